@@ -30,7 +30,7 @@ public:
         if (wait == ProcessWait::None) {
             // Detached, so a program that outlives the wait leaves no zombie behind.
             qint64 pid = 0;
-            out.started = QProcess::startDetached(request.program, request.arguments, QString(), &pid);
+            out.started = QProcess::startDetached(request.program, request.arguments, request.workingFolder, &pid);
             out.pid = pid;
             return out;
         }
@@ -38,6 +38,8 @@ public:
         LeavableProcess p;
         p.setProgram(request.program);
         p.setArguments(request.arguments);
+        if (!request.workingFolder.isEmpty())
+            p.setWorkingDirectory(request.workingFolder);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.setInputChannelMode(QProcess::ForwardedInputChannel);
         p.start();

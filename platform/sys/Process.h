@@ -2,14 +2,25 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 
 namespace sys {
 
 // Processes are started from a program and an argument vector, never through a shell.
 struct ProcessRequest {
+    ProcessRequest() = default;
+    ProcessRequest(QString program_, QStringList arguments_ = {}, bool hidden_ = false, QString workingFolder_ = {})
+        : program(std::move(program_))
+        , arguments(std::move(arguments_))
+        , hidden(hidden_)
+        , workingFolder(std::move(workingFolder_))
+    {
+    }
+
     QString program;
     QStringList arguments;
     bool hidden = false; // a wish only: X programs show their windows themselves
+    QString workingFolder; // empty: the caller's
 };
 
 enum class ProcessWait {

@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -24,12 +26,15 @@ TEST(ProcessList, TerminatesEveryProcessOfThatNameIgnoringCase)
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath(QStringLiteral("Zz-Updater.Exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
-    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+    const QString otherExe = dir.filePath(QStringLiteral("zz-other-%1").arg(::getpid()));
+    for (const QString& copy : { exe, otherExe }) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner);
+    }
 
     const auto a = sys::RunProgram({ exe, { QStringLiteral("30") } });
     const auto b = sys::RunProgram({ exe, { QStringLiteral("30") } });
-    const auto other = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("30") } });
+    const auto other = sys::RunProgram({ otherExe, { QStringLiteral("30") } });
     ASSERT_TRUE(a.started && b.started && other.started);
     ASSERT_GT(a.pid, 0);
 
@@ -46,7 +51,7 @@ TEST(ProcessList, TerminatesEveryProcessOfThatNameIgnoringCase)
     EXPECT_TRUE(sys::IsProcessAlive(other.pid));
     EXPECT_FALSE(sys::TerminateProcessesByName(QStringLiteral("Zz-Updater.Exe")));
 
-    ASSERT_TRUE(sys::TerminateProcessesByName(QStringLiteral("sleep")));
+    ASSERT_TRUE(sys::TerminateProcessesByName(QFileInfo(otherExe).fileName()));
     EXPECT_TRUE(waitGone(other.pid));
 }
 
