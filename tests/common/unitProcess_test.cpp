@@ -58,10 +58,10 @@ struct RecordingLauncher final : sys::ProcessLauncher {
 
 TEST(unitProcess, AppPathIsTheProgramFolderFromInitialisationToFinalisation)
 {
-    unitProcess_Initialization();
+    unitProcess::Initialization();
     EXPECT_EQ(AppPath, sys::AppPath());
     EXPECT_TRUE(AppPath.endsWith(QLatin1Char('/')));
-    unitProcess_Finalization();
+    unitProcess::Finalization();
     EXPECT_TRUE(AppPath.isEmpty());
 }
 
