@@ -1,0 +1,15 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// PNG pictures kept inside the program. Each is an entry of a resources/*.qrc file under
+// the prefix "/png" whose alias is the picture's name, for example
+//   <qresource prefix="/png"><file alias="RES_SPOTLIGHT_CLOSE">spotlight/close.png</file></qresource>
+namespace gfx {
+
+QString resourcePath(const QString& name);
+bool resourceExists(const QString& name);
+// Null when there is no such picture.
+QImage readResource(const QString& name);
+
+} // namespace gfx
