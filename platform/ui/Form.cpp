@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
 #include "platform/ui/detail/Dispatch.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        detail::dispatch(m_form.OnResize);
+        m_form.sizeChanged();
     }
 
 private:
@@ -56,6 +57,7 @@ Form::~Form()
 {
     if (m_modalLoop)
         m_modalLoop->quit();
+    m_scene.reset();
     delete m_widget;
 }
 
@@ -82,12 +84,32 @@ int Form::height() const { return m_widget->height(); }
 QRect Form::bounds() const { return m_widget->geometry(); }
 void Form::setLeft(int x) { m_widget->move(x, top()); }
 void Form::setTop(int y) { m_widget->move(left(), y); }
-void Form::setWidth(int w) { m_widget->resize(w, height()); }
-void Form::setHeight(int h) { m_widget->resize(width(), h); }
-void Form::setBounds(int x, int y, int w, int h) { m_widget->setGeometry(x, y, w, h); }
+void Form::setWidth(int w)
+{
+    m_widget->resize(w, height());
+    sizeChanged();
+}
+
+void Form::setHeight(int h)
+{
+    m_widget->resize(width(), h);
+    sizeChanged();
+}
+
+void Form::setBounds(int x, int y, int w, int h)
+{
+    m_widget->setGeometry(x, y, w, h);
+    sizeChanged();
+}
+
 int Form::clientWidth() const { return m_widget->width(); }
 int Form::clientHeight() const { return m_widget->height(); }
-void Form::setClientSize(int w, int h) { m_widget->resize(w, h); }
+void Form::setClientSize(int w, int h)
+{
+    m_widget->resize(w, h);
+    sizeChanged();
+}
+
 
 void Form::centerOnScreen()
 {
@@ -334,6 +356,24 @@ void Form::setModalResult(int result)
     m_modalResult = result;
     if (m_modal && result != mrNone && m_modalLoop)
         m_modalLoop->quit();
+}
+
+void Form::sizeChanged()
+{
+    const QSize size = m_widget->size();
+    if (size == m_lastSize)
+        return;
+    m_lastSize = size;
+    if (m_scene)
+        m_scene->resize(size.width(), size.height());
+    detail::dispatch(OnResize);
+}
+
+Scene& Form::scene()
+{
+    if (!m_scene)
+        m_scene = std::make_unique<Scene>(*this);
+    return *m_scene;
 }
 
 QWidget* Form::nativeWidget() const { return m_widget; }

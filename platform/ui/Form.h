@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -120,6 +121,10 @@ public:
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result);
 
+    // The scene filling the window; made on first use.
+    Scene& scene();
+    bool hasScene() const { return m_scene != nullptr; }
+
     // For the platform layer: the window behind this form.
     QWidget* nativeWidget() const;
 
@@ -139,8 +144,10 @@ private:
     void shown();
     void hidden();
     void closeRequested();
+    void sizeChanged();
 
     FormWidget* m_widget = nullptr;
+    std::unique_ptr<Scene> m_scene;
     BorderStyle m_border = BorderStyle::Sizeable;
     bool m_stayOnTop = false;
     bool m_alphaBlend = false;
@@ -154,6 +161,7 @@ private:
     bool m_selfOwned = false;
     bool m_closing = false;
     int m_modalResult = mrNone;
+    QSize m_lastSize;
     QEventLoop* m_modalLoop = nullptr;
 };
 
