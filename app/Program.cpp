@@ -1,5 +1,9 @@
 #include "app/Program.h"
+#include "app/u_DummyForm.h"
+#include "app/u_Main.h"
 #include "common/unitProcess.h"
+#include "common/unitTools.h"
+#include "platform/core/Application.h"
 #include "video/unitDefine.h"
 
 std::function<void(const QString& step)> ProgramTrace;
@@ -17,7 +21,7 @@ const std::vector<TProgramUnit>& ProgramUnits()
         { "unitSMIUtility", nullptr, nullptr },
         { "unitDefine", unitDefine::Initialization, unitDefine::Finalization },
         { "unitProcess", unitProcess::Initialization, unitProcess::Finalization },
-        { "unitTools", nullptr, nullptr },
+        { "unitTools", unitTools_Initialization, unitTools_Finalization },
         { "_unitexDefine", nullptr, nullptr },
         { "u_Config", nullptr, nullptr },
         { "u_Language", nullptr, nullptr },
@@ -49,4 +53,61 @@ void FinalizeUnits()
         if (it->Finalization)
             it->Finalization();
     }
+}
+
+namespace {
+
+// The program's windows in creation order; the application object owns them.
+struct TProgramWindows {
+    std::vector<std::pair<QString, ui::FormPtr<ui::Form>>> created;
+
+    template<class T>
+    T* create(const QString& name, T*& variable)
+    {
+        auto form = ui::Form::create<T>();
+        variable = form.get();
+        created.emplace_back(name, std::move(form));
+        return variable;
+    }
+
+    // The last created goes first.
+    void destroyAll()
+    {
+        while (!created.empty()) {
+            TraceProgram(QStringLiteral("destroy ") + created.back().first);
+            created.back().second.reset();
+            created.pop_back();
+        }
+    }
+};
+
+}
+
+int RunProgram()
+{
+    core::Application::resetTerminated();
+    InitializeUnits();
+
+    TProgramWindows windows;
+    windows.create(QStringLiteral("FormDummy"), FormDummy);
+    windows.create(QStringLiteral("MainForm"), MainForm);
+    // The carrier is the application's main form: closing it ends the program.
+    FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
+
+    FormDummy->show();
+    TraceProgram(QStringLiteral("loop"));
+    core::Application::run();
+    TraceProgram(QStringLiteral("loop ended"));
+
+    // The camera values must reach their store before the settings are written.
+    if (MainForm->IsVideoPlaying()) {
+        TraceProgram(QStringLiteral("stop video"));
+        MainForm->StopVideo();
+    }
+    FinalizeUnits();
+    windows.destroyAll();
+    FormDummy = nullptr;
+    MainForm = nullptr;
+    TraceProgram(QStringLiteral("exit 0"));
+    return 0;
 }

@@ -16,6 +16,10 @@ const std::vector<TProgramUnit>& ProgramUnits();
 void InitializeUnits();
 void FinalizeUnits();
 
+// The program block, once the application object exists: units, windows, message loop, and the
+// shut-down (live video stopped, units finalised, windows destroyed last first). Returns the exit code.
+int RunProgram();
+
 // Test seam: told every step of start-up and shut-down, for example "init u_Config",
 // "loop ended", "fin u_Config", "destroy MainForm".
 extern std::function<void(const QString& step)> ProgramTrace;

@@ -1,30 +1,19 @@
 #include "app/Program.h"
+#include "app/u_DummyForm.h"
+#include "app/u_Main.h"
 #include "common/unitProcess.h"
 #include "platform/sys/Paths.h"
+#include "support/FakeUpdater.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+#include "tests/app/ProgramSteps.h"
 #include "video/unitDefine.h"
 
+#include <QKeyEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The program's unit order, as the start-up is designed.
-const QStringList kUnitOrder = {
-    QStringLiteral("unitSMIUtility"), QStringLiteral("unitDefine"), QStringLiteral("unitProcess"),
-    QStringLiteral("unitTools"), QStringLiteral("_unitexDefine"), QStringLiteral("u_Config"),
-    QStringLiteral("u_Language"), QStringLiteral("unitBasicObjects"), QStringLiteral("unitACamDll"),
-    QStringLiteral("selectdir"), QStringLiteral("unitOCRAssist"), QStringLiteral("unitEBookObjects"),
-    QStringLiteral("unitPowerTTS"), QStringLiteral("u_DummyForm"),
-};
-
-QStringList prefixed(const QString& prefix, QStringList names)
-{
-    for (QString& n : names)
-        n = prefix + n;
-    return names;
-}
-
-}
 
 TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
 {
@@ -41,4 +30,77 @@ TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(steps, prefixed(QStringLiteral("init "), kUnitOrder) + prefixed(QStringLiteral("fin "), reversed));
     EXPECT_TRUE(AppPath.isEmpty());
+}
+
+namespace {
+
+enum class Ending { CloseCarrier, AltF4, ToolbarClose };
+
+QStringList runEndingWith(Ending how, const FakeUpdaterFolder& folder, int& code, bool& hung)
+{
+    TempHome home;
+    QStringList steps;
+    ProgramTrace = [&](const QString& s) { steps << s; };
+    sys::setAppPathForTesting(folder.path());
+    QTimer::singleShot(50, [how] {
+        switch (how) {
+        case Ending::CloseCarrier:
+            // What the window system's close of the taskbar entry does.
+            FormDummy->nativeWidget()->close();
+            break;
+        case Ending::AltF4: {
+            QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+            QCoreApplication::sendEvent(MainForm->nativeWidget(), &altF4);
+            break;
+        }
+        case Ending::ToolbarClose:
+            MainForm->CloseCommand();
+            break;
+        }
+    });
+    // A safety net so that a broken ending cannot hang the test.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    hung = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
+        hung = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(10000);
+    code = RunProgram();
+    sys::setAppPathForTesting({});
+    ProgramTrace = nullptr;
+    return steps;
+}
+
+}
+
+TEST(Program, EveryWayOfEndingShutsDownInOrderWithExitCodeZero)
+{
+    for (const Ending how : { Ending::CloseCarrier, Ending::AltF4, Ending::ToolbarClose }) {
+        FakeUpdaterFolder folder;
+        int code = -1;
+        bool hung = true;
+        const QStringList steps = runEndingWith(how, folder, code, hung);
+        EXPECT_FALSE(hung) << int(how);
+        EXPECT_EQ(code, 0) << int(how);
+        EXPECT_EQ(steps, expectedRun(true)) << int(how);
+        EXPECT_EQ(FormDummy, nullptr);
+        EXPECT_EQ(MainForm, nullptr);
+        // The updater was started once and ended at exit.
+        ASSERT_TRUE(pumpUntil([&] { return folder.log().size() == 2; })) << int(how);
+        EXPECT_TRUE(folder.log()[0].startsWith(QStringLiteral("start ")));
+        EXPECT_TRUE(folder.log()[1].startsWith(QStringLiteral("terminated ")));
+    }
+}
+
+TEST(Program, WithoutAnUpdaterStartAndEndAreTheSameMinusTheUpdater)
+{
+    FakeUpdaterFolder folder(false);
+    int code = -1;
+    bool hung = true;
+    const QStringList steps = runEndingWith(Ending::AltF4, folder, code, hung);
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(steps, expectedRun(false));
 }
