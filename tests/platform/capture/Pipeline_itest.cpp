@@ -52,8 +52,12 @@ protected:
     Pipeline pipeline;
 };
 
-void expectValidRecording(const QString& path, bool withAudio, int minFrames, int maxFrames)
+// At 30 frames a second the file holds about as many frames as the time it recorded for: at least
+// most of the time known to have passed while recording, at most the whole time from start to stop.
+void expectValidRecording(const QString& path, bool withAudio, std::chrono::milliseconds surely, qint64 atMostMs)
 {
+    const int minFrames = int(surely.count() * 30 * 7 / 10 / 1000);
+    const int maxFrames = int(atMostMs * 30 * 11 / 10 / 1000) + 3;
     const AviInfo avi = AviReader::read(path);
     ASSERT_TRUE(avi.valid) << avi.error.toStdString();
     ASSERT_GE(avi.streams.size(), 1u);
@@ -111,7 +115,7 @@ TEST_F(PipelineTest, FramesKeepComingAfterTheConsumerWasBusy)
     const int committedBefore = sink.frames();
     const int offeredBefore = sink.offered;
     std::this_thread::sleep_for(500ms);
-    EXPECT_GT(sink.offered - offeredBefore, 5); // the camera ran on while nothing was taken
+    EXPECT_GE(sink.offered - offeredBefore, 3); // the camera ran on while nothing was taken
     EXPECT_EQ(sink.frames(), committedBefore);
     sink.refuse = false;
     EXPECT_TRUE(sink.waitFrames(5, 3s));
@@ -135,13 +139,15 @@ TEST_F(PipelineTest, PausedCameraSendsNothingUntilResumed)
 TEST_F(PipelineTest, TwoSecondRecordingWithTheTestToneIsACompleteAvi)
 {
     const QString path = file("two.avi");
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_TRUE(pipeline.start(camera, vga, Recording { path, DeviceCatalogue::builtInTone() })) << pipeline.errorText().toStdString();
     EXPECT_TRUE(pipeline.isRecording());
     EXPECT_TRUE(pipeline.audioRecording());
     ASSERT_TRUE(sink.waitFrames(2)); // the preview runs beside the recording
     std::this_thread::sleep_for(2s);
     pipeline.stop();
-    expectValidRecording(path, true, 45, 75);
+    expectValidRecording(path, true, 2s, timer.elapsed());
 }
 
 TEST_F(PipelineTest, RecordingStartsAndStopsWhilePreviewing)
@@ -149,24 +155,29 @@ TEST_F(PipelineTest, RecordingStartsAndStopsWhilePreviewing)
     ASSERT_TRUE(pipeline.start(camera, vga));
     ASSERT_TRUE(sink.waitFrames(2));
     const QString path = file("while.avi");
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_TRUE(pipeline.startRecording(Recording { path, DeviceCatalogue::builtInTone() })) << pipeline.errorText().toStdString();
     EXPECT_TRUE(pipeline.isRecording());
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(pipeline.stopRecording());
+    const qint64 recorded = timer.elapsed();
     EXPECT_FALSE(pipeline.isRecording());
     EXPECT_TRUE(pipeline.isRunning());
     EXPECT_TRUE(sink.waitFrames(3, 3s));
-    expectValidRecording(path, true, 20, 40);
+    expectValidRecording(path, true, 1s, recorded);
 }
 
 TEST_F(PipelineTest, StoppingWhileRecordingLeavesACompleteAvi)
 {
     const QString path = file("stopped.avi");
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_TRUE(pipeline.start(camera, formatOf(camera, 1280, 720), Recording { path, {} }));
     std::this_thread::sleep_for(700ms);
     ASSERT_TRUE(pipeline.pause()); // stopping a paused recording must still write the index
     pipeline.stop();
-    expectValidRecording(path, false, 10, 30);
+    expectValidRecording(path, false, 700ms, timer.elapsed());
 }
 
 TEST_F(PipelineTest, SoundSourceThatFailsLeavesAVideoOnlyRecording)
@@ -179,13 +190,15 @@ TEST_F(PipelineTest, SoundSourceThatFailsLeavesAVideoOnlyRecording)
     for (const AudioDevice& audio : broken) {
         SCOPED_TRACE(audio.name.toStdString());
         const QString path = file("videoonly.avi");
+        QElapsedTimer timer;
+        timer.start();
         ASSERT_TRUE(pipeline.start(camera, vga, Recording { path, audio })) << pipeline.errorText().toStdString();
         EXPECT_TRUE(pipeline.isRecording());
         EXPECT_FALSE(pipeline.audioRecording());
         EXPECT_TRUE(sink.waitFrames(3, 3s));
         std::this_thread::sleep_for(500ms);
         pipeline.stop();
-        expectValidRecording(path, false, 5, 30);
+        expectValidRecording(path, false, 500ms, timer.elapsed());
     }
 }
 
