@@ -34,13 +34,58 @@ struct Affine {
     }
 };
 
-void paintDots(QPainter& p, const TDrawEventArray& dots)
-{
-    for (const TDrawEvent& d : dots) {
-        const qreal r = d.Pressure / 2.0;
-        p.drawEllipse(QPointF(d.Position.X, d.Position.Y), r, r);
+// Stamps round dots of one colour. A dot is drawn once per size into a small picture and then
+// copied, which is many times faster than rasterising every circle.
+class DotStamper {
+public:
+    DotStamper(QPainter& painter, QRgb color, double sx, double sy)
+        : m_painter(painter)
+        , m_color(QColor::fromRgba(color))
+        , m_sx(sx)
+        , m_sy(sy)
+    {
     }
-}
+
+    void dot(float x, float y, float diameter)
+    {
+        // Sizes a quarter pixel apart share a picture.
+        const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
+        const QImage& img = sprite(key);
+        const double cx = x * m_sx, cy = y * m_sy;
+        m_painter.drawImage(QPoint(int(std::lround(cx - img.width() / 2.0)), int(std::lround(cy - img.height() / 2.0))), img);
+    }
+    void dots(const TDrawEventArray& a)
+    {
+        for (const TDrawEvent& d : a)
+            dot(d.Position.X, d.Position.Y, d.Pressure);
+    }
+
+private:
+    const QImage& sprite(int key)
+    {
+        for (const auto& [k, img] : m_sprites)
+            if (k == key)
+                return img;
+        const double dx = (key / 65536) / 4.0, dy = (key % 65536) / 4.0;
+        const int w = int(std::ceil(dx)) + 2, h = int(std::ceil(dy)) + 2;
+        QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(0);
+        if (dx > 0 && dy > 0) {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_color);
+            p.drawEllipse(QPointF(w / 2.0, h / 2.0), dx / 2.0, dy / 2.0);
+        }
+        m_sprites.emplace_back(key, std::move(img));
+        return m_sprites.back().second;
+    }
+
+    QPainter& m_painter;
+    QColor m_color;
+    double m_sx, m_sy;
+    std::vector<std::pair<int, QImage>> m_sprites;
+};
 
 } // namespace
 
@@ -217,10 +262,10 @@ bool TKAVRI2DPathModel::Eraser(const TvgRect& ARect, const TPathMapping& AMap)
     return changed;
 }
 
-void TKAVRI2DPathModel::Paint(QPainter& APainter) const
+void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY) const
 {
+    const float t = FDrawInfo.StrokeThickness;
     if (FKind == TPathKind::Vector) {
-        const float t = FDrawInfo.StrokeThickness;
         const QPainterPath& path = FVectorPath;
         const QRectF b = path.boundingRect();
         if (path.isEmpty() || b.width() <= 0 || b.height() <= 0)
@@ -237,20 +282,21 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter) const
             Qt::DashDotDotLine, Qt::SolidLine};
         const int dash = int(FDrawInfo.StrokeDash);
         pen.setStyle(dash >= 0 && dash < 6 ? dashes[dash] : Qt::SolidLine);
+        APainter.save();
+        APainter.scale(AScaleX, AScaleY);
         APainter.setPen(FDrawInfo.StrokeStyle == vgBrushNone ? QPen(Qt::NoPen) : pen);
         APainter.setBrush(Qt::NoBrush);
         APainter.drawPath(fit.map(path));
+        APainter.restore();
         return;
     }
     if (FDrawEvent.empty())
         return;
 
-    APainter.setPen(Qt::NoPen);
-    const float t = FDrawInfo.StrokeThickness;
+    DotStamper stamp(APainter, FDrawInfo.StrokeColor, AScaleX, AScaleY);
     TDrawEventArray dots;
     switch (FKind) {
     case TPathKind::Pen: {
-        APainter.setBrush(QColor::fromRgba(FDrawInfo.StrokeColor));
         TvgPoint prev = FDrawEvent.front().Position;
         for (const TDrawEvent& ev : FDrawEvent) {
             if (ev.Pass) {
@@ -258,12 +304,11 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter) const
                 continue;
             }
             GetPenPoints(prev, ev.Position, dots, t);
-            paintDots(APainter, dots);
+            stamp.dots(dots);
         }
         break;
     }
     case TPathKind::Brush: {
-        APainter.setBrush(QColor::fromRgba(FDrawInfo.StrokeColor));
         TvgPoint prev = FDrawEvent.front().Position;
         float width = FDrawEvent.front().Pressure;
         for (const TDrawEvent& ev : FDrawEvent) {
@@ -272,14 +317,16 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter) const
                 continue;
             }
             GetBrushPoints(prev, width, ev.Position, ev.Pressure, t, 1.0f, dots);
-            paintDots(APainter, dots);
+            stamp.dots(dots);
         }
         break;
     }
     case TPathKind::Marker: {
+        APainter.save();
+        APainter.setRenderHint(QPainter::Antialiasing);
+        APainter.setPen(Qt::NoPen);
         APainter.setBrush(QColor::fromRgba(FDrawInfo.FillColor));
-        const qreal opacity = APainter.opacity();
-        APainter.setOpacity(opacity * 0.5);
+        APainter.setOpacity(APainter.opacity() * 0.5);
         std::vector<TvgPoint> poly;
         QPolygonF qpoly(5);
         TvgPoint prev = FDrawEvent.front().Position;
@@ -287,32 +334,31 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter) const
             if (!ev.Pass) {
                 LineToPolygon(prev, ev.Position, poly, t, MarkerNibAngle);
                 for (int i = 0; i < 5; ++i)
-                    qpoly[i] = QPointF(poly[std::size_t(i)].X, poly[std::size_t(i)].Y);
+                    qpoly[i] = QPointF(poly[std::size_t(i)].X * AScaleX, poly[std::size_t(i)].Y * AScaleY);
                 APainter.drawPolygon(qpoly);
             }
             prev = ev.Position;
         }
-        APainter.setOpacity(opacity);
+        APainter.restore();
         break;
     }
     case TPathKind::Line:
     case TPathKind::Rectangle:
     case TPathKind::FillRectangle:
     case TPathKind::Ellipse: {
-        APainter.setBrush(QColor::fromRgba(FDrawInfo.StrokeColor));
         float l = FarAway, tp = FarAway, r = -FarAway, b = -FarAway;
         for (const TDrawEvent& ev : FDrawEvent) {
             if (ev.Pass)
                 continue;
-            const qreal rad = ev.Pressure / 2.0;
-            APainter.drawEllipse(QPointF(ev.Position.X, ev.Position.Y), rad, rad);
+            stamp.dot(ev.Position.X, ev.Position.Y, ev.Pressure);
             l = std::min(l, ev.Position.X);
             tp = std::min(tp, ev.Position.Y);
             r = std::max(r, ev.Position.X);
             b = std::max(b, ev.Position.Y);
         }
         if (FKind == TPathKind::FillRectangle && FLiveCount > 0)
-            APainter.drawRect(QRectF(QPointF(l, tp), QPointF(r, b)));
+            APainter.fillRect(QRectF(QPointF(l * AScaleX, tp * AScaleY), QPointF(r * AScaleX, b * AScaleY)),
+                QColor::fromRgba(FDrawInfo.StrokeColor));
         break;
     }
     case TPathKind::Vector:

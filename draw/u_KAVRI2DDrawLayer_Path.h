@@ -78,9 +78,9 @@ public:
     // The square of side AWidth about the segment's end point.
     static TvgRect EraserSquare(TvgPoint p2, float AWidth);
 
-    // Paints the picture in path units (0, 0)-(PathWidth, PathHeight); the caller scales the
-    // painter to the layer's shown size.
-    void Paint(QPainter& APainter) const;
+    // Paints the picture with AScaleX x AScaleY device pixels per path unit, (0, 0) at the
+    // painter's origin. The painter should not turn or scale: dots are stamped as pixels.
+    void Paint(QPainter& APainter, double AScaleX, double AScaleY) const;
 
 private:
     void pointsChanged();

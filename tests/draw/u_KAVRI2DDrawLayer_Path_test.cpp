@@ -42,6 +42,17 @@ struct Built {
     bool hit(float x, float y) const { return model.IntersectRect({x, y, x, y}, map()); }
 };
 
+// The model's picture at scene scale, placed where its frame lies.
+QImage paintAt(const TKAVRI2DPathModel& m, int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    QPainter p(&img);
+    p.translate(m.MinX(), m.MinY());
+    m.Paint(p, 1, 1);
+    return img;
+}
+
 TDrawEventArray squiggle()
 {
     return {at(100, 100, 1), at(110, 104), at(120, 100), at(130, 96), at(140, 100, 1)};
@@ -84,8 +95,7 @@ TEST(PathModel, SinglePointPenHasAFrameButNoDots)
     QImage img(15, 15, QImage::Format_ARGB32_Premultiplied);
     img.fill(0);
     QPainter p(&img);
-    p.scale(3, 3);
-    b.model.Paint(p);
+    b.model.Paint(p, 3, 3);
     p.end();
     EXPECT_EQ(img, [] { QImage e(15, 15, QImage::Format_ARGB32_Premultiplied); e.fill(0); return e; }());
 }
@@ -224,14 +234,7 @@ TEST(PathModel, TurnedStrokeIsHitAlongItsPointsOnly)
 TEST(PathModel, PaintDrawsOnlyUnerasedPartsOfThePen)
 {
     Built b(TPathKind::Pen, 4, {at(0, 10, 1), at(40, 10), at(80, 10, 1)}, 0xFF00FF00);
-    auto render = [&] {
-        QImage img(100, 30, QImage::Format_ARGB32_Premultiplied);
-        img.fill(0);
-        QPainter p(&img);
-        p.translate(b.model.MinX(), b.model.MinY());
-        b.model.Paint(p);
-        return img;
-    };
+    auto render = [&] { return paintAt(b.model, 100, 30); };
     QImage whole = render();
     EXPECT_EQ(qAlpha(whole.pixel(20, 10)), 255);
     EXPECT_EQ(qAlpha(whole.pixel(60, 10)), 255);
@@ -249,12 +252,7 @@ TEST(PathModel, MarkerOverlapsDarken)
 {
     // Out along x and half-way back.
     Built b(TPathKind::Marker, 10, {at(0, 10, 1), at(40, 10), at(20, 10, 1)}, 0xFF000000);
-    QImage img(60, 30, QImage::Format_ARGB32_Premultiplied);
-    img.fill(0);
-    QPainter p(&img);
-    p.translate(b.model.MinX(), b.model.MinY());
-    b.model.Paint(p);
-    p.end();
+    const QImage img = paintAt(b.model, 60, 30);
     const int once = qAlpha(img.pixel(10, 10));  // under the first sweep only
     const int twice = qAlpha(img.pixel(30, 10)); // under both
     EXPECT_NEAR(once, 128, 2);
@@ -264,14 +262,7 @@ TEST(PathModel, MarkerOverlapsDarken)
 TEST(PathModel, FilledRectangleFillsTheBoxOfRemainingPoints)
 {
     Built b(TPathKind::FillRectangle, 2, {at(10, 10, 1), at(50, 40, 1)}, 0xFFFF0000);
-    auto render = [&] {
-        QImage img(80, 60, QImage::Format_ARGB32_Premultiplied);
-        img.fill(0);
-        QPainter p(&img);
-        p.translate(b.model.MinX(), b.model.MinY());
-        b.model.Paint(p);
-        return img;
-    };
+    auto render = [&] { return paintAt(b.model, 80, 60); };
     EXPECT_EQ(qAlpha(render().pixel(30, 25)), 255);
     // Erase the bottom half of the outline: the fill shrinks to the box of the top half.
     ASSERT_TRUE(b.model.Eraser({0, 30, 100, 100}, b.map()));
