@@ -1,10 +1,15 @@
 #include "video/unitDShow.h"
 
+#include "platform/capture/CameraControls.h"
+#include "platform/capture/DeviceCatalogue.h"
+#include "platform/capture/Pipeline.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -68,6 +73,123 @@ bool TDSMediaType::IsValidVideoMediaType() const
 }
 
 // ---------------------------------------------------------------------------------------------
+// The platform's capture devices
+
+namespace {
+class TPlatformCaptureLayer : public TDSCaptureLayer {
+public:
+    QStringList VideoDevices() override
+    {
+        FVideo = capture::DeviceCatalogue::videoDevices();
+        return Names(FVideo);
+    }
+    QStringList AudioDevices() override
+    {
+        FAudio = capture::DeviceCatalogue::audioDevices();
+        return Names(FAudio);
+    }
+    std::vector<TDSMediaType> VideoMediaTypes(int ADevice) override
+    {
+        std::vector<TDSMediaType> types;
+        if (ADevice < 0 || size_t(ADevice) >= FVideo.size())
+            return types;
+        for (const auto& f : FVideo[size_t(ADevice)].formats)
+            types.push_back(TDSMediaType { f.fourccText(), QStringLiteral("VideoInfo"), f.width, f.height, f.bitCount() });
+        return types;
+    }
+    QStringList AudioFormats(int ADevice) override
+    {
+        QStringList texts;
+        if (ADevice >= 0 && size_t(ADevice) < FAudio.size())
+            for (const auto& f : FAudio[size_t(ADevice)].formats)
+                texts << f.text();
+        return texts;
+    }
+    std::vector<TDSInputLine> AudioInputLines(int ADevice) override
+    {
+        std::vector<TDSInputLine> lines;
+        if (ADevice >= 0 && size_t(ADevice) < FAudio.size())
+            for (const auto& name : FAudio[size_t(ADevice)].inputLines)
+                lines.push_back({ name, false });
+        return lines;
+    }
+    void SetFrameSink(TDSFrameSink* ASink) override { FPipeline.setFrameSink(ASink); }
+    bool Start(int ADevice, const TDSMediaType& AFormat, const QString& ARecordFile, int AAudioDevice) override
+    {
+        FError.clear();
+        if (ADevice < 0 || size_t(ADevice) >= FVideo.size()) {
+            FError = QStringLiteral("The camera is no longer there.");
+            return false;
+        }
+        const capture::VideoDevice& device = FVideo[size_t(ADevice)];
+        const capture::VideoFormat* format = nullptr;
+        for (const auto& f : device.formats)
+            if (f.fourccText() == AFormat.SubType && f.width == AFormat.Width && f.height == AFormat.Height)
+                format = &f;
+        if (!format) {
+            FError = QStringLiteral("The camera does not offer the format %1.").arg(AFormat.ShortText());
+            return false;
+        }
+        std::optional<capture::Recording> recording;
+        if (!ARecordFile.isEmpty()) {
+            recording = capture::Recording { ARecordFile, {} };
+            if (AAudioDevice >= 0 && size_t(AAudioDevice) < FAudio.size())
+                recording->audio = FAudio[size_t(AAudioDevice)];
+        }
+        FControls.reset();
+        if (!FPipeline.start(device, *format, recording))
+            return false;
+        FControls = std::make_unique<capture::CameraControls>(device);
+        return true;
+    }
+    bool Pause() override { return FPipeline.pause(); }
+    bool Resume() override { return FPipeline.resume(); }
+    void Stop() override
+    {
+        FPipeline.stop();
+        FControls.reset();
+    }
+    QString ErrorText() override { return FError.isEmpty() ? FPipeline.errorText() : FError; }
+    bool QueryProperty(int AIndex, TVideoProperty& ARange) override
+    {
+        capture::ControlRange range;
+        if (!FControls || !FControls->query(AIndex, range))
+            return false;
+        ARange = TVideoProperty { range.min, range.max, range.step, range.defaultValue, range.capabilities };
+        return true;
+    }
+    bool GetProperty(int AIndex, int32_t& AValue, uint32_t& AFlags) override
+    {
+        return FControls && FControls->get(AIndex, AValue, AFlags);
+    }
+    bool SetProperty(int AIndex, int32_t AValue) override { return FControls && FControls->set(AIndex, AValue); }
+    bool SetManualFocus(int32_t APosition) override { return FControls && FControls->setManualFocus(APosition); }
+    bool SetAutoFocus() override { return FControls && FControls->setAutoFocus(); }
+
+private:
+    template <typename D>
+    static QStringList Names(const std::vector<D>& ADevices)
+    {
+        QStringList names;
+        for (const auto& d : ADevices)
+            names << d.name;
+        return names;
+    }
+
+    std::vector<capture::VideoDevice> FVideo;
+    std::vector<capture::AudioDevice> FAudio;
+    capture::Pipeline FPipeline;
+    std::unique_ptr<capture::CameraControls> FControls;
+    QString FError;
+};
+}
+
+std::unique_ptr<TDSCaptureLayer> MakePlatformCaptureLayer()
+{
+    return std::make_unique<TPlatformCaptureLayer>();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Hidden message window
 
 namespace {
@@ -128,7 +250,7 @@ void TDShowVideoWnd::Handle(uint32_t AMsg)
 // Construction
 
 TDSVideo::TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
-    : FLayer(std::move(ALayer))
+    : FLayer(ALayer ? std::move(ALayer) : MakePlatformCaptureLayer())
     , mMsgWnd(std::make_unique<TDShowVideoWnd>())
 {
     mMsgWnd->OnFrame = [this](TDShowVideoWnd*) { DoFrame(); };

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/capture/FrameSink.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -60,13 +62,7 @@ struct TDSInputLine {
 };
 
 // Where a running camera hands its decoded frames: both calls come on the streaming thread.
-class TDSFrameSink {
-public:
-    virtual ~TDSFrameSink() = default;
-    // A 32-bit (QImage::Format_RGB32) buffer for the frame and its stride, or nullptr to drop it undecoded.
-    virtual uint8_t* acquireFrame(int width, int height, int& stride) = 0;
-    virtual void commitFrame() = 0;
-};
+using TDSFrameSink = capture::FrameSink;
 
 // What the engine needs from the capture layer: device catalogue, one running camera and its controls.
 // The platform's capture layer stands behind it in the program; tests put a fake there.
@@ -97,6 +93,8 @@ public:
     virtual bool SetManualFocus(int32_t APosition) = 0;
     virtual bool SetAutoFocus() = 0;
 };
+
+std::unique_ptr<TDSCaptureLayer> MakePlatformCaptureLayer();
 
 // A track bar the engine binds to a picture property; the toolbar's HUD track bar is adapted to it.
 class TDSTrackBar {
@@ -137,7 +135,8 @@ constexpr uint32_t WM_DSHOW_SNAPSHOT = 0x0400 + 2;
 // recording, picture properties and focus.
 class TDSVideo : private TDSFrameSink {
 public:
-    explicit TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer);
+    // Without a layer the engine works on the platform's capture devices.
+    explicit TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer = nullptr);
     ~TDSVideo() override;
     TDSVideo(const TDSVideo&) = delete;
     TDSVideo& operator=(const TDSVideo&) = delete;
