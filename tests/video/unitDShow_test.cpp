@@ -21,6 +21,12 @@ struct Engine {
         state.Audio = std::move(AAudio);
         video = std::make_unique<TDSVideo>(std::make_unique<FakeCaptureLayer>(state));
     }
+    // The handlers capture the test's locals, which are gone by the time the engine's destruction stops it.
+    ~Engine()
+    {
+        video->OnVideoOpen = nullptr;
+        video->OnVideoClose = nullptr;
+    }
     // Chooses the first camera and its first format.
     void Choose(int AFormat = 0)
     {
