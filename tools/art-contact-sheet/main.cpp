@@ -1,5 +1,6 @@
 // Draws every picture of the manifest, each button in its three states, on a dark and on a light
-// ground, with its name, into one PNG.
+// ground, with its name, into one PNG; with "toolbar" instead, the live and the board toolbar put
+// together as their windows place the pictures.
 #include "platform/art/Artwork.h"
 
 #include <QFont>
@@ -8,6 +9,57 @@
 #include <QPainter>
 #include <cstdio>
 
+static void put(QPainter& p, const char* name, int x, int y, art::State s = art::State::Normal)
+{
+    p.drawImage(x, y, art::renderState(QString::fromLatin1(name), {}, s));
+}
+
+static bool toolbar(const QString& file)
+{
+    QImage img(400, 435, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(0x6D, 0x8F, 0xB5)); // a desktop behind the floating window
+    QPainter p(&img);
+    put(p, "main/imgBackground", 0, 0);
+    put(p, "main/imgTitleAF_M", 14, 18);
+    put(p, "main/vxBtnSetting", 75, 7);
+    put(p, "main/vxBtnMinimize", 99, 7);
+    put(p, "main/vxBtnTerminate", 122, 7);
+    p.fillRect(12, 46, 134, 84, QColor(0x20, 0x22, 0x26)); // navigation panel stand-in
+    p.fillRect(92, 130, 54, 14, QColor(0x40, 0x44, 0x4A));
+    p.fillRect(26, 153, 100, 3, QColor(0xC0, 0xC0, 0xC0));
+    p.fillRect(26, 168, 100, 3, QColor(0xC0, 0xC0, 0xC0));
+    const char* grid[4][4] = { { "Focus", "Led", "Rotate", "Negative" }, { "Capture", "AutoCapture", "Movie", "Open" },
+        { "ZoomIn", "ZoomOut", "Compare", "Area" }, { "Editor", "NDrive", "Email", "Picasa" } };
+    const int cols[4] = { 0, 37, 70, 105 };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            put(p, ("main/vxBtn" + QByteArray(grid[r][c])).constData(), 9 + cols[c], 180 + r * 35, r == 1 && c == 0 ? art::State::Hot : art::State::Normal);
+    put(p, "main/vxBtnDraw", 9, 180 + 141);
+    put(p, "main/vxBtnIcon", 9 + 69, 180 + 141);
+
+    const int bx = 170;
+    put(p, "main/imgBoard", bx, 0);
+    put(p, "main/imgTitleAF_S", bx + 26, 31);
+    put(p, "main/vxBtnCmdConfig", bx + 103, 26);
+    put(p, "main/vxBtnCmdMinimize", bx + 121, 26);
+    put(p, "main/vxBtnCmdClose", bx + 139, 26);
+    const char* board[3][4] = { { "Open", "Move", "Pen", "Shape" }, { "Save", "Eraser", "Thickness", "Color" },
+        { "ZoomIn", "ZoomOut", "Area", "Escape" } };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            put(p, ("main/vxBoardBtn" + QByteArray(board[r][c])).constData(), bx + 18 + 4 + c * 36, 62 + r * 39, r == 0 && c == 2 ? art::State::Down : art::State::Normal);
+    put(p, "main/imgIconize", bx, 230);
+    const int my = 372; // the record panel of the video window, recording
+    put(p, "video/pnlMovie", 0, my);
+    put(p, "video/vxBtnMovieRecord", 5, my + 5);
+    put(p, "video/imgPickMovieRecord", 5, my + 5);
+    put(p, "video/vxBtnMovieStop", 57, my + 5);
+    put(p, "video/vxBtnMoviePlay", 109, my + 5);
+    put(p, "video/vxBtnMovieEscape", 161, my + 5);
+    p.end();
+    return img.scaled(img.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(file);
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -15,9 +67,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s out.png [scale]\n", argv[0]);
         return 2;
     }
+    if (argc > 2 && QByteArray(argv[2]) == "toolbar")
+        return toolbar(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
     const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
     const QStringList names = art::names();
-    const int cellW = 250, labelH = 14, pad = 6, columns = 4;
+    const int cellW = 330, labelH = 14, pad = 6, columns = 4;
 
     struct Item { QString name; QList<QImage> faces; int height; };
     QList<Item> items;
