@@ -140,7 +140,7 @@ QImage draw(const Entry& e, QSize size, State state)
     case Kind::Button: {
         ok = paintSvg(p, e.background + QLatin1String(stateSuffix(state)), whole, false);
         // The glyph keeps clear of the rounded face; a pressed button shows it one pixel lower right.
-        const qreal inset = 0.17 * std::min(size.width(), size.height());
+        const qreal inset = 0.15 * std::min(size.width(), size.height());
         QRectF glyph = whole.adjusted(inset, inset, -inset, -inset);
         if (state == State::Down)
             glyph.translate(1, 1);

@@ -1,6 +1,7 @@
 // Draws every picture of the manifest, each button in its three states, on a dark and on a light
-// ground, with its name, into one PNG; with "toolbar" instead, the live and the board toolbar put
-// together as their windows place the pictures.
+// ground, with its name, into one PNG; with "toolbar", the live and the board toolbar put together
+// as their windows place the pictures; with "large", every picture button drawn at 96 pixels, to
+// look at the shapes themselves.
 #include "platform/art/Artwork.h"
 
 #include <QFont>
@@ -16,7 +17,7 @@ static void put(QPainter& p, const char* name, int x, int y, art::State s = art:
 
 static bool toolbar(const QString& file)
 {
-    QImage img(400, 435, QImage::Format_ARGB32_Premultiplied);
+    QImage img(570, 435, QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(0x6D, 0x8F, 0xB5)); // a desktop behind the floating window
     QPainter p(&img);
     put(p, "main/imgBackground", 0, 0);
@@ -56,20 +57,62 @@ static bool toolbar(const QString& file)
     put(p, "video/vxBtnMovieStop", 57, my + 5);
     put(p, "video/vxBtnMoviePlay", 109, my + 5);
     put(p, "video/vxBtnMovieEscape", 161, my + 5);
+    const int ox = 390, oy = 10; // the OCR sub-tool with its language toggles, Korean chosen
+    put(p, "video/pnlOCRSub", ox, oy);
+    const char* ocr[2][3] = { { "PDF", "Word", "OCRopen" }, { "Text", "OCRTextCopy", "OCRSubEscape" } };
+    const int ocrX[3] = { 8, 60, 113 };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            put(p, ("video/vxBtn" + QByteArray(ocr[r][c])).constData(), ox + ocrX[c], oy + 8 + r * 53);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x6A, 0x80, 0xD1));
+    p.drawRoundedRect(QRectF(ox, oy + 113, 29, 23), 5, 5);
+    p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+    p.drawRoundedRect(QRectF(ox + 32, oy + 113, 28, 23), 5, 5);
+    put(p, "video/btnOCR_Han", ox + 5, oy + 116);
+    put(p, "video/btnOCR_Eng", ox + 32 + 4, oy + 116);
     p.end();
     return img.scaled(img.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(file);
+}
+
+static bool large(const QString& file)
+{
+    const int cell = 110, columns = 10;
+    QStringList buttons;
+    for (const QString& n : art::names())
+        if (art::hasStates(n))
+            buttons << n;
+    QImage img(columns * cell, int((buttons.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(0x3A, 0x46, 0x58));
+    QPainter p(&img);
+    QFont font = p.font();
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int x = (i % columns) * cell, y = (i / columns) * cell;
+        QSize sz = art::naturalSize(buttons[i]);
+        sz.scale(96, 96, Qt::KeepAspectRatio);
+        p.drawImage(x + 7, y + 2, art::render(buttons[i], sz));
+        p.drawText(x + 2, y + cell - 3, buttons[i].section(QLatin1Char('/'), -1));
+    }
+    p.end();
+    return img.save(file);
 }
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s out.png [scale]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s out.png [toolbar | large]\n", argv[0]);
         return 2;
     }
     if (argc > 2 && QByteArray(argv[2]) == "toolbar")
         return toolbar(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
-    const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
+    if (argc > 2 && QByteArray(argv[2]) == "large")
+        return large(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    const auto sizeOf = [](const QString& n) { return art::naturalSize(n); };
     const QStringList names = art::names();
     const int cellW = 330, labelH = 14, pad = 6, columns = 4;
 
@@ -77,12 +120,12 @@ int main(int argc, char** argv)
     QList<Item> items;
     for (const QString& n : names) {
         Item it{n, {}, 0};
-        const QSize sz = art::naturalSize(n);
+        const QSize sz = sizeOf(n);
         if (art::hasStates(n))
             for (art::State s : { art::State::Normal, art::State::Hot, art::State::Down })
                 it.faces << art::renderState(n, sz, s);
         else
-            it.faces << art::render(n);
+            it.faces << art::render(n, sz);
         for (const QImage& f : it.faces)
             it.height = std::max(it.height, f.height());
         items << it;
@@ -133,6 +176,5 @@ int main(int argc, char** argv)
         }
     }
     p.end();
-    QImage out = scale == 1.0 ? sheet : sheet.scaled(sheet.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return out.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return sheet.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
