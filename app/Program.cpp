@@ -1,10 +1,16 @@
 #include "app/Program.h"
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/u_SearchSite.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
+#include "video/unitACamDll.h"
 #include "video/unitDefine.h"
+#include "video/unitSMIUtility.h"
 
 std::function<void(const QString& step)> ProgramTrace;
 
@@ -18,15 +24,16 @@ const std::vector<TProgramUnit>& ProgramUnits()
 {
     // One line a unit, in the order the program's units initialise.
     static const std::vector<TProgramUnit> units = {
-        { "unitSMIUtility", nullptr, nullptr },
+        { "unitSMIUtility", unitSMIUtility::Initialization, unitSMIUtility::Finalization },
         { "unitDefine", unitDefine::Initialization, unitDefine::Finalization },
         { "unitProcess", unitProcess::Initialization, unitProcess::Finalization },
         { "unitTools", unitTools_Initialization, unitTools_Finalization },
-        { "_unitexDefine", nullptr, nullptr },
-        { "u_Config", nullptr, nullptr },
-        { "u_Language", nullptr, nullptr },
-        { "unitBasicObjects", nullptr, nullptr },
-        { "unitACamDll", nullptr, nullptr },
+        { "_unitexDefine", CreateCalcAngle, FreeCalcAngle },
+        { "u_Config", u_Config::Initialization, u_Config::Finalization },
+        { "u_Language", u_Language::Initialization, u_Language::Finalization },
+        // The search-site list belongs to the unit of the dragger and grid shape.
+        { "unitBasicObjects", u_SearchSite::Initialization, u_SearchSite::Finalization },
+        { "unitACamDll", unitACamDll::Initialization, unitACamDll::Finalization },
         { "selectdir", nullptr, nullptr },
         { "unitOCRAssist", nullptr, nullptr },
         { "unitEBookObjects", nullptr, nullptr },

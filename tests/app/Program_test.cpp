@@ -9,6 +9,7 @@
 #include "tests/app/ProgramSteps.h"
 #include "video/unitDefine.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
@@ -17,6 +18,7 @@
 
 TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
 {
+    TempHome home;
     QStringList steps;
     ProgramTrace = [&](const QString& s) { steps << s; };
     InitializeUnits();
@@ -30,6 +32,9 @@ TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(steps, prefixed(QStringLiteral("init "), kUnitOrder) + prefixed(QStringLiteral("fin "), reversed));
     EXPECT_TRUE(AppPath.isEmpty());
+    // The settings were written at finalisation, into the user folder.
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("config.ini"))));
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("video.ini"))));
 }
 
 namespace {
