@@ -1,3 +1,5 @@
+// test-lock: updater
+// (the updater is ended by its name for the whole user, so these tests take turns)
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/unitProcess.h"
