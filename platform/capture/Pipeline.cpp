@@ -291,8 +291,10 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                     g_object_set(asrc, "is-live", TRUE, "freq", 440.0, "volume", 0.2, nullptr);
             } else if (knownAudioElement(dev.element)) {
                 asrc = make(dev.element.toUtf8().constData(), "audio-source");
-                if (asrc && !dev.deviceId.isEmpty())
-                    g_object_set(asrc, "device", dev.deviceId.toUtf8().constData(), nullptr);
+                const QByteArray property = dev.deviceProperty.toLatin1();
+                GParamSpec* spec = asrc ? g_object_class_find_property(G_OBJECT_GET_CLASS(asrc), property.constData()) : nullptr;
+                if (spec && spec->value_type == G_TYPE_STRING && !dev.deviceId.isEmpty())
+                    g_object_set(asrc, property.constData(), dev.deviceId.toUtf8().constData(), nullptr);
             }
             GstElement* convert = make("audioconvert", "audio-convert");
             GstElement* resample = make("audioresample", "audio-resample");
