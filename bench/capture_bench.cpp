@@ -113,8 +113,9 @@ void report(benchmark::State& state, const char* name, double cpuSeconds, int64_
     g_cpuPerFrameMs[name] = perFrame;
 }
 
-// The preview branch as the capture pipeline builds it: appsink, then our decoder into the sink's buffer.
-void BM_CapturePreviewDecode(benchmark::State& state)
+// Times whole passes of the stream through a pipeline described by `launch`; `decoding`, when
+// given, is what its appsink named "sink" hands each sample to.
+void timePasses(benchmark::State& state, const char* name, const char* launch, bool ourDecoder)
 {
     capture::ensureGstreamer();
     stream();
@@ -122,39 +123,34 @@ void BM_CapturePreviewDecode(benchmark::State& state)
     int64_t frames = 0;
     for (auto _ : state) {
         Decoding decoding;
-        GstElement* pipeline = gst_parse_launch("appsrc name=src ! queue ! appsink name=sink sync=false", nullptr);
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-        GstAppSinkCallbacks callbacks {};
-        callbacks.new_sample = onSample;
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &decoding, nullptr);
+        GstElement* pipeline = gst_parse_launch(launch, nullptr);
+        if (ourDecoder) {
+            GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+            GstAppSinkCallbacks callbacks {};
+            callbacks.new_sample = onSample;
+            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &decoding, nullptr);
+            gst_object_unref(sink);
+        }
         const double before = processCpuSeconds();
         runStream(pipeline);
         cpu += processCpuSeconds() - before;
-        frames += decoding.sink.committed;
-        gst_object_unref(sink);
+        frames += ourDecoder ? decoding.sink.committed : Frames;
         gst_object_unref(pipeline);
     }
-    report(state, "capture", cpu, frames);
+    report(state, name, cpu, frames);
+}
+
+// The preview branch as the capture pipeline builds it: appsink, then our decoder into the sink's buffer.
+void BM_CapturePreviewDecode(benchmark::State& state)
+{
+    timePasses(state, "capture", "appsrc name=src ! queue ! appsink name=sink sync=false", true);
 }
 BENCHMARK(BM_CapturePreviewDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 
 // The same stream through a plain GStreamer decode to the same pixel layout.
 void BM_PlainGstreamerDecode(benchmark::State& state)
 {
-    capture::ensureGstreamer();
-    stream();
-    double cpu = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        GstElement* pipeline = gst_parse_launch(
-            "appsrc name=src ! jpegdec ! videoconvert ! video/x-raw,format=BGRx ! fakesink sync=false", nullptr);
-        const double before = processCpuSeconds();
-        runStream(pipeline);
-        cpu += processCpuSeconds() - before;
-        frames += Frames;
-        gst_object_unref(pipeline);
-    }
-    report(state, "gstreamer", cpu, frames);
+    timePasses(state, "gstreamer", "appsrc name=src ! jpegdec ! videoconvert ! video/x-raw,format=BGRx ! fakesink sync=false", false);
 }
 BENCHMARK(BM_PlainGstreamerDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 
@@ -194,6 +190,21 @@ void BM_BuiltInCameraFrame(benchmark::State& state)
     state.counters["share_of_a_core_at_30fps"] = g_cpuPerFrameMs["camera"] * 30 / 1000.0;
 }
 BENCHMARK(BM_BuiltInCameraFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A picture property change: the built-in camera encodes its page and the ball's loop again.
+void BM_BuiltInCameraPropertyChange(benchmark::State& state)
+{
+    capture::BuiltInPicture::reset();
+    capture::BuiltInScene scene(Width, Height);
+    scene.frame(0, 0);
+    int32_t brightness = 0;
+    for (auto _ : state) {
+        capture::BuiltInPicture::setValue(0, brightness = brightness == 10 ? -10 : 10);
+        benchmark::DoNotOptimize(scene.frame(0, 0).data());
+    }
+    capture::BuiltInPicture::reset();
+}
+BENCHMARK(BM_BuiltInCameraPropertyChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }
 
