@@ -5,6 +5,9 @@
 #include "platform/capture/FrameDecoder.h"
 #include "platform/capture/FrameSink.h"
 #include "platform/capture/Gst.h"
+#include "platform/capture/DeviceCatalogue.h"
+#include "platform/capture/Pipeline.h"
+#include <thread>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -208,6 +211,42 @@ BENCHMARK(BM_BuiltInCameraPropertyChange)->Unit(benchmark::kMillisecond)->Measur
 
 }
 
+// The whole live path as the viewer runs it: the built-in camera at 2048×1536 and 30 frames a
+// second through capture::Pipeline into a sink, CPU of every thread counted, per frame shown.
+void BM_LivePreviewPipeline(benchmark::State& state)
+{
+    const capture::VideoDevice camera = capture::DeviceCatalogue::builtInCamera();
+    capture::VideoFormat format;
+    for (const auto& f : camera.formats)
+        if (f.width == Width && f.height == Height)
+            format = f;
+    double cpu = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        BufferSink sink;
+        capture::Pipeline pipeline;
+        pipeline.setFrameSink(&sink);
+        if (!pipeline.start(camera, format)) {
+            state.SkipWithError(pipeline.errorText().toStdString().c_str());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // past the first page encode
+        pipeline.setFrameSink(nullptr);
+        BufferSink counted;
+        pipeline.setFrameSink(&counted);
+        const double before = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        pipeline.setFrameSink(nullptr);
+        cpu += processCpuSeconds() - before;
+        frames += counted.committed;
+        pipeline.stop();
+    }
+    report(state, "live", cpu, frames);
+    state.counters["frames_per_second"] = double(frames) / (3.0 * double(state.iterations()));
+    state.counters["share_of_a_core"] = g_cpuPerFrameMs["live"] * double(frames) / (3000.0 * double(state.iterations()));
+}
+BENCHMARK(BM_LivePreviewPipeline)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv); // the built-in camera draws its page with Qt
@@ -219,6 +258,9 @@ int main(int argc, char** argv)
     if (g_cpuPerFrameMs.count("capture") && g_cpuPerFrameMs.count("gstreamer") && g_cpuPerFrameMs["gstreamer"] > 0)
         std::printf("CPU per 2048x1536 frame: capture path %.2f ms, plain GStreamer %.2f ms, ratio %.2f\n",
             g_cpuPerFrameMs["capture"], g_cpuPerFrameMs["gstreamer"], g_cpuPerFrameMs["capture"] / g_cpuPerFrameMs["gstreamer"]);
+    if (g_cpuPerFrameMs.count("live"))
+        std::printf("Live preview through capture::Pipeline (built-in camera, 2048x1536 at 30 fps): %.2f ms CPU per frame\n",
+            g_cpuPerFrameMs["live"]);
     if (g_cpuPerFrameMs.count("camera"))
         std::printf("Built-in camera: %.3f ms CPU per 2048x1536 frame, %.1f%% of one core at 30 fps\n", g_cpuPerFrameMs["camera"],
             g_cpuPerFrameMs["camera"] * 30 / 10.0);
