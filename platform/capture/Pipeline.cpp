@@ -55,10 +55,41 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
+        dropPool();
         gst_object_unref(m_appsrc);
     }
 
 private:
+    // Frames travel in buffers that come back to a pool, like a camera driver's, so that a frame
+    // costs no allocation; the pool is made anew when a frame outgrows it.
+    GstBuffer* takeBuffer(size_t size)
+    {
+        if (!m_pool || size > m_poolSize) {
+            dropPool();
+            m_poolSize = size + size / 2;
+            m_pool = gst_buffer_pool_new();
+            GstStructure* config = gst_buffer_pool_get_config(m_pool);
+            gst_buffer_pool_config_set_params(config, nullptr, guint(m_poolSize), 4, 0);
+            if (!gst_buffer_pool_set_config(m_pool, config) || !gst_buffer_pool_set_active(m_pool, TRUE))
+                dropPool();
+        }
+        GstBuffer* buffer = nullptr;
+        if (!m_pool || gst_buffer_pool_acquire_buffer(m_pool, &buffer, nullptr) != GST_FLOW_OK || !buffer)
+            return gst_buffer_new_allocate(nullptr, size, nullptr);
+        gst_buffer_set_size(buffer, gssize(size));
+        return buffer;
+    }
+    void dropPool()
+    {
+        if (!m_pool)
+            return;
+        gst_buffer_pool_set_active(m_pool, FALSE); // buffers still out are freed when they come back
+        gst_object_unref(m_pool);
+        m_pool = nullptr;
+    }
+
+    GstBufferPool* m_pool = nullptr;
+    size_t m_poolSize = 0;
     void run()
     {
         try {
@@ -78,7 +109,7 @@ private:
                 }
                 lock.unlock();
                 const auto& jpeg = scene.frame(index++, QTime::currentTime().msecsSinceStartOfDay() / 1000);
-                GstBuffer* buffer = gst_buffer_new_allocate(nullptr, jpeg.size(), nullptr);
+                GstBuffer* buffer = takeBuffer(jpeg.size());
                 gst_buffer_fill(buffer, 0, jpeg.data(), jpeg.size());
                 GST_BUFFER_DURATION(buffer) = GstClockTime(m_interval.count());
                 gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), buffer);
