@@ -413,6 +413,13 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
     running = true;
     recording = rec != nullptr;
     live = true;
+    QString missed; // an error that came between the first picture and now has not been handed on
+    {
+        std::lock_guard lock(busMutex);
+        missed = busError;
+    }
+    if (!missed.isEmpty() && errorHandler)
+        errorHandler(missed);
     return true;
 }
 
