@@ -157,6 +157,7 @@ struct Pipeline::Impl {
     bool eos = false;
     bool firstBuffer = false;
     std::atomic<bool> live { false }; // errors now go to the handler
+    std::atomic<bool> errorReported { false }; // once a run
 
     VideoDevice device;
     VideoFormat format;
@@ -184,7 +185,7 @@ struct Pipeline::Impl {
                 }
             }
             self->busChanged.notify_all();
-            if (self->live && self->errorHandler)
+            if (self->live && self->errorHandler && !self->errorReported.exchange(true))
                 self->errorHandler(text);
             break;
         }
@@ -384,6 +385,7 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
         busErrorFromAudio = false;
         eos = firstBuffer = false;
     }
+    errorReported = false;
     withAudio = false;
     if (!build(rec, audio))
         return false;
@@ -418,7 +420,7 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
         std::lock_guard lock(busMutex);
         missed = busError;
     }
-    if (!missed.isEmpty() && errorHandler)
+    if (!missed.isEmpty() && errorHandler && !errorReported.exchange(true))
         errorHandler(missed);
     return true;
 }
