@@ -1,0 +1,15 @@
+# The program sources each fuzz target needs, relative to the project root.
+# A target tests/fuzz/<name>_fuzz.cpp takes its list from FUZZ_SOURCES_<name>.
+set(FUZZ_SOURCES_ini
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)
+set(FUZZ_SOURCES_searchsite
+  common/u_SearchSite.cpp
+  common/u_Config.cpp
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)
+set(FUZZ_SOURCES_language
+  common/u_Language.cpp
+  common/u_LanguageDefaults.cpp
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)
