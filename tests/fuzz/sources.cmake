@@ -6,10 +6,13 @@ set(FUZZ_SOURCES_ini
 set(FUZZ_SOURCES_searchsite
   common/u_SearchSite.cpp
   common/u_Config.cpp
+  platform/core/Delphi.cpp
+  platform/sys/Paths.cpp
   platform/ini/IniFile.cpp
   platform/ini/TextFile.cpp)
 set(FUZZ_SOURCES_language
   common/u_Language.cpp
   common/u_LanguageDefaults.cpp
+  platform/sys/Paths.cpp
   platform/ini/IniFile.cpp
   platform/ini/TextFile.cpp)
