@@ -77,6 +77,34 @@ TEST(Bitmap, RoundCapReachesPastTheLineEnd)
     EXPECT_EQ(b.pixel(5, 50), 0u);
 }
 
+TEST(Bitmap, RoundLineIsEvenAlongItsLengthWhateverItsOpacity)
+{
+    struct Case {
+        Color color;
+        float opacity;
+    };
+    for (const Case& c : { Case { kRed, 1 }, Case { 0x80FF0000, 1 }, Case { kRed, 0.5f } }) {
+        Bitmap b = canvasWithStroke(100, 40, c.color, 10);
+        b.canvas().setStrokeCap(gfx::StrokeCap::Round);
+        b.canvas().drawLine({ 20, 20 }, { 80, 20 }, c.opacity);
+        const Color middle = b.pixel(50, 20);
+        EXPECT_GT(alpha(middle), 100);
+        // near the ends the cap and the line overlap; the colour must not darken there
+        for (int x : { 17, 21, 23, 77, 79, 82 })
+            EXPECT_EQ(b.pixel(x, 20), middle) << std::hex << c.color << " opacity " << c.opacity << " x " << std::dec << x;
+    }
+}
+
+TEST(Bitmap, ZeroLengthRoundLineIsADot)
+{
+    Bitmap b = canvasWithStroke(20, 20, kRed, 6);
+    b.canvas().setStrokeCap(gfx::StrokeCap::Round);
+    b.canvas().drawLine({ 10, 10 }, { 10, 10 });
+    EXPECT_EQ(b.pixel(10, 10), kRed);
+    EXPECT_EQ(b.pixel(8, 10), kRed);
+    EXPECT_EQ(b.pixel(10, 15), 0u);
+}
+
 TEST(Bitmap, DashPatternsLeaveGaps)
 {
     struct Case {
