@@ -38,8 +38,10 @@ public:
     // Outside the bitmap pixel() is 0 and setPixel() does nothing.
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color color);
+    // Rows of premultiplied 0xAARRGGBB words (bytes B, G, R, A in memory), bytesPerLine() apart.
     uint32_t* scanLine(int y);
     const uint32_t* scanLine(int y) const;
+    qsizetype bytesPerLine() const { return m_image.bytesPerLine(); }
 
     // True when any pixel is not fully opaque.
     bool hasTransparency() const;
@@ -68,3 +70,7 @@ private:
 };
 
 } // namespace gfx
+
+// The names the drawing engine's design gives the scene pack's bitmap.
+using TvgBitmap = gfx::Bitmap;
+using TvxBitmap = gfx::Bitmap;

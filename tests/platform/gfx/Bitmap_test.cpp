@@ -186,6 +186,25 @@ TEST(Bitmap, FilledPolygonAndRectangle)
     EXPECT_EQ(b.pixel(90, 90), 0u);
 }
 
+TEST(Bitmap, BitmapBrushTilesItsPicture)
+{
+    QImage checker(2, 2, QImage::Format_ARGB32);
+    checker.setPixel(0, 0, kRed);
+    checker.setPixel(1, 1, kRed);
+    checker.setPixel(1, 0, kBlue);
+    checker.setPixel(0, 1, kBlue);
+    Bitmap b(10, 10);
+    b.canvas().fill() = { gfx::BrushKind::Bitmap, kWhite, checker };
+    b.canvas().fillRect(QRectF(0, 0, 10, 10), 0, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(b.pixel(x, y), (x + y) % 2 ? kBlue : kRed) << x << "," << y;
+    // without a picture the brush paints its colour
+    b.canvas().fill().pattern = QImage();
+    b.canvas().fillRect(QRectF(0, 0, 10, 10), 0, 0);
+    EXPECT_EQ(b.pixel(3, 4), kWhite);
+}
+
 TEST(Bitmap, PathIsFittedIntoTheRectangle)
 {
     Bitmap b(100, 100);
