@@ -1,0 +1,168 @@
+#pragma once
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class QEventLoop;
+
+namespace ui {
+
+class Scene;
+class Form;
+class FormWidget;
+
+struct FormDeleter {
+    void operator()(Form* form) const;
+};
+template <class T>
+using FormPtr = std::unique_ptr<T, FormDeleter>;
+
+enum class BorderStyle { None, Sizeable, Single };
+// What a close does with the window once OnClose has had its say.
+enum class CloseAction { None, Hide, Free, Minimize };
+
+// Modal results as the dialogs of the system return them.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+
+// A top-level window hosting one scene. Events come in the order the system was designed for:
+// OnCreate once after construction (afterConstruction), OnShow on every hidden-to-shown change,
+// OnClose with a close action on close(), OnHide on every shown-to-hidden change, OnDestroy once
+// before destruction (beforeDestruction, or when a Free action releases the window).
+class Form {
+public:
+    Form();
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Builds a form and runs its creation event, like the original platform's constructor did.
+    // The pointer runs the destruction event before the form goes.
+    template <class T, class... Args>
+    static FormPtr<T> create(Args&&... args)
+    {
+        FormPtr<T> form(new T(std::forward<Args>(args)...));
+        form->afterConstruction();
+        return form;
+    }
+
+    // Hands a form to itself: a Free close action (or release()) then deletes it on the event loop.
+    template <class T>
+    static T* selfOwned(FormPtr<T> form)
+    {
+        T* raw = form.release();
+        raw->m_selfOwned = true;
+        return raw;
+    }
+
+    // OnCreate, once. create() calls it; a form built another way calls it at the end of its constructor.
+    void afterConstruction();
+    // OnDestroy, once, while the derived form is still whole. FormPtr calls it.
+    void beforeDestruction();
+
+    // Window frame in screen pixels.
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    QRect bounds() const;
+    void setLeft(int x);
+    void setTop(int y);
+    void setWidth(int w);
+    void setHeight(int h);
+    void setBounds(int x, int y, int w, int h);
+    int clientWidth() const;
+    int clientHeight() const;
+    void setClientSize(int w, int h);
+    void centerOnScreen();
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+    BorderStyle borderStyle() const { return m_border; }
+    void setBorderStyle(BorderStyle style);
+    bool stayOnTop() const { return m_stayOnTop; }
+    void setStayOnTop(bool on);
+    // Whole-window opacity, 0..255, used when alphaBlend is on.
+    bool alphaBlend() const { return m_alphaBlend; }
+    int alphaBlendValue() const { return m_alphaValue; }
+    void setAlphaBlend(bool on);
+    void setAlphaBlendValue(int value);
+    // Per-pixel alpha: what the scene leaves unpainted is see-through.
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+    // Whether the window shows a button in the task bar.
+    bool showInTaskbar() const { return m_taskbar; }
+    void setShowInTaskbar(bool on);
+
+    bool visible() const;
+    void setVisible(bool on);
+    void show();
+    // Shows the window without taking the keyboard focus from the active one.
+    void showNoActivate();
+    void hide();
+    void close();
+    void release();
+    void bringToFront();
+    void minimize();
+    void restore();
+    bool minimized() const;
+    bool active() const;
+    void activate();
+
+    // Shows the window modal and returns its modal result once it is set or the window closes.
+    int showModal();
+    bool isModal() const { return m_modal; }
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+
+    // The scene filling the window; made on first use.
+    Scene& scene();
+    bool hasScene() const { return m_scene != nullptr; }
+
+    // For the platform layer: the window behind this form.
+    QWidget* nativeWidget() const;
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnShow;
+    std::function<void()> OnHide;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void(CloseAction& action)> OnClose;
+    std::function<void()> OnDestroy;
+    // Client area resized.
+    std::function<void()> OnResize;
+
+private:
+    friend class FormWidget;
+    void applyFlags();
+    void showWindow(bool activate);
+    void shown();
+    void hidden();
+    void closeRequested();
+    void sizeChanged();
+
+    FormWidget* m_widget = nullptr;
+    std::unique_ptr<Scene> m_scene;
+    BorderStyle m_border = BorderStyle::Sizeable;
+    bool m_stayOnTop = false;
+    bool m_alphaBlend = false;
+    int m_alphaValue = 255;
+    bool m_transparent = false;
+    bool m_taskbar = true;
+    bool m_created = false;
+    bool m_destroyed = false;
+    bool m_shown = false;
+    bool m_modal = false;
+    bool m_selfOwned = false;
+    bool m_closing = false;
+    int m_modalResult = mrNone;
+    QSize m_lastSize;
+    QEventLoop* m_modalLoop = nullptr;
+};
+
+} // namespace ui

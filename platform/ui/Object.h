@@ -1,0 +1,251 @@
+#pragma once
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <Qt>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+
+class Scene;
+class ObjectItem;
+
+// Spacing on the four sides of an object. Margins are the inner spacing its aligned children keep
+// from its edges; Padding is the outer spacing it keeps inside the area its parent aligns it in.
+struct Bounds {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+    static Bounds all(float v) { return { v, v, v, v }; }
+    bool operator==(const Bounds&) const = default;
+};
+
+enum class Align {
+    None,
+    Top, Bottom, Left, Right,           // along an edge of the free area, which shrinks by it
+    MostTop, MostBottom, MostLeft, MostRight, // the same, taken before any plain edge alignment
+    Client,                             // fills what the edges left
+    Contents,                           // fills the whole parent, margins ignored
+    Center, VertCenter, HorzCenter,     // centred, keeping the size (or taking the area's width/height)
+    TopLeft, TopRight, BottomLeft, BottomRight, // in a corner of the free area, keeping the size
+    Fit, FitLeft, FitRight,             // scaled proportionally into the free area
+};
+
+// Which parent edges an unaligned object keeps its distance to when the parent is resized.
+enum Anchor : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
+enum class MouseButton { Left, Right, Middle };
+
+using ShiftState = uint32_t;
+constexpr ShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64;
+
+// What kind of control an object is, for code that treats controls by kind (the object dragger).
+enum class Role { Object, Button, CheckBox, RadioButton, TrackBar, Thumb, ScrollBar };
+
+// A scene object: a rectangle of Width x Height at Position in its parent, turned by RotateAngle
+// (degrees) about RotateCenter (relative to its size) and scaled by Scale. A parent owns its children.
+class Object {
+public:
+    explicit Object(Object* parent = nullptr);
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Object* parent() const { return m_parent; }
+    // Moves the object (and ownership of it) to another parent; nullptr takes it out of any scene.
+    void setParent(Object* parent);
+    const std::vector<Object*>& children() const { return m_children; }
+    Scene* scene() const;
+
+    QPointF position() const { return m_position; }
+    void setPosition(QPointF position);
+    void setPosition(float x, float y) { setPosition(QPointF(x, y)); }
+    float width() const { return m_width; }
+    float height() const { return m_height; }
+    void setWidth(float w) { setSize(w, m_height); }
+    void setHeight(float h) { setSize(m_width, h); }
+    void setSize(float w, float h);
+    void setBounds(float x, float y, float w, float h);
+    QRectF localRect() const { return QRectF(0, 0, m_width, m_height); }
+
+    float rotateAngle() const { return m_rotateAngle; }
+    void setRotateAngle(float degrees);
+    QPointF rotateCenter() const { return m_rotateCenter; }
+    void setRotateCenter(QPointF relative);
+    QPointF scale() const { return m_scale; }
+    void setScale(QPointF scale);
+    void setScale(float s) { setScale(QPointF(s, s)); }
+
+    float opacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    // Opacity times that of every parent.
+    float absoluteOpacity() const;
+    bool visible() const { return m_visible; }
+    void setVisible(bool on);
+    // Visible and every parent visible.
+    bool isShown() const;
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool on);
+    bool absoluteEnabled() const;
+    bool hitTest() const { return m_hitTest; }
+    void setHitTest(bool on) { m_hitTest = on; }
+    bool clipChildren() const { return m_clipChildren; }
+    void setClipChildren(bool on);
+    // Whether the object takes the mouse on a press so that moves and the release reach it
+    // wherever the pointer goes.
+    bool autoCapture() const { return m_autoCapture; }
+    void setAutoCapture(bool on) { m_autoCapture = on; }
+
+    Align align() const { return m_align; }
+    void setAlign(Align align);
+    uint8_t anchors() const { return m_anchors; }
+    void setAnchors(uint8_t anchors) { m_anchors = anchors; }
+    Bounds margins() const { return m_margins; }
+    void setMargins(Bounds margins);
+    Bounds padding() const { return m_padding; }
+    void setPadding(Bounds padding);
+    // Lays the aligned children out in the object; runs by itself on every change that needs it.
+    virtual void realign();
+
+    intptr_t tag() const { return m_tag; }
+    void setTag(intptr_t tag) { m_tag = tag; }
+    float tagFloat() const { return m_tagFloat; }
+    void setTagFloat(float v) { m_tagFloat = v; }
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    QString hint() const { return m_hint; }
+    void setHint(const QString& hint) { m_hint = hint; }
+    bool showHint() const { return m_showHint; }
+    void setShowHint(bool on) { m_showHint = on; }
+    Qt::CursorShape cursor() const { return m_cursor; }
+    void setCursor(Qt::CursorShape cursor);
+
+    void bringToFront();
+    void sendToBack();
+    int index() const;
+
+    // Mapping between the object's own coordinates and the scene's (the hosting window's client area).
+    QPointF localToAbsolute(QPointF p) const;
+    QPointF absoluteToLocal(QPointF p) const;
+    QPointF localToAbsoluteVector(QPointF v) const;
+    QPointF absoluteToLocalVector(QPointF v) const;
+    // The axis-aligned box around the object's turned and scaled rectangle, in scene coordinates.
+    QRectF absoluteRect() const;
+    // The rectangle in the parent's coordinates (axis-aligned box around the turned object).
+    QRectF parentRect() const;
+
+    // The topmost shown object under a scene point among this object and its descendants that
+    // takes hits, or nullptr.
+    Object* objectAtPoint(QPointF scenePoint);
+    bool isMouseOver() const { return m_mouseOver; }
+    bool isPressed() const { return m_pressed; }
+
+    // The object and its children painted alone into an image of its own size (unturned, unscaled).
+    QImage makeScreenshot() const;
+    // Asks for a repaint of the object.
+    void repaint();
+
+    virtual Role role() const { return Role::Object; }
+
+    // Events as the system binds them. X and Y are in the object's own coordinates.
+    std::function<void(Object* Sender)> OnClick;
+    std::function<void(Object* Sender)> OnDblClick;
+    std::function<void(Object* Sender, MouseButton Button, ShiftState Shift, float X, float Y)> OnMouseDown;
+    std::function<void(Object* Sender, ShiftState Shift, float X, float Y)> OnMouseMove;
+    std::function<void(Object* Sender, MouseButton Button, ShiftState Shift, float X, float Y)> OnMouseUp;
+    std::function<void(Object* Sender, ShiftState Shift, int WheelDelta, bool& Handled)> OnMouseWheel;
+    std::function<void(Object* Sender)> OnMouseEnter;
+    std::function<void(Object* Sender)> OnMouseLeave;
+    std::function<void(Object* Sender)> OnResize;
+
+    // Tells whether the object is still alive; handed out to code that may outlive it.
+    std::weak_ptr<void> lifeToken() const { return m_life; }
+
+protected:
+    // Paints the object in its own coordinates (0, 0, width, height). Children paint themselves.
+    virtual void paint(QPainter& painter);
+    // Hooks for controls; each base version fires the matching event.
+    virtual void mouseDown(MouseButton button, ShiftState shift, float x, float y);
+    virtual void mouseMove(ShiftState shift, float x, float y);
+    virtual void mouseUp(MouseButton button, ShiftState shift, float x, float y);
+    virtual void click();
+    virtual void dblClick();
+    virtual void mouseWheel(ShiftState shift, int delta, bool& handled);
+    virtual void mouseEnter();
+    virtual void mouseLeave();
+    virtual void resized();
+    // Extra room around the rectangle that painting may use (a shadow, a glow).
+    virtual QRectF paintRect() const { return localRect(); }
+    void updatePaintRect();
+
+private:
+    friend class ObjectItem;
+    friend class Scene;
+    void attach(Object* parent);
+    void detach();
+    void applyTransform();
+    void restack();
+    void parentResized(float dw, float dh);
+    void alignChild(Object& child, QRectF& area, const QRectF& full);
+    void paintTree(QPainter& painter) const;
+
+    ObjectItem* m_item = nullptr;
+    Object* m_parent = nullptr;
+    Scene* m_hostScene = nullptr; // set on a scene's root only
+    std::vector<Object*> m_children;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+
+    QPointF m_position;
+    float m_width = 50;
+    float m_height = 50;
+    float m_rotateAngle = 0;
+    QPointF m_rotateCenter { 0.5, 0.5 };
+    QPointF m_scale { 1, 1 };
+    float m_opacity = 1;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_hitTest = true;
+    bool m_clipChildren = false;
+    bool m_autoCapture = true;
+    bool m_mouseOver = false;
+    bool m_pressed = false;
+    bool m_realigning = false;
+    Align m_align = Align::None;
+    uint8_t m_anchors = akLeft | akTop;
+    Bounds m_margins;
+    Bounds m_padding;
+    intptr_t m_tag = 0;
+    float m_tagFloat = 0;
+    QString m_name;
+    QString m_hint;
+    bool m_showHint = false;
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
+};
+
+// A pointer to an object that turns null when the object is destroyed.
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* object)
+        : m_object(object)
+        , m_life(object ? object->lifeToken() : std::weak_ptr<void>())
+    {
+    }
+    T* get() const { return m_life.expired() ? nullptr : m_object; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* m_object = nullptr;
+    std::weak_ptr<void> m_life;
+};
+
+} // namespace ui

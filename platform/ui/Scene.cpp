@@ -1,0 +1,330 @@
+#include "platform/ui/Scene.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/ObjectItem.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace ui {
+
+namespace {
+
+MouseButton buttonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Left;
+    }
+}
+
+ShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    ShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+bool isAncestorOrSelf(const Object* ancestor, const Object* o)
+{
+    for (; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The view takes the window's mouse input itself and hands it to the scene's dispatch, so that the
+// objects see the events the system was designed around (capture on press, click on release).
+class SceneView : public QGraphicsView {
+public:
+    SceneView(Scene& scene, QWidget* parent)
+        : QGraphicsView(parent)
+        , m_scene(scene)
+    {
+        setScene(&m_graphics);
+        m_graphics.setItemIndexMethod(QGraphicsScene::NoIndex);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTransformationAnchor(QGraphicsView::NoAnchor);
+        setResizeAnchor(QGraphicsView::NoAnchor);
+        setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+        setMouseTracking(true);
+        viewport()->setMouseTracking(true);
+    }
+    QGraphicsScene& graphics() { return m_graphics; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { forward(MouseAction::Down, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { forward(MouseAction::Move, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { forward(MouseAction::Up, e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { forward(MouseAction::DblClick, e); }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        m_scene.wheelEvent(shiftOf(e->modifiers(), e->buttons()), e->angleDelta().y(), e->position());
+        e->accept();
+    }
+    void leaveEvent(QEvent* e) override
+    {
+        QGraphicsView::leaveEvent(e);
+        if (!m_scene.captured())
+            m_scene.setHovered(nullptr);
+    }
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            showHint(static_cast<QHelpEvent*>(e));
+            return true;
+        }
+        return QGraphicsView::viewportEvent(e);
+    }
+
+private:
+    void forward(MouseAction action, QMouseEvent* e)
+    {
+        m_scene.mouseEvent(action, buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), e->position());
+        e->accept();
+    }
+    void showHint(QHelpEvent* e)
+    {
+        for (Object* o = m_scene.root().objectAtPoint(e->pos()); o; o = o->parent()) {
+            if (o->showHint() && !o->hint().isEmpty()) {
+                QToolTip::showText(e->globalPos(), o->hint(), viewport());
+                return;
+            }
+        }
+        QToolTip::hideText();
+    }
+
+    Scene& m_scene;
+    QGraphicsScene m_graphics;
+};
+
+Scene::Scene(Form& form)
+    : m_form(form)
+    , m_root(std::make_unique<Object>())
+{
+    QWidget* host = form.nativeWidget();
+    m_view = new SceneView(*this, host);
+    m_root->m_hostScene = this;
+    m_view->graphics().addItem(m_root->m_item);
+    setTransparency(false);
+    resize(host->width(), host->height());
+}
+
+Scene::~Scene()
+{
+    m_root.reset();
+    delete m_view;
+}
+
+float Scene::width() const { return m_root->width(); }
+float Scene::height() const { return m_root->height(); }
+
+void Scene::resize(int w, int h)
+{
+    // Kept in step with the form by hand: a hidden window gets no resize events, yet the system lays
+    // its scene out before it first shows.
+    m_view->setGeometry(0, 0, w, h);
+    m_view->graphics().setSceneRect(0, 0, w, h);
+    m_root->setSize(w, h);
+}
+
+void Scene::setTransparency(bool on)
+{
+    m_transparency = on;
+    m_form.setTransparent(on);
+    QWidget* vp = m_view->viewport();
+    m_view->setAttribute(Qt::WA_TranslucentBackground, on);
+    vp->setAttribute(Qt::WA_TranslucentBackground, on);
+    vp->setAutoFillBackground(!on);
+    QPalette pal = vp->palette();
+    pal.setColor(QPalette::Base, on ? QColor(Qt::transparent) : m_fill);
+    pal.setColor(QPalette::Window, on ? QColor(Qt::transparent) : m_fill);
+    vp->setPalette(pal);
+    m_view->setPalette(pal);
+    m_view->setBackgroundBrush(on ? QBrush(Qt::NoBrush) : QBrush(m_fill));
+    m_view->setStyleSheet(on ? QStringLiteral("background: transparent") : QString());
+}
+
+void Scene::setFill(const QColor& color)
+{
+    m_fill = color;
+    setTransparency(m_transparency);
+}
+
+int Scene::addMouseWatcher(std::function<void(const SceneMouseEvent&)> watcher)
+{
+    const int id = m_nextWatcher++;
+    m_watchers.push_back({ id, std::move(watcher) });
+    return id;
+}
+
+void Scene::removeMouseWatcher(int id)
+{
+    std::erase_if(m_watchers, [id](const Watcher& w) { return w.id == id; });
+}
+
+Object* Scene::captured() const { return m_capture.get(); }
+Object* Scene::hovered() const { return m_hover.get(); }
+
+void Scene::releaseCapture()
+{
+    if (Object* o = m_capture.get())
+        o->m_pressed = false;
+    m_capture = {};
+    updateCursor();
+}
+
+void Scene::forget(Object* object)
+{
+    if (isAncestorOrSelf(object, m_capture.get()))
+        m_capture = {};
+    if (isAncestorOrSelf(object, m_hover.get()))
+        m_hover = {};
+}
+
+void Scene::setHovered(Object* object)
+{
+    Object* old = m_hover.get();
+    if (old == object)
+        return;
+    m_hover = object;
+    if (old)
+        old->mouseLeave();
+    if (Object* now = m_hover.get(); now && now->absoluteEnabled())
+        now->mouseEnter();
+    updateCursor();
+}
+
+void Scene::updateCursor()
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    Object* o = m_capture.get() ? m_capture.get() : m_hover.get();
+    for (; o; o = o->parent())
+        if (o->cursor() != Qt::ArrowCursor) {
+            shape = o->cursor();
+            break;
+        }
+    m_view->viewport()->setCursor(shape);
+}
+
+void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift, QPointF position)
+{
+    const SceneMouseEvent event { action, button, shift, position };
+    // Copied: a watcher may remove itself (its owner going) while it runs.
+    const auto watchers = m_watchers;
+    for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
+        detail::dispatch(it->fn, event);
+
+    Object* hit = m_root->objectAtPoint(position);
+    auto local = [&](Object* o) { return o->absoluteToLocal(position); };
+
+    switch (action) {
+    case MouseAction::Down:
+    case MouseAction::DblClick: {
+        Weak<Object> target = m_capture.get() ? m_capture.get() : hit;
+        if (!target || !target->absoluteEnabled())
+            return;
+        if (action == MouseAction::DblClick)
+            target->dblClick();
+        if (!target)
+            return;
+        if (!m_capture.get() && target->autoCapture()) {
+            m_capture = target.get();
+            m_captureButton = button;
+            // A double-click's press is no start of a click.
+            target->m_pressed = action == MouseAction::Down && button == MouseButton::Left;
+        }
+        const QPointF p = local(target.get());
+        target->mouseDown(button, shift | (action == MouseAction::DblClick ? ssDouble : 0), p.x(), p.y());
+        target->repaint();
+        break;
+    }
+    case MouseAction::Move: {
+        if (!m_capture.get())
+            setHovered(hit);
+        Object* target = m_capture.get() ? m_capture.get() : hit;
+        if (!target || !target->absoluteEnabled())
+            return;
+        const QPointF p = local(target);
+        target->mouseMove(shift, p.x(), p.y());
+        break;
+    }
+    case MouseAction::Up: {
+        Weak<Object> target = m_capture.get() ? m_capture.get() : hit;
+        const bool captured = m_capture.get() != nullptr;
+        if (captured && button != m_captureButton)
+            return; // another button let go while the first still holds the capture
+        bool wasPressed = false;
+        if (target) {
+            wasPressed = target->m_pressed;
+            target->m_pressed = false;
+        }
+        m_capture = {};
+        if (target && target->absoluteEnabled()) {
+            const QPointF p = local(target.get());
+            target->mouseUp(button, shift, p.x(), p.y());
+            if (target && wasPressed && target->localRect().contains(p))
+                target->click();
+            if (target)
+                target->repaint();
+        }
+        setHovered(m_root->objectAtPoint(position));
+        updateCursor();
+        break;
+    }
+    }
+}
+
+void Scene::wheelEvent(ShiftState shift, int delta, QPointF position)
+{
+    // From the object under the pointer up through its parents until one handles the turn.
+    bool handled = false;
+    for (Weak<Object> o = m_root->objectAtPoint(position); o && !handled;) {
+        if (o->absoluteEnabled())
+            o->mouseWheel(shift, delta, handled);
+        if (!o)
+            break;
+        o = o->parent();
+    }
+}
+
+QImage Scene::grab() const
+{
+    const QSize size(std::max(1, static_cast<int>(width())), std::max(1, static_cast<int>(height())));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(m_transparency ? QColor(Qt::transparent) : m_fill);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    m_view->graphics().render(&painter, QRectF(QPointF(), size), QRectF(QPointF(), size));
+    return image;
+}
+
+QWidget* Scene::nativeWidget() const { return m_view->viewport(); }
+
+} // namespace ui

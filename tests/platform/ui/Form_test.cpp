@@ -1,0 +1,180 @@
+#include "platform/ui/Form.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form that writes every event it gets into a log the test reads.
+struct LoggingForm : ui::Form {
+    explicit LoggingForm(std::vector<std::string>& log, ui::CloseAction action = ui::CloseAction::Hide)
+        : log(log)
+    {
+        OnCreate = [this] { this->log.push_back("create"); };
+        OnShow = [this] { this->log.push_back("show"); };
+        OnHide = [this] { this->log.push_back("hide"); };
+        OnClose = [this, action](ui::CloseAction& a) {
+            EXPECT_EQ(a, ui::CloseAction::Hide); // the default handed to the handler
+            this->log.push_back("close");
+            a = action;
+        };
+        OnDestroy = [this] { this->log.push_back("destroy"); };
+    }
+    std::vector<std::string>& log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Form, EventsComeInTheOriginalOrder)
+{
+    Log log;
+    {
+        auto form = ui::Form::create<LoggingForm>(log);
+        EXPECT_EQ(log, (Log { "create" }));
+        form->show();
+        form->show(); // already shown: no second OnShow
+        EXPECT_TRUE(form->visible());
+        form->close();
+        EXPECT_FALSE(form->visible());
+        EXPECT_FALSE(form->nativeWidget()->isVisible());
+    }
+    EXPECT_EQ(log, (Log { "create", "show", "close", "hide", "destroy" }));
+}
+
+TEST(Form, CloseActionsDecideWhatHappens)
+{
+    Log log;
+    auto none = ui::Form::create<LoggingForm>(log, ui::CloseAction::None);
+    none->show();
+    none->close();
+    EXPECT_TRUE(none->visible());
+
+    auto hide = ui::Form::create<LoggingForm>(log, ui::CloseAction::Hide);
+    hide->show();
+    hide->close();
+    EXPECT_FALSE(hide->visible());
+    hide->show(); // a hidden form comes back as it was
+    EXPECT_TRUE(hide->visible());
+}
+
+TEST(Form, CloseQueryCanRefuse)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    form->OnCloseQuery = [](bool& canClose) { canClose = false; };
+    form->show();
+    form->close();
+    EXPECT_TRUE(form->visible());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "close"), 0);
+}
+
+TEST(Form, WindowManagerCloseRunsTheSameSequence)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    form->show();
+    form->nativeWidget()->close();
+    EXPECT_FALSE(form->visible());
+    EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
+}
+
+TEST(Form, FreeActionDeletesASelfOwnedFormOnTheEventLoop)
+{
+    Log log;
+    auto* form = ui::Form::selfOwned(ui::Form::create<LoggingForm>(log, ui::CloseAction::Free));
+    form->show();
+    form->close();
+    EXPECT_EQ(log.back(), "hide"); // not yet: deletion waits for the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (Log { "create", "show", "close", "hide", "destroy" }));
+}
+
+TEST(Form, ModalShowReturnsTheResultSet)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(form->isModal());
+        form->setModalResult(ui::mrOk);
+    });
+    EXPECT_EQ(form->showModal(), ui::mrOk);
+    EXPECT_FALSE(form->visible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
+}
+
+TEST(Form, ClosingAModalFormCancels)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    QTimer::singleShot(0, [&] { form->close(); });
+    EXPECT_EQ(form->showModal(), ui::mrCancel);
+}
+
+TEST(Form, ModalFormKeptOpenByItsCloseHandler)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log, ui::CloseAction::None);
+    int attempts = 0;
+    std::function<void()> tryClose = [&] {
+        ++attempts;
+        if (attempts == 2)
+            form->OnClose = nullptr; // the second try is let through
+        form->setModalResult(ui::mrYes);
+        if (attempts < 2)
+            QTimer::singleShot(0, tryClose);
+    };
+    QTimer::singleShot(0, tryClose);
+    EXPECT_EQ(form->showModal(), ui::mrYes);
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST(Form, WindowPropertiesReachTheNativeWindow)
+{
+    auto form = ui::Form::create<ui::Form>();
+    QWidget* w = form->nativeWidget();
+    form->setBorderStyle(ui::BorderStyle::None);
+    form->setStayOnTop(true);
+    form->setTransparent(true);
+    form->setCaption("FlashMsgBox");
+    form->setBounds(10, 20, 566, 61);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(w->windowTitle(), "FlashMsgBox");
+    EXPECT_EQ(form->bounds(), QRect(10, 20, 566, 61));
+    EXPECT_EQ(form->clientWidth(), 566);
+
+    form->show();
+    form->setStayOnTop(false); // changing flags on a shown window keeps it shown
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    form->setAlphaBlend(true);
+    form->setAlphaBlendValue(128);
+    EXPECT_NEAR(w->windowOpacity(), 128 / 255.0, 0.01);
+    form->setAlphaBlend(false);
+    EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
+}
+
+TEST(Form, ShowWithoutFocusLeavesTheActiveWindow)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->showNoActivate();
+    EXPECT_TRUE(form->nativeWidget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    form->hide();
+    form->show();
+    EXPECT_FALSE(form->nativeWidget()->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+TEST(Form, ExceptionInAHandlerDoesNotEscape)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->OnShow = [] { throw std::runtime_error("broken handler"); };
+    EXPECT_NO_THROW(form->show());
+    EXPECT_TRUE(form->visible());
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::MouseAction;
+using ui::MouseButton;
+using ui::Object;
+
+struct SceneFixture : ::testing::Test {
+    SceneFixture()
+    {
+        form->setClientSize(400, 300);
+        scene = &form->scene();
+    }
+    void press(QPointF p) { scene->mouseEvent(MouseAction::Down, MouseButton::Left, ui::ssLeft, p); }
+    void move(QPointF p, ui::ShiftState s = ui::ssLeft) { scene->mouseEvent(MouseAction::Move, MouseButton::Left, s, p); }
+    void release(QPointF p) { scene->mouseEvent(MouseAction::Up, MouseButton::Left, 0, p); }
+    void clickAt(QPointF p)
+    {
+        press(p);
+        release(p);
+    }
+    Object* box(Object* parent, QRectF r)
+    {
+        auto* o = new Object(parent);
+        o->setBounds(r.x(), r.y(), r.width(), r.height());
+        return o;
+    }
+
+    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
+    ui::Scene* scene = nullptr;
+};
+
+TEST_F(SceneFixture, RootFillsTheWindow)
+{
+    EXPECT_FLOAT_EQ(scene->width(), 400);
+    EXPECT_FLOAT_EQ(scene->height(), 300);
+    form->setClientSize(500, 200);
+    EXPECT_FLOAT_EQ(scene->root().width(), 500);
+    EXPECT_FLOAT_EQ(scene->root().height(), 200);
+}
+
+TEST_F(SceneFixture, ClickGoesToTheObjectUnderThePointerInItsOwnCoordinates)
+{
+    auto* target = box(&scene->root(), { 100, 100, 50, 50 });
+    std::vector<std::string> log;
+    target->OnMouseDown = [&](Object* s, MouseButton, ui::ShiftState, float x, float y) {
+        EXPECT_EQ(s, target);
+        log.push_back("down " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    };
+    target->OnMouseUp = [&](Object*, MouseButton, ui::ShiftState, float, float) { log.push_back("up"); };
+    target->OnClick = [&](Object*) { log.push_back("click"); };
+    clickAt({ 110, 120 });
+    EXPECT_EQ(log, (std::vector<std::string> { "down 10,20", "up", "click" }));
+
+    log.clear();
+    press({ 110, 120 });
+    release({ 300, 120 }); // let go outside: no click
+    EXPECT_EQ(log, (std::vector<std::string> { "down 10,20", "up" }));
+}
+
+TEST_F(SceneFixture, HitTestOffPassesClicksThrough)
+{
+    auto* below = box(&scene->root(), { 0, 0, 200, 200 });
+    auto* cover = box(&scene->root(), { 50, 50, 100, 100 });
+    int belowClicks = 0, coverClicks = 0;
+    below->OnClick = [&](Object*) { ++belowClicks; };
+    cover->OnClick = [&](Object*) { ++coverClicks; };
+    clickAt({ 60, 60 });
+    EXPECT_EQ(coverClicks, 1);
+    EXPECT_EQ(belowClicks, 0);
+    cover->setHitTest(false);
+    clickAt({ 60, 60 });
+    EXPECT_EQ(coverClicks, 1);
+    EXPECT_EQ(belowClicks, 1);
+}
+
+TEST_F(SceneFixture, CaptureKeepsTheMouseDuringADragOutsideTheObject)
+{
+    auto* handle = box(&scene->root(), { 10, 10, 20, 20 });
+    auto* other = box(&scene->root(), { 200, 200, 50, 50 });
+    std::vector<QPointF> moves;
+    int otherMoves = 0;
+    handle->OnMouseMove = [&](Object*, ui::ShiftState, float x, float y) { moves.emplace_back(x, y); };
+    other->OnMouseMove = [&](Object*, ui::ShiftState, float, float) { ++otherMoves; };
+    bool released = false;
+    handle->OnMouseUp = [&](Object*, MouseButton, ui::ShiftState, float x, float y) {
+        released = true;
+        EXPECT_FLOAT_EQ(x, 600 - 10);
+    };
+
+    press({ 15, 15 });
+    EXPECT_EQ(scene->captured(), handle);
+    move({ 220, 220 });  // over another object
+    move({ -40, 500 }); // outside the window
+    release({ 600, 10 });
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0], QPointF(210, 210));
+    EXPECT_EQ(moves[1], QPointF(-50, 490));
+    EXPECT_EQ(otherMoves, 0);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(scene->captured(), nullptr);
+
+    move({ 220, 220 }, 0); // without a press the object under the pointer gets the move
+    EXPECT_EQ(otherMoves, 1);
+}
+
+TEST_F(SceneFixture, ObjectWithoutAutoCaptureLosesTheMouseWhenItLeaves)
+{
+    auto* a = box(&scene->root(), { 0, 0, 50, 50 });
+    a->setAutoCapture(false);
+    int aMoves = 0;
+    a->OnMouseMove = [&](Object*, ui::ShiftState, float, float) { ++aMoves; };
+    press({ 10, 10 });
+    move({ 100, 100 });
+    EXPECT_EQ(aMoves, 0);
+    EXPECT_EQ(scene->captured(), nullptr);
+}
+
+TEST_F(SceneFixture, DoubleClickFiresOnceAndIsNoSecondClick)
+{
+    auto* target = box(&scene->root(), { 0, 0, 50, 50 });
+    int clicks = 0, doubles = 0;
+    ui::ShiftState secondDown = 0;
+    target->OnClick = [&](Object*) { ++clicks; };
+    target->OnDblClick = [&](Object*) { ++doubles; };
+    target->OnMouseDown = [&](Object*, MouseButton, ui::ShiftState s, float, float) { secondDown = s; };
+    clickAt({ 5, 5 });
+    scene->mouseEvent(MouseAction::DblClick, MouseButton::Left, ui::ssLeft, { 5, 5 });
+    release({ 5, 5 });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_TRUE(secondDown & ui::ssDouble);
+}
+
+TEST_F(SceneFixture, DisabledObjectsGetNoEventsAndSwallowTheClick)
+{
+    auto* below = box(&scene->root(), { 0, 0, 100, 100 });
+    auto* button = box(below, { 10, 10, 20, 20 });
+    int buttonClicks = 0, belowClicks = 0;
+    button->OnClick = [&](Object*) { ++buttonClicks; };
+    below->OnClick = [&](Object*) { ++belowClicks; };
+    below->setEnabled(false); // a disabled parent disables its children
+    clickAt({ 15, 15 });
+    EXPECT_EQ(buttonClicks + belowClicks, 0);
+}
+
+TEST_F(SceneFixture, HoverEntersAndLeaves)
+{
+    auto* a = box(&scene->root(), { 0, 0, 50, 50 });
+    std::vector<std::string> log;
+    a->OnMouseEnter = [&](Object*) { log.push_back("enter"); };
+    a->OnMouseLeave = [&](Object*) { log.push_back("leave"); };
+    move({ 10, 10 }, 0);
+    EXPECT_TRUE(a->isMouseOver());
+    move({ 20, 10 }, 0);
+    move({ 100, 10 }, 0);
+    EXPECT_FALSE(a->isMouseOver());
+    EXPECT_EQ(log, (std::vector<std::string> { "enter", "leave" }));
+}
+
+TEST_F(SceneFixture, WheelBubblesUpUntilHandled)
+{
+    auto* outer = box(&scene->root(), { 0, 0, 100, 100 });
+    auto* inner = box(outer, { 0, 0, 50, 50 });
+    int outerTurns = 0, innerTurns = 0;
+    inner->OnMouseWheel = [&](Object*, ui::ShiftState, int delta, bool&) {
+        EXPECT_EQ(delta, -120);
+        ++innerTurns;
+    };
+    outer->OnMouseWheel = [&](Object*, ui::ShiftState, int, bool& handled) {
+        ++outerTurns;
+        handled = true;
+    };
+    int rootTurns = 0;
+    scene->root().OnMouseWheel = [&](Object*, ui::ShiftState, int, bool&) { ++rootTurns; };
+    scene->wheelEvent(0, -120, { 10, 10 });
+    EXPECT_EQ(innerTurns, 1);
+    EXPECT_EQ(outerTurns, 1);
+    EXPECT_EQ(rootTurns, 0);
+}
+
+TEST_F(SceneFixture, AnObjectFreedByItsOwnClickHandlerIsSafe)
+{
+    Object* doomed = box(&scene->root(), { 0, 0, 50, 50 });
+    doomed->OnMouseUp = [&](Object* s, MouseButton, ui::ShiftState, float, float) { delete s; };
+    int clicks = 0;
+    doomed->OnClick = [&](Object*) { ++clicks; };
+    clickAt({ 10, 10 });
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(scene->root().children().empty());
+    EXPECT_EQ(scene->captured(), nullptr);
+}
+
+TEST_F(SceneFixture, WatchersSeeEveryEventFirstInReverseOrder)
+{
+    auto* target = box(&scene->root(), { 0, 0, 50, 50 });
+    std::vector<std::string> log;
+    const int first = scene->addMouseWatcher([&](const ui::SceneMouseEvent&) { log.push_back("first"); });
+    std::vector<QPointF> seen;
+    scene->addMouseWatcher([&](const ui::SceneMouseEvent& e) {
+        seen.push_back(e.position);
+        log.push_back("second");
+    });
+    target->OnMouseDown = [&](Object*, MouseButton, ui::ShiftState, float, float) { log.push_back("object"); };
+    press({ -5, 7 }); // outside every object: watchers still see it
+    EXPECT_EQ(log, (std::vector<std::string> { "second", "first" }));
+    EXPECT_EQ(seen, (std::vector<QPointF> { { -5, 7 } }));
+    release({ -5, 7 });
+    log.clear();
+    scene->removeMouseWatcher(first);
+    press({ 5, 5 });
+    EXPECT_EQ(log, (std::vector<std::string> { "second", "object" }));
+}
+
+TEST_F(SceneFixture, WindowMouseEventsReachTheObjects)
+{
+    auto* target = box(&scene->root(), { 100, 100, 50, 50 });
+    int clicks = 0;
+    target->OnClick = [&](Object*) { ++clicks; };
+    form->show();
+    QWidget* w = scene->nativeWidget();
+    const QPointF p(120, 120);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QApplication::sendEvent(w, &up);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SceneFixture, CursorFollowsTheObjectUnderThePointer)
+{
+    auto* hand = box(&scene->root(), { 0, 0, 50, 50 });
+    hand->setCursor(Qt::PointingHandCursor);
+    move({ 10, 10 }, 0);
+    EXPECT_EQ(scene->nativeWidget()->cursor().shape(), Qt::PointingHandCursor);
+    move({ 100, 100 }, 0);
+    EXPECT_EQ(scene->nativeWidget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SceneFixture, TransparentSceneLeavesUnpaintedPixelsClear)
+{
+    scene->setTransparency(true);
+    EXPECT_TRUE(form->transparent());
+    EXPECT_EQ(scene->grab().pixelColor(5, 5).alpha(), 0);
+    scene->setTransparency(false);
+    scene->setFill(QColor(10, 20, 30));
+    EXPECT_EQ(scene->grab().pixelColor(5, 5), QColor(10, 20, 30));
+}
+
+} // namespace
