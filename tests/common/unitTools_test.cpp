@@ -1,8 +1,8 @@
 #include "common/unitTools.h"
 
 #include "platform/gfx/Resources.h"
+#include "platform/sys/Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QResource>
@@ -32,10 +32,12 @@ QStringList listed(const QString& folder, const QString& like, const QString& ex
 
 TEST(unitTools, InitializationSetsProgramFolderAndShutterSound)
 {
+    sys::setAppPathForTesting(QStringLiteral("/srv/vornview"));
     unitTools_Initialization();
+    sys::setAppPathForTesting(QString());
     ASSERT_NE(WorkTool, nullptr);
-    EXPECT_EQ(WorkTool->BinaryFolder, QCoreApplication::applicationDirPath() + u'/');
-    EXPECT_EQ(WorkTool->ShutterSound, WorkTool->BinaryFolder + QStringLiteral("Shutter.wav"));
+    EXPECT_EQ(WorkTool->BinaryFolder, QStringLiteral("/srv/vornview/"));
+    EXPECT_EQ(WorkTool->ShutterSound, QStringLiteral("/srv/vornview/Shutter.wav"));
     unitTools_Finalization();
     EXPECT_EQ(WorkTool, nullptr);
 }
