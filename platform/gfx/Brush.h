@@ -23,25 +23,3 @@ struct Brush {
 
 } // namespace gfx
 
-// The scene pack's names for the values above, as the drawing engine's records carry them.
-using TvgBrushStyle = gfx::BrushKind;
-using TvgStrokeCap = gfx::StrokeCap;
-using TvgStrokeDash = gfx::StrokeDash;
-using TvgStrokeJoin = gfx::StrokeJoin;
-inline constexpr TvgBrushStyle vgBrushNone = gfx::BrushKind::None;
-inline constexpr TvgBrushStyle vgBrushSolid = gfx::BrushKind::Solid;
-inline constexpr TvgBrushStyle vgBrushGradient = gfx::BrushKind::Gradient;
-inline constexpr TvgBrushStyle vgBrushBitmap = gfx::BrushKind::Bitmap;
-inline constexpr TvgBrushStyle vgBrushResource = gfx::BrushKind::Resource;
-inline constexpr TvgBrushStyle vgBrushVisual = gfx::BrushKind::Visual;
-inline constexpr TvgStrokeCap vgCapFlat = gfx::StrokeCap::Flat;
-inline constexpr TvgStrokeCap vgCapRound = gfx::StrokeCap::Round;
-inline constexpr TvgStrokeDash vgDashSolid = gfx::StrokeDash::Solid;
-inline constexpr TvgStrokeDash vgDashDash = gfx::StrokeDash::Dash;
-inline constexpr TvgStrokeDash vgDashDot = gfx::StrokeDash::Dot;
-inline constexpr TvgStrokeDash vgDashDashDot = gfx::StrokeDash::DashDot;
-inline constexpr TvgStrokeDash vgDashDashDotDot = gfx::StrokeDash::DashDotDot;
-inline constexpr TvgStrokeDash vgDashCustom = gfx::StrokeDash::Custom;
-inline constexpr TvgStrokeJoin vgJoinMiter = gfx::StrokeJoin::Miter;
-inline constexpr TvgStrokeJoin vgJoinRound = gfx::StrokeJoin::Round;
-inline constexpr TvgStrokeJoin vgJoinBevel = gfx::StrokeJoin::Bevel;
