@@ -1,5 +1,6 @@
 #pragma once
 #include "Canvas.h"
+#include "ImageCodec.h"
 
 #include <QImage>
 #include <QString>
@@ -53,8 +54,8 @@ public:
 
     // Reading recognises the format from the bytes, whatever the name says.
     bool loadFromFile(const QString& fileName);
-    // The format follows the extension; jpegQuality 0..100, or -1 for the codec's default.
-    bool saveToFile(const QString& fileName, int jpegQuality = -1) const;
+    // The format follows the extension; JPEG at kJpegFileQuality unless told otherwise.
+    bool saveToFile(const QString& fileName, int jpegQuality = kJpegFileQuality) const;
     bool loadFromStream(QIODevice& device);
     // PNG when any pixel is not fully opaque, otherwise JPEG at quality 100.
     bool saveToStream(QIODevice& device) const;
