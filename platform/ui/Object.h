@@ -145,7 +145,8 @@ public:
     // takes hits, or nullptr.
     Object* objectAtPoint(QPointF scenePoint);
     bool isMouseOver() const { return m_mouseOver; }
-    bool isPressed() const { return m_pressed; }
+    // The left button went down on the object and has not come up yet.
+    bool isMouseDown() const { return m_pressed; }
 
     // The object and its children painted alone into an image of its own size (unturned, unscaled).
     QImage makeScreenshot() const;

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
+#include "tests/platform/ui/SceneHarness.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,29 +13,14 @@ using ui::MouseAction;
 using ui::MouseButton;
 using ui::Object;
 
-struct SceneFixture : ::testing::Test {
-    SceneFixture()
-    {
-        form->setClientSize(400, 300);
-        scene = &form->scene();
-    }
-    void press(QPointF p) { scene->mouseEvent(MouseAction::Down, MouseButton::Left, ui::ssLeft, p); }
-    void move(QPointF p, ui::ShiftState s = ui::ssLeft) { scene->mouseEvent(MouseAction::Move, MouseButton::Left, s, p); }
-    void release(QPointF p) { scene->mouseEvent(MouseAction::Up, MouseButton::Left, 0, p); }
-    void clickAt(QPointF p)
-    {
-        press(p);
-        release(p);
-    }
+struct SceneFixture : ::testing::Test, SceneHarness {
+    void clickAt(QPointF p) { click(p); }
     Object* box(Object* parent, QRectF r)
     {
         auto* o = new Object(parent);
         o->setBounds(r.x(), r.y(), r.width(), r.height());
         return o;
     }
-
-    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
-    ui::Scene* scene = nullptr;
 };
 
 TEST_F(SceneFixture, RootFillsTheWindow)
