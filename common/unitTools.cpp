@@ -1,0 +1,148 @@
+#include "unitTools.h"
+
+#include "platform/gfx/Resources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <set>
+#include <stdexcept>
+
+std::unique_ptr<TWorkTool> WorkTool;
+
+namespace {
+
+// Stand-ins for the platform's folder services until those are available.
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+int hexDigit(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// The extension with its dot, lower-cased; empty when the name has none.
+QString extensionOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {};
+    return name.mid(dot).toLower();
+}
+
+std::set<QString> extensionSet(const QString& exts)
+{
+    // ".jpg.bmp" and ".jpg;.bmp" alike; each piece is a whole extension.
+    static const QRegularExpression separators(QStringLiteral("[.;,|*\\s]+"));
+    std::set<QString> out;
+    for (const QString& piece : exts.toLower().split(separators, Qt::SkipEmptyParts))
+        out.insert(u'.' + piece);
+    return out;
+}
+
+} // namespace
+
+TWorkTool::TWorkTool() = default;
+
+QString TWorkTool::GetMyDocuments() const
+{
+    const QString folder = documentsFolder();
+    if (folder.isEmpty())
+        throw std::runtime_error("Could not find MyDocuments folder location.");
+    return withSlash(folder);
+}
+
+QString TWorkTool::GetWindowsDir() const
+{
+    return QStringLiteral("/usr/bin/");
+}
+
+QString TWorkTool::GetProgramFiles() const
+{
+    const QString configured = qEnvironmentVariable("VORNVIEW_PROGRAM_FILES");
+    return withSlash(configured.isEmpty() ? QStringLiteral("/opt") : configured);
+}
+
+void TWorkTool::GetFileList(QStringList& AList, const QString& AFolder, const QString& AExts) const
+{
+    GetFileListLike(AList, AFolder, QString(), AExts);
+}
+
+void TWorkTool::GetFileListLike(QStringList& AList, const QString& AFolder, const QString& ALike, const QString& AExts) const
+{
+    AList.clear();
+    const std::set<QString> wanted = extensionSet(AExts);
+    const QDir dir(AFolder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        const QString ext = extensionOf(name);
+        if (ext.size() > 1 && wanted.count(ext) && name.contains(ALike, Qt::CaseSensitive))
+            AList.append(name);
+    }
+}
+
+QString TWorkTool::ByteToHex(uint8_t AValue) const
+{
+    return QStringLiteral("%1").arg(AValue, 2, 16, QChar(u'0')).toUpper();
+}
+
+uint8_t TWorkTool::HexToByte(const QString& AValue) const
+{
+    const QString text = AValue.toUpper();
+    if (text.size() < 2)
+        return 0;
+    const int high = hexDigit(text[0]);
+    const int low = hexDigit(text[1]);
+    if (high < 0 || low < 0)
+        return 0;
+    return uint8_t(high * 16 + low);
+}
+
+uint8_t TWorkTool::AlphaOf(const QString& AColor) const
+{
+    return HexToByte(AColor.mid(1, 2));
+}
+
+QString TWorkTool::ColorWithAlpha(const QString& AColor, uint8_t AAlpha) const
+{
+    return u'#' + ByteToHex(AAlpha) + AColor.mid(3, 6);
+}
+
+void TWorkTool::LoadRes(const QString& AName, gfx::Bitmap& ABitmap) const
+{
+    if (!gfx::resourceExists(AName))
+        throw gfx::ResourceError(QStringLiteral("Resource %1 not found").arg(AName).toStdString());
+    if (!ABitmap.loadFromResource(AName))
+        throw gfx::ResourceError(QStringLiteral("Resource %1 is not a picture").arg(AName).toStdString());
+}
+
+void unitTools_Initialization()
+{
+    WorkTool = std::make_unique<TWorkTool>();
+    WorkTool->BinaryFolder = programFolder();
+    WorkTool->ShutterSound = WorkTool->BinaryFolder + QStringLiteral("Shutter.wav");
+}
+
+void unitTools_Finalization()
+{
+    WorkTool.reset();
+}

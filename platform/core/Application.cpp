@@ -1,0 +1,134 @@
+#include "platform/core/Application.h"
+#include "platform/core/Guard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace core {
+
+namespace {
+
+bool g_terminated = false;
+QString g_title;
+
+class GuardedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool result = false;
+        guarded([&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+};
+
+// Turns Qt's input events into the few window messages the application hook looks at.
+class HookFilter final : public QObject {
+public:
+    Application::MessageHook hook;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!hook || !watched->isWidgetType())
+            return false;
+        Message m;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (!(k->modifiers() & Qt::AltModifier))
+                return false;
+            m.Msg = WM_SYSKEYDOWN;
+            m.WParam = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F24 ? 0x70 + (k->key() - Qt::Key_F1) : k->key();
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return false;
+            m.Msg = WM_LBUTTONDBLCLK;
+            break;
+        default:
+            return false;
+        }
+        bool handled = false;
+        auto h = hook;
+        guarded([&] { h(m, handled); });
+        return handled;
+    }
+};
+
+QPointer<HookFilter> g_hookFilter;
+
+}
+
+struct Application::Impl {
+    std::unique_ptr<GuardedApplication> app;
+};
+
+Application::Application(int& argc, char** argv)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->app = std::make_unique<GuardedApplication>(argc, argv);
+    g_terminated = false;
+}
+
+Application::~Application()
+{
+    setMessageHook({});
+    delete g_hookFilter.data();
+}
+
+int Application::run()
+{
+    if (g_terminated)
+        return 0;
+    return QCoreApplication::exec();
+}
+
+void Application::terminate()
+{
+    g_terminated = true;
+    // exit() only ends a loop that runs; the flag covers a loop that has not started yet.
+    QCoreApplication::exit(0);
+}
+
+bool Application::terminated()
+{
+    return g_terminated;
+}
+
+void Application::resetTerminated()
+{
+    g_terminated = false;
+}
+
+void Application::processMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::setMessageHook(MessageHook hook)
+{
+    if (!g_hookFilter && hook && QCoreApplication::instance()) {
+        g_hookFilter = new HookFilter;
+        QCoreApplication::instance()->installEventFilter(g_hookFilter);
+    }
+    if (g_hookFilter)
+        g_hookFilter->hook = std::move(hook);
+}
+
+void Application::setTitle(const QString& title)
+{
+    g_title = title;
+}
+
+QString Application::title()
+{
+    if (!g_title.isEmpty())
+        return g_title;
+    return QCoreApplication::applicationName();
+}
+
+}

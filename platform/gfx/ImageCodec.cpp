@@ -1,0 +1,104 @@
+#include "ImageCodec.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace gfx {
+
+namespace {
+
+QImage read(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+bool write(const QImage& image, QIODevice& device, const QByteArray& format, int quality)
+{
+    if (image.isNull() || format.isEmpty())
+        return false;
+    QImageWriter writer(&device, format);
+    if (format == "JPEG")
+        writer.setQuality(quality);
+    // JPEG holds no alpha: a premultiplied picture goes out as its visible colours.
+    if (format == "JPEG" && image.hasAlphaChannel())
+        return writer.write(image.convertToFormat(QImage::Format_RGB32));
+    return writer.write(image);
+}
+
+} // namespace
+
+QImage readImage(QIODevice& device)
+{
+    QImageReader reader(&device);
+    return read(reader);
+}
+
+QImage readImageFile(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    return read(reader);
+}
+
+QByteArray formatForFileName(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe" || ext == u"jfif")
+        return "JPEG";
+    if (ext == u"png")
+        return "PNG";
+    if (ext == u"bmp" || ext == u"dib")
+        return "BMP";
+    if (ext == u"tif" || ext == u"tiff")
+        return QImageWriter::supportedImageFormats().contains("tiff") ? "tiff" : QByteArray();
+    return {};
+}
+
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality)
+{
+    const QByteArray format = formatForFileName(fileName);
+    if (format.isEmpty() || image.isNull())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!write(image, file, format, jpegQuality)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool hasTransparency(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied)
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if ((line[x] >> 24) != 0xFF)
+                return true;
+    }
+    return false;
+}
+
+QByteArray streamFormat(const QImage& image)
+{
+    return hasTransparency(image) ? QByteArray("PNG") : QByteArray("JPEG");
+}
+
+bool writeImageStream(const QImage& image, QIODevice& device)
+{
+    return write(image, device, streamFormat(image), 100);
+}
+
+} // namespace gfx

@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// Picture files and streams. Reading always recognises the format from the bytes, so a
+// PNG named .jpg still loads; writing a file follows its extension.
+namespace gfx {
+
+QImage readImage(QIODevice& device);
+QImage readImageFile(const QString& fileName);
+
+// The writer format for a file name's extension ("JPEG", "PNG", ...), empty when none.
+QByteArray formatForFileName(const QString& fileName);
+// Replaces the file only once the whole picture is written.
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = -1);
+
+bool hasTransparency(const QImage& image);
+// How pictures travel inside streams: PNG when any pixel is not fully opaque, else
+// JPEG at quality 100.
+QByteArray streamFormat(const QImage& image);
+bool writeImageStream(const QImage& image, QIODevice& device);
+
+} // namespace gfx

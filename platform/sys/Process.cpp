@@ -1,0 +1,107 @@
+#include "platform/sys/Process.h"
+#include "platform/core/Application.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace sys {
+
+namespace {
+
+ProcessLauncher* g_launcher = nullptr;
+
+// How long one wait slice lasts before the application gets to handle its messages.
+constexpr int kSliceMs = 50;
+
+class LeavableProcess final : public QProcess {
+public:
+    // Forget the child so that destruction does not kill it.
+    void leaveRunning() { setProcessState(QProcess::NotRunning); }
+};
+
+class RealLauncher final : public ProcessLauncher {
+public:
+    ProcessOutcome run(const ProcessRequest& request, ProcessWait wait, int timeoutMs) override
+    {
+        ProcessOutcome out;
+        if (request.program.isEmpty())
+            return out;
+        if (wait == ProcessWait::None) {
+            // Detached, so a program that outlives the wait leaves no zombie behind.
+            qint64 pid = 0;
+            out.started = QProcess::startDetached(request.program, request.arguments, request.workingFolder, &pid);
+            out.pid = pid;
+            return out;
+        }
+
+        LeavableProcess p;
+        p.setProgram(request.program);
+        p.setArguments(request.arguments);
+        if (!request.workingFolder.isEmpty())
+            p.setWorkingDirectory(request.workingFolder);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.setInputChannelMode(QProcess::ForwardedInputChannel);
+        p.start();
+        if (!p.waitForStarted(-1))
+            return out;
+        out.started = true;
+        out.pid = p.processId();
+
+        QElapsedTimer clock;
+        clock.start();
+        bool ended = false;
+        for (;;) {
+            const qint64 left = timeoutMs < 0 ? -1 : std::max<qint64>(0, timeoutMs - clock.elapsed());
+            if (wait == ProcessWait::Block) {
+                ended = p.waitForFinished(left < 0 ? -1 : int(left));
+                break;
+            }
+            const int slice = left < 0 ? kSliceMs : int(std::min<qint64>(kSliceMs, left));
+            if (p.waitForFinished(slice) || p.state() == QProcess::NotRunning) {
+                ended = true;
+                break;
+            }
+            if (left >= 0 && clock.elapsed() >= timeoutMs)
+                break;
+            core::Application::processMessages();
+        }
+
+        if (ended) {
+            out.finished = true;
+            out.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        } else {
+            out.timedOut = true;
+            // Let the program go on by itself; the QProcess must not kill it on destruction.
+            p.leaveRunning();
+        }
+        return out;
+    }
+};
+
+}
+
+ProcessOutcome RunProgram(const ProcessRequest& request, ProcessWait wait, int timeoutMs)
+{
+    static RealLauncher real;
+    ProcessLauncher* l = g_launcher ? g_launcher : &real;
+    return l->run(request, wait, timeoutMs);
+}
+
+void setProcessLauncher(ProcessLauncher* launcher)
+{
+    g_launcher = launcher;
+}
+
+ProcessLauncher* processLauncher()
+{
+    return g_launcher;
+}
+
+bool IsExecutableFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && fi.isExecutable();
+}
+
+}

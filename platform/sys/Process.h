@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <utility>
+
+namespace sys {
+
+// Processes are started from a program and an argument vector, never through a shell.
+struct ProcessRequest {
+    ProcessRequest() = default;
+    ProcessRequest(QString program_, QStringList arguments_ = {}, bool hidden_ = false, QString workingFolder_ = {})
+        : program(std::move(program_))
+        , arguments(std::move(arguments_))
+        , hidden(hidden_)
+        , workingFolder(std::move(workingFolder_))
+    {
+    }
+
+    QString program;
+    QStringList arguments;
+    bool hidden = false; // a wish only: X programs show their windows themselves
+    QString workingFolder; // empty: the caller's
+};
+
+enum class ProcessWait {
+    None,         // start and return
+    Block,        // block the calling thread until the end or the time-out
+    PumpMessages, // wait in short slices, letting the application handle its messages between them
+};
+
+struct ProcessOutcome {
+    bool started = false;
+    bool finished = false; // ended within the wait
+    bool timedOut = false; // still running when the wait gave up; it is left running
+    int exitCode = -1;     // valid when finished
+    int64_t pid = 0;
+};
+
+// How processes are started: the real launcher, or a test double.
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    virtual ProcessOutcome run(const ProcessRequest& request, ProcessWait wait, int timeoutMs) = 0;
+};
+
+// Starts `request`; with a wait, waits at most `timeoutMs` (negative: no limit).
+ProcessOutcome RunProgram(const ProcessRequest& request, ProcessWait wait = ProcessWait::None, int timeoutMs = -1);
+
+// Installs a launcher (nullptr: the real one). The caller keeps ownership.
+void setProcessLauncher(ProcessLauncher* launcher);
+ProcessLauncher* processLauncher();
+
+// True when `path` names an existing regular file the user may execute.
+bool IsExecutableFile(const QString& path);
+
+}

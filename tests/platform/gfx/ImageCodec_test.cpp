@@ -1,0 +1,172 @@
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+using gfx::Bitmap;
+
+namespace {
+
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+const QByteArray kJpegStart("\xFF\xD8\xFF", 3);
+
+Bitmap noise(int w, int h, bool opaque)
+{
+    std::mt19937 rng(7);
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, 0xFF000000u | (rng() & 0xFFu) * 0x010101u); // grey: no colour is lost to chroma subsampling
+    if (!opaque)
+        b.setPixel(w / 2, h / 2, 0x80112233);
+    return b;
+}
+
+QByteArray streamBytes(const Bitmap& b)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(b.saveToStream(buffer));
+    return buffer.data();
+}
+
+QByteArray fileStart(const QString& name, int n)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(n);
+}
+
+double meanError(const Bitmap& a, const Bitmap& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : { 0, 8, 16 })
+                sum += std::abs(int((a.pixel(x, y) >> shift) & 0xFF) - int((b.pixel(x, y) >> shift) & 0xFF));
+    return sum / (a.width() * a.height() * 3.0);
+}
+
+} // namespace
+
+TEST(ImageCodec, StreamIsJpegAtFullQualityWhenEveryPixelIsOpaque)
+{
+    const Bitmap opaque = noise(64, 64, true);
+    const QByteArray bytes = streamBytes(opaque);
+    EXPECT_TRUE(bytes.startsWith(kJpegStart));
+    EXPECT_EQ(gfx::streamFormat(opaque.image()), "JPEG");
+
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    Bitmap back;
+    ASSERT_TRUE(back.loadFromStream(in));
+    // Noise survives quality 100 almost unchanged; the codec's default quality loses far more.
+    const double full = meanError(opaque, back);
+    EXPECT_LT(full, 3.0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(opaque.saveToFile(dir.filePath("q50.jpg"), 50));
+    Bitmap low;
+    ASSERT_TRUE(low.loadFromFile(dir.filePath("q50.jpg")));
+    EXPECT_GT(meanError(opaque, low), full * 3);
+}
+
+TEST(ImageCodec, StreamIsPngWhenOnePixelIsNotOpaque)
+{
+    const Bitmap picture = noise(16, 16, false);
+    const QByteArray bytes = streamBytes(picture);
+    EXPECT_TRUE(bytes.startsWith(kPngSignature));
+
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    Bitmap back;
+    ASSERT_TRUE(back.loadFromStream(in));
+    const gfx::Color half = back.pixel(8, 8);
+    EXPECT_EQ(half >> 24, 0x80u);
+    for (int shift : { 0, 8, 16 }) // premultiplied storage rounds a half-transparent colour
+        EXPECT_NEAR(int((half >> shift) & 0xFF), int((0x80112233u >> shift) & 0xFF), 1);
+    EXPECT_EQ(back.pixel(3, 4), picture.pixel(3, 4));
+}
+
+TEST(ImageCodec, FileFormatFollowsTheExtension)
+{
+    QTemporaryDir dir;
+    Bitmap b(8, 8);
+    b.canvas().clear(0xFF336699);
+    struct Case {
+        const char* name;
+        QByteArray start;
+    };
+    for (const Case& c : { Case { "a.png", kPngSignature }, Case { "b.JPG", kJpegStart }, Case { "c.jpeg", kJpegStart }, Case { "d.bmp", QByteArray("BM") } }) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(b.saveToFile(path)) << c.name;
+        EXPECT_EQ(fileStart(path, c.start.size()), c.start) << c.name;
+    }
+    EXPECT_FALSE(b.saveToFile(dir.filePath("e.xyz")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("e.xyz")));
+    EXPECT_FALSE(b.saveToFile(dir.filePath("noext")));
+    EXPECT_FALSE(Bitmap().saveToFile(dir.filePath("empty.png")));
+}
+
+TEST(ImageCodec, LoadRecognisesTheFormatWhenTheExtensionLies)
+{
+    QTemporaryDir dir;
+    Bitmap transparent(6, 6);
+    transparent.setPixel(1, 1, 0x80FF0000);
+    ASSERT_TRUE(transparent.saveToFile(dir.filePath("real.png")));
+    ASSERT_TRUE(QFile::rename(dir.filePath("real.png"), dir.filePath("lies.jpg")));
+    Bitmap png;
+    ASSERT_TRUE(png.loadFromFile(dir.filePath("lies.jpg")));
+    EXPECT_EQ(png.pixel(1, 1), 0x80FF0000u);
+    EXPECT_EQ(png.pixel(2, 2), 0u);
+
+    Bitmap opaque(6, 6);
+    opaque.canvas().clear(0xFF00FF00);
+    ASSERT_TRUE(opaque.saveToFile(dir.filePath("real.jpg"), 100));
+    ASSERT_TRUE(QFile::rename(dir.filePath("real.jpg"), dir.filePath("lies.png")));
+    Bitmap jpeg;
+    ASSERT_TRUE(jpeg.loadFromFile(dir.filePath("lies.png")));
+    EXPECT_EQ(jpeg.width(), 6);
+    EXPECT_EQ(jpeg.pixel(3, 3) >> 24, 0xFFu);
+    EXPECT_GT((jpeg.pixel(3, 3) >> 8) & 0xFF, 240u);
+}
+
+TEST(ImageCodec, UnreadableInputLeavesTheBitmapAsItWas)
+{
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.png");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kPngSignature) + "not really a picture");
+    f.close();
+    Bitmap b(3, 3);
+    b.canvas().clear(0xFF0000FF);
+    EXPECT_FALSE(b.loadFromFile(junk));
+    EXPECT_FALSE(b.loadFromFile(dir.filePath("missing.png")));
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(b.loadFromStream(empty));
+    EXPECT_EQ(b.width(), 3);
+    EXPECT_EQ(b.pixel(1, 1), 0xFF0000FFu);
+}
+
+TEST(ImageCodec, JpegOfATransparentBitmapShowsItsVisibleColours)
+{
+    QTemporaryDir dir;
+    Bitmap b(8, 8);
+    b.canvas().clearRect(QRectF(0, 0, 4, 8), 0xFFFFFFFF);
+    ASSERT_TRUE(b.saveToFile(dir.filePath("x.jpg"), 100));
+    Bitmap back;
+    ASSERT_TRUE(back.loadFromFile(dir.filePath("x.jpg")));
+    EXPECT_FALSE(back.hasTransparency());
+    EXPECT_GT(back.pixel(1, 4) & 0xFF, 200u);
+    EXPECT_LT(back.pixel(6, 4) & 0xFF, 50u);
+}

@@ -1,0 +1,87 @@
+#include "platform/sys/Process.h"
+#include "platform/sys/ProcessList.h"
+
+#include <csignal>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(Process, WaitsForTheExitCode)
+{
+    for (const auto wait : { sys::ProcessWait::Block, sys::ProcessWait::PumpMessages }) {
+        const auto out = sys::RunProgram({ QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exit 3") } }, wait, 10000);
+        EXPECT_TRUE(out.started);
+        EXPECT_TRUE(out.finished);
+        EXPECT_FALSE(out.timedOut);
+        EXPECT_EQ(out.exitCode, 3);
+    }
+}
+
+TEST(Process, ArgumentsReachTheProgramUnchangedWithoutAShell)
+{
+    // Shell syntax in an argument stays text: the program sees exactly one argument.
+    const QString tricky = QStringLiteral("a b; exit 7 \"$HOME\" `id` |");
+    const auto out = sys::RunProgram({ QStringLiteral("/bin/sh"),
+                                         { QStringLiteral("-c"), QStringLiteral("[ \"$#\" = 1 ] && [ \"$1x\" = \"$0\" ]"), tricky + QStringLiteral("x"), tricky } },
+        sys::ProcessWait::Block, 10000);
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.exitCode, 0);
+}
+
+TEST(Process, AMissingProgramIsNotStartedAndNothingWaits)
+{
+    for (const auto wait : { sys::ProcessWait::None, sys::ProcessWait::Block, sys::ProcessWait::PumpMessages }) {
+        QElapsedTimer t;
+        t.start();
+        const auto out = sys::RunProgram({ QStringLiteral("/nonexistent/reader"), {} }, wait, 60000);
+        EXPECT_FALSE(out.started);
+        EXPECT_FALSE(out.finished);
+        EXPECT_LT(t.elapsed(), 5000);
+    }
+    EXPECT_FALSE(sys::RunProgram({}, sys::ProcessWait::Block, 100).started);
+}
+
+TEST(Process, AProgramThatOutlivesItsTimeOutIsReportedNotAwaited)
+{
+    for (const auto wait : { sys::ProcessWait::Block, sys::ProcessWait::PumpMessages }) {
+        QElapsedTimer t;
+        t.start();
+        const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("5") } }, wait, 200);
+        EXPECT_TRUE(out.started);
+        EXPECT_FALSE(out.finished);
+        EXPECT_TRUE(out.timedOut);
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_TRUE(sys::IsProcessAlive(out.pid));
+        ::kill(pid_t(out.pid), SIGTERM);
+    }
+}
+
+TEST(Process, PumpingWaitLetsTheApplicationHandleMessages)
+{
+    int fired = 0;
+    QTimer::singleShot(10, [&] { ++fired; });
+    const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("0.3") } }, sys::ProcessWait::PumpMessages, 10000);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Process, BlockingWaitDoesNotHandleMessages)
+{
+    int fired = 0;
+    QTimer::singleShot(0, [&] { ++fired; });
+    const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("0.1") } }, sys::ProcessWait::Block, 10000);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(fired, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Process, ExecutableFileTest)
+{
+    EXPECT_TRUE(sys::IsExecutableFile(QStringLiteral("/bin/sh")));
+    EXPECT_FALSE(sys::IsExecutableFile(QStringLiteral("/etc/passwd")));
+    EXPECT_FALSE(sys::IsExecutableFile(QStringLiteral("/bin")));
+    EXPECT_FALSE(sys::IsExecutableFile(QStringLiteral("/nonexistent")));
+}

@@ -1,0 +1,64 @@
+#include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingLauncher final : sys::ProcessLauncher {
+    RecordingLauncher() { sys::setProcessLauncher(this); }
+    ~RecordingLauncher() override { sys::setProcessLauncher(nullptr); }
+    sys::ProcessOutcome run(const sys::ProcessRequest& r, sys::ProcessWait, int) override
+    {
+        requests.push_back(r);
+        sys::ProcessOutcome o;
+        o.started = true;
+        return o;
+    }
+    std::vector<sys::ProcessRequest> requests;
+};
+
+}
+
+TEST(ShellOpen, AcceptsWebPagesMailAddressesFoldersAndFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shot 1.JPG"));
+    QFile(file).open(QIODevice::WriteOnly);
+
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        { QStringLiteral("https://example.org/search?q=a b"), QStringLiteral("https://example.org/search?q=a%20b") },
+        { QStringLiteral("http://example.org/"), QStringLiteral("http://example.org/") },
+        { QStringLiteral("HTTP://example.org/x"), QStringLiteral("http://example.org/x") },
+        { QStringLiteral("mailto:teacher@example.org"), QStringLiteral("mailto:teacher@example.org") },
+        { dir.path(), dir.path() },
+        { file, file },
+        { QStringLiteral("ftp://example.org/"), QString() },
+        { QStringLiteral("javascript:alert(1)"), QString() },
+        { QStringLiteral("file:///etc/passwd"), QString() },
+        { QStringLiteral("smb://server/share"), QString() },
+        { QStringLiteral("http://"), QString() },
+        { QStringLiteral("--help"), QString() },
+        { dir.filePath(QStringLiteral("missing.jpg")), QString() },
+        { QString(), QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::ShellOpenArgument(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(ShellOpen, StartsXdgOpenWithOneArgumentOrNothing)
+{
+    RecordingLauncher launcher;
+    EXPECT_TRUE(sys::ShellOpen(QStringLiteral("https://example.org/")));
+    EXPECT_FALSE(sys::ShellOpen(QStringLiteral("ftp://example.org/")));
+    EXPECT_TRUE(sys::ShellOpen(QDir::tempPath()));
+    ASSERT_EQ(launcher.requests.size(), 2u);
+    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList{ QStringLiteral("https://example.org/") });
+    EXPECT_EQ(launcher.requests[1].arguments, QStringList{ QDir::tempPath() });
+}

@@ -1,0 +1,55 @@
+#include "video/unitDefine.h"
+#include "platform/sys/UsbDevices.h"
+
+#ifndef VORNVIEW_PROGRAM_EDITION
+#define VORNVIEW_PROGRAM_EDITION 0
+#endif
+
+int32_t ProgramEdition = 0;
+int32_t DeviceModel = 0;
+
+const std::array<QString, 3> OCRFileExts = { QStringLiteral(".rtf"), QStringLiteral(".pdf"), QStringLiteral(".txt") };
+const std::array<int32_t, 2> OCRLanguageCodes = { 48, 0 };
+
+// Our configuration of the supported cameras: model 1, then 3, then 2.
+const std::array<TDeviceModelId, 3> DeviceModelIds = { {
+    { 1, "USB\\Vid_F0E1&Pid_0A01" },
+    { 3, "USB\\Vid_F0E1&Pid_0A03" },
+    { 2, "USB\\Vid_F0E1&Pid_0A02" },
+} };
+
+namespace {
+
+int32_t g_startEdition = VORNVIEW_PROGRAM_EDITION;
+QString g_sysfsRoot = QStringLiteral("/sys");
+
+}
+
+bool exIsDevicePresent(const QString& AHardwareId)
+{
+    return sys::IsUsbDevicePresent(AHardwareId, g_sysfsRoot);
+}
+
+void unitDefine_Initialization()
+{
+    ProgramEdition = g_startEdition;
+    DeviceModel = 0;
+    for (const TDeviceModelId& m : DeviceModelIds)
+        if (exIsDevicePresent(QLatin1String(m.HardwareId)))
+            DeviceModel = m.Model;
+}
+
+void unitDefine_Finalization()
+{
+    // The tables are constant for the whole run; nothing to release.
+}
+
+void SetProgramEditionForTesting(int32_t edition)
+{
+    g_startEdition = edition;
+}
+
+void SetDeviceTreeRootForTesting(const QString& sysfsRoot)
+{
+    g_sysfsRoot = sysfsRoot.isEmpty() ? QStringLiteral("/sys") : sysfsRoot;
+}
