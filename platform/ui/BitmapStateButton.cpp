@@ -11,36 +11,18 @@ BitmapStateButton::BitmapStateButton(Object* parent)
     setSize(33, 33);
 }
 
-void BitmapStateButton::setBitmap(const QImage& image)
+const gfx::Bitmap& BitmapStateButton::currentBitmap() const
 {
-    m_normal = image;
-    repaint();
-}
-
-void BitmapStateButton::setBitmapHot(const QImage& image)
-{
-    m_hot = image;
-    repaint();
-}
-
-void BitmapStateButton::setBitmapDown(const QImage& image)
-{
-    m_down = image;
-    repaint();
-}
-
-const QImage& BitmapStateButton::currentBitmap() const
-{
-    if (drawDown() && !m_down.isNull())
+    if (drawDown() && !m_down.isEmpty())
         return m_down;
-    if ((drawDown() || drawHot()) && !m_hot.isNull())
+    if ((drawDown() || drawHot()) && !m_hot.isEmpty())
         return m_hot;
     return m_normal;
 }
 
 void BitmapStateButton::paint(QPainter& painter)
 {
-    const QImage& image = currentBitmap();
+    const QImage& image = currentBitmap().image();
     if (image.isNull())
         return;
     if (!absoluteEnabled())

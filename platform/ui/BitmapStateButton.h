@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/Button.h"
 
-#include <QImage>
+#include "platform/gfx/Bitmap.h"
 
 namespace ui {
 
@@ -10,22 +10,25 @@ class BitmapStateButton : public Button {
 public:
     explicit BitmapStateButton(Object* parent = nullptr);
 
-    const QImage& bitmap() const { return m_normal; }
-    void setBitmap(const QImage& image);
-    const QImage& bitmapHot() const { return m_hot; }
-    void setBitmapHot(const QImage& image);
-    const QImage& bitmapDown() const { return m_down; }
-    void setBitmapDown(const QImage& image);
+    // The pictures to load or draw into; the button repaints with what they hold then.
+    gfx::Bitmap& bitmap() { return touched(m_normal); }
+    gfx::Bitmap& bitmapHot() { return touched(m_hot); }
+    gfx::Bitmap& bitmapDown() { return touched(m_down); }
     // The picture of the current state; a missing hot or down picture falls back to the normal one.
-    const QImage& currentBitmap() const;
+    const gfx::Bitmap& currentBitmap() const;
 
 protected:
     void paint(QPainter& painter) override;
 
 private:
-    QImage m_normal;
-    QImage m_hot;
-    QImage m_down;
+    gfx::Bitmap& touched(gfx::Bitmap& b)
+    {
+        repaint();
+        return b;
+    }
+    gfx::Bitmap m_normal;
+    gfx::Bitmap m_hot;
+    gfx::Bitmap m_down;
 };
 
 } // namespace ui

@@ -9,7 +9,13 @@ Image::Image(Object* parent)
 {
 }
 
-void Image::setBitmap(const QImage& bitmap)
+gfx::Bitmap& Image::bitmap()
+{
+    repaint();
+    return m_bitmap;
+}
+
+void Image::setBitmap(const gfx::Bitmap& bitmap)
 {
     m_bitmap = bitmap;
     repaint();
@@ -48,17 +54,18 @@ QRectF Image::pictureRect() const
 
 void Image::paint(QPainter& painter)
 {
-    if (m_bitmap.isNull())
+    const QImage& picture = m_bitmap.image();
+    if (picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_noInterpolation);
     if (m_wrap == WrapMode::Tile) {
-        QBrush tiles(m_bitmap);
+        QBrush tiles(picture);
         painter.fillRect(localRect(), tiles);
         return;
     }
     painter.save();
     painter.setClipRect(localRect(), Qt::IntersectClip);
-    painter.drawImage(pictureRect(), m_bitmap);
+    painter.drawImage(pictureRect(), picture);
     painter.restore();
 }
 

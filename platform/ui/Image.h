@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/Object.h"
 
-#include <QImage>
+#include "platform/gfx/Bitmap.h"
 
 namespace ui {
 
@@ -12,8 +12,10 @@ class Image : public Object {
 public:
     explicit Image(Object* parent = nullptr);
 
-    const QImage& bitmap() const { return m_bitmap; }
-    void setBitmap(const QImage& bitmap);
+    const gfx::Bitmap& bitmap() const { return m_bitmap; }
+    // The picture to load or draw into; the image repaints with what it holds then.
+    gfx::Bitmap& bitmap();
+    void setBitmap(const gfx::Bitmap& bitmap);
     WrapMode wrapMode() const { return m_wrap; }
     void setWrapMode(WrapMode mode);
     // Nearest-pixel drawing when on (faster, blocky when enlarged).
@@ -26,7 +28,7 @@ protected:
     void paint(QPainter& painter) override;
 
 private:
-    QImage m_bitmap;
+    gfx::Bitmap m_bitmap;
     WrapMode m_wrap = WrapMode::Fit;
     bool m_noInterpolation = false;
 };

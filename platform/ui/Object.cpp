@@ -412,7 +412,7 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
-QImage Object::makeScreenshot() const
+gfx::Bitmap Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));
     const int h = static_cast<int>(std::ceil(m_height));
@@ -422,7 +422,8 @@ QImage Object::makeScreenshot() const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.setOpacity(m_opacity);
     paintTree(painter);
-    return image;
+    painter.end();
+    return gfx::Bitmap(image);
 }
 
 void Object::paintTree(QPainter& painter) const

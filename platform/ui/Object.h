@@ -1,5 +1,6 @@
 #pragma once
-#include <QImage>
+#include "platform/gfx/Bitmap.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -149,7 +150,7 @@ public:
     bool isMouseDown() const { return m_pressed; }
 
     // The object and its children painted alone into an image of its own size (unturned, unscaled).
-    QImage makeScreenshot() const;
+    gfx::Bitmap makeScreenshot() const;
     // Asks for a repaint of the object.
     void repaint();
 

@@ -17,10 +17,10 @@ TEST(BitmapStateButton, ShowsThePictureOfItsState)
     SceneHarness h;
     auto* b = new ui::BitmapStateButton(&h.root());
     b->setPosition(10, 10);
-    b->setBitmap(filled(Qt::red));
-    b->setBitmapHot(filled(Qt::green));
-    b->setBitmapDown(filled(Qt::blue));
-    auto shown = [&] { return b->makeScreenshot().pixelColor(16, 16); };
+    b->bitmap() = gfx::Bitmap(filled(Qt::red));
+    b->bitmapHot() = gfx::Bitmap(filled(Qt::green));
+    b->bitmapDown() = gfx::Bitmap(filled(Qt::blue));
+    auto shown = [&] { return b->makeScreenshot().image().pixelColor(16, 16); };
 
     EXPECT_EQ(shown(), QColor(Qt::red));
     h.hover({ 20, 20 });
@@ -42,14 +42,14 @@ TEST(BitmapStateButton, MissingPicturesFallBack)
 {
     SceneHarness h;
     auto* b = new ui::BitmapStateButton(&h.root());
-    b->setBitmap(filled(Qt::red));
-    b->setBitmapHot(filled(Qt::green));
+    b->bitmap() = gfx::Bitmap(filled(Qt::red));
+    b->bitmapHot() = gfx::Bitmap(filled(Qt::green));
     h.press({ 5, 5 });
-    EXPECT_EQ(b->currentBitmap().pixelColor(0, 0), QColor(Qt::green)); // no down picture: the hot one
+    EXPECT_EQ(QColor::fromRgba(b->currentBitmap().pixel(0, 0)), QColor(Qt::green)); // no down picture: the hot one
     h.release({ 5, 5 });
-    b->setBitmapHot(QImage());
+    b->bitmapHot() = gfx::Bitmap();
     h.hover({ 6, 6 });
-    EXPECT_EQ(b->currentBitmap().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QColor::fromRgba(b->currentBitmap().pixel(0, 0)), QColor(Qt::red));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_P(ImageWrapTest, PictureLandsByWrapMode)
 {
     ui::Image image;
     image.setSize(100, 100);
-    image.setBitmap(QImage(40, 20, QImage::Format_ARGB32));
+    image.setBitmap(gfx::Bitmap(QImage(40, 20, QImage::Format_ARGB32)));
     image.setWrapMode(GetParam().mode);
     EXPECT_EQ(image.pictureRect(), GetParam().expected);
 }
@@ -40,9 +40,9 @@ TEST(Image, TiledPictureRepeats)
 {
     ui::Image image;
     image.setSize(6, 6);
-    image.setBitmap(checker());
+    image.setBitmap(gfx::Bitmap(checker()));
     image.setWrapMode(ui::WrapMode::Tile);
-    const QImage shot = image.makeScreenshot();
+    const QImage shot = image.makeScreenshot().image();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(4, 4), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(5, 4), QColor(Qt::white));
@@ -52,15 +52,15 @@ TEST(Image, InterpolationSwitchChoosesBetweenBlendedAndBlockyPixels)
 {
     ui::Image image;
     image.setSize(20, 20);
-    image.setBitmap(checker());
+    image.setBitmap(gfx::Bitmap(checker()));
     image.setWrapMode(ui::WrapMode::Stretch);
     image.setDisableInterpolation(true);
-    QImage shot = image.makeScreenshot();
+    QImage shot = image.makeScreenshot().image();
     EXPECT_EQ(shot.pixelColor(9, 5), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(10, 5), QColor(Qt::white));
 
     image.setDisableInterpolation(false);
-    shot = image.makeScreenshot();
+    shot = image.makeScreenshot().image();
     const int grey = shot.pixelColor(10, 10).red();
     EXPECT_GT(grey, 40);
     EXPECT_LT(grey, 215);
@@ -70,7 +70,7 @@ TEST(Image, EmptyPicturePaintsNothing)
 {
     ui::Image image;
     image.setSize(10, 10);
-    EXPECT_EQ(image.makeScreenshot().pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(image.makeScreenshot().image().pixelColor(5, 5).alpha(), 0);
 }
 
 } // namespace
