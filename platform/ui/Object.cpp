@@ -481,4 +481,31 @@ void Object::mouseLeave()
 
 void Object::resized() { detail::dispatch(OnResize, this); }
 
+bool Object::isFocused() const
+{
+    const Scene* s = scene();
+    return s && s->focused() == this;
+}
+
+void Object::setFocus()
+{
+    if (Scene* s = scene())
+        s->setFocused(this);
+}
+
+void Object::keyDown(int& key, QChar& keyChar, ShiftState shift) { detail::dispatch(OnKeyDown, this, key, keyChar, shift); }
+void Object::keyUp(int& key, QChar& keyChar, ShiftState shift) { detail::dispatch(OnKeyUp, this, key, keyChar, shift); }
+
+void Object::focusEnter()
+{
+    repaint();
+    detail::dispatch(OnEnter, this);
+}
+
+void Object::focusExit()
+{
+    repaint();
+    detail::dispatch(OnExit, this);
+}
+
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QChar>
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -154,6 +155,12 @@ public:
     // Asks for a repaint of the object.
     void repaint();
 
+    // Keyboard focus: a press on an object that can take it gives it the focus; key events go to it.
+    bool canFocus() const { return m_canFocus; }
+    void setCanFocus(bool on) { m_canFocus = on; }
+    bool isFocused() const;
+    void setFocus();
+
     virtual Role role() const { return Role::Object; }
 
     // Events as the system binds them. X and Y are in the object's own coordinates.
@@ -166,6 +173,11 @@ public:
     std::function<void(Object* Sender)> OnMouseEnter;
     std::function<void(Object* Sender)> OnMouseLeave;
     std::function<void(Object* Sender)> OnResize;
+    // Key is a Qt key code, KeyChar the typed character (or none); a handler may clear either.
+    std::function<void(Object* Sender, int& Key, QChar& KeyChar, ShiftState Shift)> OnKeyDown;
+    std::function<void(Object* Sender, int& Key, QChar& KeyChar, ShiftState Shift)> OnKeyUp;
+    std::function<void(Object* Sender)> OnEnter;
+    std::function<void(Object* Sender)> OnExit;
 
     // Tells whether the object is still alive; handed out to code that may outlive it.
     std::weak_ptr<void> lifeToken() const { return m_life; }
@@ -183,6 +195,10 @@ protected:
     virtual void mouseEnter();
     virtual void mouseLeave();
     virtual void resized();
+    virtual void keyDown(int& key, QChar& keyChar, ShiftState shift);
+    virtual void keyUp(int& key, QChar& keyChar, ShiftState shift);
+    virtual void focusEnter();
+    virtual void focusExit();
     // Extra room around the rectangle that painting may use (a shadow, a glow).
     virtual QRectF paintRect() const { return localRect(); }
     void updatePaintRect();
@@ -228,6 +244,7 @@ private:
     QString m_name;
     QString m_hint;
     bool m_showHint = false;
+    bool m_canFocus = false;
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
 };
 
