@@ -1,18 +1,11 @@
 #pragma once
-#include "platform/gfx/Bitmap.h"
-#include "platform/ui/Object.h"
-#include "platform/ui/Scene.h"
-#include "platform/ui/Shape.h"
+#include "platform/ui/Aliases.h"
 
 #include <QLineF>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-using TvxVisualObject = ui::Object;
-using TvxScene = ui::Scene;
-using TvxBitmap = gfx::Bitmap;
 
 // Sender is the dragged object; DX and DY its proposed new position (may be changed); bX and bY start
 // true and allow the new X and the new Y.

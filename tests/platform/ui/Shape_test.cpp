@@ -1,3 +1,4 @@
+#include "platform/ui/Circle.h"
 #include "platform/ui/Ellipse.h"
 #include "platform/ui/Rectangle.h"
 
@@ -75,6 +76,22 @@ TEST(Brush, ColoursFromTextCarryAlphaFirst)
     EXPECT_EQ(c.blue(), 0x30);
     EXPECT_FALSE(ui::Brush::solid(ui::Brush::colorFromText("#00FFFFFF")).visible());
     EXPECT_FALSE(ui::Brush::none().visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Circle, StaysRoundInAWideObject)
+{
+    ui::Circle c;
+    c.setSize(60, 20);
+    c.setFill(ui::Brush::solid(Qt::green));
+    c.setStroke(ui::Brush::none());
+    const QImage shot = c.makeScreenshot().image();
+    EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(10, 10).alpha(), 0); // an ellipse would fill this
+    EXPECT_EQ(shot.pixelColor(50, 10).alpha(), 0);
 }
 
 } // namespace
