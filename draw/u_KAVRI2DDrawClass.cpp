@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -41,4 +43,26 @@ bool DeleteFolder(const QString& APath, bool AAllowUndo)
     } catch (...) {
         return false;
     }
+}
+
+TKAVRISelection::TKAVRISelection(ui::Object* AParent)
+    : ui::Object(AParent)
+{
+}
+
+void TKAVRISelection::SetHideSelection(bool AValue)
+{
+    if (AValue == FHideSelection)
+        return;
+    FHideSelection = AValue;
+    repaint();
+}
+
+void TKAVRISelection::paint(QPainter& APainter)
+{
+    if (FHideSelection)
+        return;
+    APainter.setPen(QPen(QColor::fromRgba(0xFF1072C5), 3, Qt::DashLine));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(localRect().adjusted(0.5, 0.5, -0.5, -0.5));
 }

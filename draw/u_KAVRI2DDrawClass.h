@@ -1,6 +1,26 @@
 #pragma once
 // Small engine classes shared by the canvas and its draw threads.
+#include "platform/ui/Object.h"
+
 #include <QString>
+
+// The rubber band a draw thread shows while a rectangle is dragged: a dashed blue outline, no
+// grips.
+class TKAVRISelection : public ui::Object {
+public:
+    explicit TKAVRISelection(ui::Object* AParent = nullptr);
+
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    // Kept for the threads that set it; the band has no grips to size.
+    int GripSize = -1;
+
+protected:
+    void paint(QPainter& APainter) override;
+
+private:
+    bool FHideSelection = false;
+};
 
 // Deletes a folder with everything in it; with AAllowUndo it goes to the desktop's trash
 // instead. Never throws. Refuses (false) an empty path, the file-system root, the home folder
