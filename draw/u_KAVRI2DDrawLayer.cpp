@@ -223,20 +223,36 @@ void TKAVRI2DLayerPath::paint(QPainter& APainter)
     const QSize size {int(w), int(h)};
 
     TStrokePictureCache& cache = TStrokePictureCache::Instance();
-    const QImage* picture = cache.Find(this, size, FVersion);
-    QImage fresh;
-    if (!picture) {
-        fresh = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        fresh.fill(0);
-        {
-            QPainter p(&fresh);
-            FModel.Paint(p, w / pw, h / ph);
-        }
-        picture = cache.Store(this, FVersion, fresh) ? cache.Find(this, size, FVersion) : &fresh;
+    if (const QImage* picture = cache.Find(this, size, FVersion)) {
+        drawPicture(APainter, *picture);
+        return;
     }
+    const QTransform wt = APainter.worldTransform();
+    const bool upright = wt.m12() == 0 && wt.m21() == 0 && wt.m11() > 0 && wt.m22() > 0;
+    if (upright && !cache.WouldKeep(this, std::size_t(size.width()) * std::size_t(size.height()) * 4)) {
+        // Not to be kept: painted straight onto the target, with no picture in between.
+        APainter.save();
+        APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
+        APainter.setClipRect(QRectF(0, 0, width() * wt.m11(), height() * wt.m22()), Qt::IntersectClip);
+        FModel.Paint(APainter, width() * wt.m11() / pw, height() * wt.m22() / ph);
+        APainter.restore();
+        return;
+    }
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    {
+        QPainter p(&picture);
+        FModel.Paint(p, w / pw, h / ph);
+    }
+    cache.Store(this, FVersion, picture);
+    drawPicture(APainter, picture);
+}
+
+void TKAVRI2DLayerPath::drawPicture(QPainter& APainter, const QImage& APicture) const
+{
     APainter.save();
     APainter.setRenderHint(QPainter::SmoothPixmapTransform);
-    APainter.drawImage(localRect(), *picture);
+    APainter.drawImage(localRect(), APicture);
     APainter.restore();
 }
 

@@ -143,6 +143,7 @@ protected:
 
 private:
     bool mayTouch(const TvgRect& ARect) const;
+    void drawPicture(QPainter& APainter, const QImage& APicture) const;
 
     TKAVRI2DPathModel FModel;
     uint64_t FVersion = 1;

@@ -104,3 +104,24 @@ TEST(RubberBand, DashedOutlineWithoutGripsOrNothingWhenHidden)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(qAlpha(hidden.pixel(x, y)), 0);
 }
+
+TEST(BusyBox, ShowsItsTextOnItsFill)
+{
+    TKAVRI2DMsg box;
+    box.setSize(300, 50);
+    box.SetFill(0xFFE0E0E0);
+    EXPECT_EQ(box.Text(), QString());
+    const QImage empty = box.makeScreenshot();
+    EXPECT_EQ(empty.pixel(150, 25), 0xFFE0E0E0u);
+    EXPECT_EQ(qAlpha(empty.pixel(0, 0)), qAlpha(empty.pixel(299, 49))); // rounded alike at both ends
+    EXPECT_LT(qAlpha(empty.pixel(0, 0)), 255);
+
+    box.SetText(QStringLiteral("Loading..."));
+    EXPECT_EQ(box.Text(), QStringLiteral("Loading..."));
+    const QImage text = box.makeScreenshot();
+    int dark = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 300; ++x)
+            dark += qGray(text.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
