@@ -477,6 +477,32 @@ TEST(TDSVideoHandOver, InvertTurnsFrameAndSnapshotNegative)
     EXPECT_EQ(snap, qRgb(245, 55, 0));
 }
 
+TEST(TDSVideoHandOver, SlotsAreReusedWhileTheSizeStays)
+{
+    Engine e;
+    QList<const uchar*> frames, snaps;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage& v) {
+        frames << v.constBits();
+        s->FlushFrame();
+    });
+    auto snapshot = [&](TDSVideo* s, const QImage& v) {
+        snaps << v.constBits();
+        s->FlushSnapShot();
+    };
+    for (int i = 0; i < 3; ++i) {
+        e.video->QuerySnapShot(snapshot);
+        ASSERT_TRUE(FeedFrame(e.state, qRgb(i, 0, 0), 64, 48));
+        e.Pump();
+    }
+    ASSERT_EQ(frames.size(), 3);
+    ASSERT_EQ(snaps.size(), 3);
+    EXPECT_EQ(frames[0], frames[2]);
+    EXPECT_EQ(snaps[0], snaps[2]);
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(0, 0, 0), 32, 24));
+    e.Pump();
+    EXPECT_EQ(frames.size(), 4); // a new size gets its slot anew
+}
+
 TEST(TDSVideoHandOver, InvertBitmapByPixelFormat)
 {
     QImage rgb32(3, 2, QImage::Format_RGB32);
