@@ -10,7 +10,7 @@ namespace capture {
 
 namespace {
 
-std::atomic<int> g_builtInOnly { -1 }; // -1: as the environment says
+std::atomic<bool> g_builtInOnly { false };
 std::atomic<V4l2Io*> g_io { nullptr };
 
 // A driver that keeps answering must not keep us listing forever.
@@ -192,15 +192,12 @@ std::vector<AudioDevice> DeviceCatalogue::audioDevices()
 
 void DeviceCatalogue::setBuiltInOnly(bool on)
 {
-    g_builtInOnly = on ? 1 : 0;
+    g_builtInOnly = on;
 }
 
 bool DeviceCatalogue::builtInOnly()
 {
-    const int forced = g_builtInOnly.load();
-    if (forced >= 0)
-        return forced == 1;
-    return qEnvironmentVariable("VORNVIEW_BUILTIN_CAMERA_ONLY") == QLatin1String("1");
+    return g_builtInOnly.load() || qEnvironmentVariable("VORNVIEW_BUILTIN_CAMERA_ONLY") == QLatin1String("1");
 }
 
 void DeviceCatalogue::setV4l2Io(V4l2Io* io)

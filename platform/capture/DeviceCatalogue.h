@@ -15,7 +15,7 @@ public:
     static AudioDevice builtInTone();
 
     // Lists only the built-in devices, so that tests see the same catalogue on every machine.
-    // Also on when the environment has VORNVIEW_BUILTIN_CAMERA_ONLY=1.
+    // On when set here or when the environment has VORNVIEW_BUILTIN_CAMERA_ONLY=1.
     static void setBuiltInOnly(bool on);
     static bool builtInOnly();
 

@@ -306,7 +306,9 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                 gst_caps_unref(ac);
                 gst_bin_add_many(GST_BIN(pipeline), asrc, convert, resample, acaps, aqueue, nullptr);
                 withAudio = gst_element_link_many(asrc, convert, resample, acaps, aqueue, mux, nullptr);
-                linked = withAudio;
+                if (!withAudio) // sound that does not fit leaves the picture alone
+                    for (GstElement* e : { asrc, convert, resample, acaps, aqueue })
+                        gst_bin_remove(GST_BIN(pipeline), e);
             } else {
                 for (GstElement* e : { asrc, convert, resample, acaps, aqueue })
                     if (e)

@@ -25,7 +25,8 @@ public:
 
     // The sink must outlive the pipeline's running; it may be changed while stopped or running.
     void setFrameSink(FrameSink* sink);
-    // Called on a streaming thread when a running camera fails (unplugged, taken by another program).
+    // Called on a streaming thread when a running camera fails (unplugged, taken by another program);
+    // set it before start. The pipeline stays as it is until stop().
     void setErrorHandler(std::function<void(const QString&)> handler);
 
     // Starts the camera in the given MJPG format, recording from the start when a recording is given.

@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ini/TextFile.h"
+
+namespace ini {
+
+// A private-profile ini file: section and key names match without regard to case, the first
+// of duplicate keys wins, values are trimmed and lose one pair of surrounding quotes and are
+// at most 2047 characters long. A missing key gives the caller's default; a key present with
+// an empty value gives an empty text.
+//
+// The file is read once when the object is made. Every write goes to disk at once and
+// changes only its own line, so unknown sections, keys, comments and their order survive.
+class IniFile {
+public:
+    static constexpr int MaxValueLength = 2047;
+
+    explicit IniFile(const QString& fileName);
+    // Reads from bytes without any file behind it; writes then only change memory.
+    static IniFile FromBytes(const QByteArray& bytes);
+
+    const QString& FileName() const { return m_fileName; }
+    // False when the file exists but could not be read; such a file is never overwritten.
+    bool Readable() const { return m_readable; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
+
+    // Each returns false when the file could not be written.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int32_t value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool WriteFloat(const QString& section, const QString& key, double value);
+
+    bool ValueExists(const QString& section, const QString& key) const;
+    bool SectionExists(const QString& section) const;
+
+    QByteArray ToBytes() const { return EncodeText(m_content); }
+
+    // Text forms shared with other readers of the same conventions.
+    static bool ParseInteger(const QString& text, int32_t& value);
+    static bool ParseFloat(const QString& text, double& value);
+    static QString FormatFloat(double value);
+
+private:
+    IniFile() = default;
+    struct Found {
+        qsizetype line = -1;
+        qsizetype valueStart = 0;
+    };
+    Found find(const QString& section, const QString& key) const;
+    bool store();
+
+    QString m_fileName;
+    TextContent m_content;
+    bool m_readable = true;
+    bool m_hasFile = false;
+};
+
+}
