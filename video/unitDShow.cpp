@@ -1,5 +1,6 @@
 #include "video/unitDShow.h"
 
+#include "common/u_Config.h"
 #include "platform/capture/CameraControls.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Pipeline.h"
@@ -31,6 +32,18 @@ int ShortFormatWidth(const QString& AShortFormat)
 [[noreturn]] void RaiseGraphError(const QString& AText)
 {
     throw core::Error(AText);
+}
+
+// The camera-property store ("video.ini") in property order; nullptr while there is none.
+int32_t* StoredProperty(int AIndex)
+{
+    static constexpr int32_t TVideoPropertyRecord::*Fields[VideoPropertyCount] = { &TVideoPropertyRecord::Brightness,
+        &TVideoPropertyRecord::Contrast, &TVideoPropertyRecord::Hue, &TVideoPropertyRecord::Saturation,
+        &TVideoPropertyRecord::Sharpness, &TVideoPropertyRecord::Gamma, &TVideoPropertyRecord::ColorEnable,
+        &TVideoPropertyRecord::WhiteBalance, &TVideoPropertyRecord::BacklightCompensation, &TVideoPropertyRecord::Gain };
+    if (!VideoPropertyConfig)
+        return nullptr;
+    return &(VideoPropertyConfig->PropertyRecord.*Fields[AIndex]);
 }
 
 void Fire(const TDSNotifyEvent& AEvent, TDSVideo* ASender)
@@ -706,21 +719,22 @@ void TDSVideo::PopProperty()
 
 void TDSVideo::LoadFromConfig()
 {
-    if (!FIsPlaying || !PropertyStore)
+    if (!FIsPlaying)
         return;
     for (int i = 0; i < VideoPropertyCount; ++i) {
-        const int32_t stored = PropertyStore(i);
-        if (stored != -999)
-            SetProperty(i, stored);
+        const int32_t* stored = StoredProperty(i);
+        if (stored && *stored != VideoPropertyNotStored)
+            SetProperty(i, *stored);
     }
 }
 
 void TDSVideo::SaveToConfig()
 {
-    if (!FIsPlaying || !PropertyStore)
+    if (!FIsPlaying)
         return;
     for (int i = 0; i < VideoPropertyCount; ++i)
-        PropertyStore(i) = GetProperty(i);
+        if (int32_t* stored = StoredProperty(i))
+            *stored = GetProperty(i);
 }
 
 void TDSVideo::AutoFocus()

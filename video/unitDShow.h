@@ -263,9 +263,6 @@ public:
     void AutoFocus();
     void ManualFocus();
 
-    // The camera-property store ("video.ini"): the stored value of a property by index, -999 when never stored.
-    std::function<int32_t&(int AIndex)> PropertyStore;
-
 private:
     uint8_t* acquireFrame(int width, int height, int& stride) override;
     void commitFrame() override;

@@ -2,6 +2,9 @@
 #include "video/ChipFakes.h"
 #include "video/FakeCaptureLayer.h"
 
+#include "common/u_Config.h"
+#include "support/TempHome.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -674,26 +677,42 @@ TEST(TDSVideoProperties, PushAndPop)
 
 TEST(TDSVideoProperties, ConfigLoadSkipsUnstoredAndSaveCopiesAll)
 {
+    TempHome home;
+    VideoPropertyConfig = std::make_unique<TVideoPropertyConfig>(home.path());
+    TVideoPropertyRecord& store = VideoPropertyConfig->PropertyRecord;
+    store = TVideoPropertyRecord {};
+    store.Brightness = 11;
+    store.Saturation = 33;
+    {
+        Playing e;
+        e.video->LoadFromConfig(); // stopped: nothing
+        EXPECT_TRUE(e.state.Log.isEmpty());
+        ASSERT_TRUE(e.video->Play());
+        e.state.Log.clear();
+        e.video->LoadFromConfig();
+        EXPECT_EQ(e.state.Log, (QStringList { "Set 0 11", "Set 3 33" }));
+        EXPECT_EQ(e.state.Values[2], 102); // hue not stored: untouched
+        e.video->SetHue(-5);
+        e.video->Stop(); // every stop copies the camera's values
+        EXPECT_EQ(store.Hue, -5);
+        EXPECT_EQ(store.Gain, 109);
+        store.Gain = 1;
+        e.video->SaveToConfig(); // stopped: nothing
+        EXPECT_EQ(store.Gain, 1);
+    }
+    VideoPropertyConfig.reset();
+}
+
+TEST(TDSVideoProperties, WithoutAStoreNothingIsCopied)
+{
+    ASSERT_EQ(VideoPropertyConfig, nullptr);
     Playing e;
-    std::array<int32_t, VideoPropertyCount> store;
-    store.fill(-999);
-    store[0] = 11;
-    store[3] = 33;
-    e.video->PropertyStore = [&](int i) -> int32_t& { return store[size_t(i)]; };
-    e.video->LoadFromConfig(); // stopped: nothing
-    EXPECT_TRUE(e.state.Log.isEmpty());
     ASSERT_TRUE(e.video->Play());
     e.state.Log.clear();
     e.video->LoadFromConfig();
-    EXPECT_EQ(e.state.Log, (QStringList { "Set 0 11", "Set 3 33" }));
-    EXPECT_EQ(e.state.Values[2], 102); // hue not stored: untouched
-    e.video->SetHue(-5);
-    e.video->Stop(); // every stop copies the camera's values
-    EXPECT_EQ(store[2], -5);
-    EXPECT_EQ(store[9], 109);
-    store[9] = 1;
-    e.video->SaveToConfig(); // stopped: nothing
-    EXPECT_EQ(store[9], 1);
+    e.video->SaveToConfig();
+    e.video->Stop();
+    EXPECT_EQ(e.state.Log, QStringList { "Stop" });
 }
 
 TEST(TDSVideoProperties, FocusCommands)
