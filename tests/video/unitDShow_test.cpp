@@ -3,6 +3,8 @@
 #include "video/FakeCaptureLayer.h"
 
 #include "common/u_Config.h"
+#include "platform/core/Guard.h"
+#include "platform/ui/MessageBox.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,8 @@ struct Engine {
     // The handlers capture the test's locals, which are gone by the time the engine's destruction stops it.
     ~Engine()
     {
+        if (!video)
+            return;
         video->OnVideoOpen = nullptr;
         video->OnVideoClose = nullptr;
     }
@@ -465,6 +469,36 @@ TEST(TDSVideoHandOver, FrameWithoutConsumerDoesNotFreezeTheHandOver)
     EXPECT_TRUE(FeedFrame(e.state, qRgb(3, 0, 0)));
     e.Pump();
     EXPECT_FALSE(e.video->WaitSnapShotFlush());
+}
+
+TEST(TDSVideoHandOver, FailingConsumerIsReportedAndReleasesTheFrame)
+{
+    ui::MessageBoxDouble boxes;
+    Engine e;
+    int calls = 0;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        if (++calls == 1)
+            throw core::Error("The picture could not be shown.");
+        s->FlushFrame();
+    });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.Pump();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "The picture could not be shown.");
+    EXPECT_TRUE(FeedFrame(e.state, qRgb(2, 0, 0)));
+    e.Pump();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(TDSVideoHandOver, MessagesQueuedWhenTheEngineGoesAreDropped)
+{
+    Engine e;
+    int frames = 0;
+    e.video->SetOnFrame([&](TDSVideo*, const QImage&) { ++frames; });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.video.reset();
+    e.Pump();
+    EXPECT_EQ(frames, 0);
 }
 
 TEST(TDSVideoHandOver, InvertTurnsFrameAndSnapshotNegative)
