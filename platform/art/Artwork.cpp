@@ -182,6 +182,11 @@ bool hasStates(const QString& name)
     return e && e->kind == Kind::Button && !e->oneState;
 }
 
+void initResources()
+{
+    manifest();
+}
+
 QStringList names()
 {
     QStringList out;
