@@ -139,9 +139,10 @@ QImage draw(const Entry& e, QSize size, State state)
         break;
     case Kind::Button: {
         ok = paintSvg(p, e.background + QLatin1String(stateSuffix(state)), whole, false);
-        // The glyph keeps clear of the rounded face; a pressed button shows it one pixel lower right.
-        const qreal inset = 0.15 * std::min(size.width(), size.height());
-        QRectF glyph = whole.adjusted(inset, inset, -inset, -inset);
+        // The glyph keeps clear of the rounded face, on whole pixels so that its strokes stay sharp;
+        // a pressed button shows it one pixel lower right.
+        const int inset = qRound(0.15 * std::min(size.width(), size.height()));
+        QRectF glyph(inset, inset, size.width() - 2 * inset, size.height() - 2 * inset);
         if (state == State::Down)
             glyph.translate(1, 1);
         ok = ok && paintSvg(p, e.picture, glyph, true);
