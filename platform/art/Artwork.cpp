@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QVector>
+#include <algorithm>
 
 // The resources live in a static library: nothing would pull them in without this call.
 static void initArtResources()

@@ -40,6 +40,12 @@ TEST(Artwork, ManifestListsThePicturesOfEveryWindow)
              "video/pnlCompare", "video/vxBtnMovieRecord", "video/vxBtnOCRSubEscape", "canvas/btnExitTTS",
              "RES_SPOTLIGHT_CLOSE", "ebookselect/btnCreatePDF", "EnglishRES_PNG_D_CREATEVORNZOOM" })
         EXPECT_TRUE(all.contains(QString::fromLatin1(name))) << name;
+    // Names are looked up without regard to letter case, so no two may differ only in case.
+    QSet<QString> seen;
+    for (const QString& n : all) {
+        EXPECT_FALSE(seen.contains(n.toLower())) << n.toStdString() << " is listed twice";
+        seen.insert(n.toLower());
+    }
 }
 
 TEST(Artwork, EveryPictureRendersAtItsSizeAndShowsSomething)
