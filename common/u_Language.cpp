@@ -227,16 +227,12 @@ QString FormatLanguageText(const QString& pattern, std::initializer_list<QVarian
     return out;
 }
 
-namespace u_Language {
-
-void Initialization()
+void u_Language_Initialization()
 {
     Language = std::make_unique<TLanguage>(sys::UserFolder(), sys::AppPath());
 }
 
-void Finalization()
+void u_Language_Finalization()
 {
     Language.reset(); // the language file is only ever read
-}
-
 }

@@ -222,7 +222,5 @@ QString FormatLanguageText(const QString& pattern, std::initializer_list<QVarian
 
 extern std::unique_ptr<TLanguage> Language;
 
-namespace u_Language {
-void Initialization();
-void Finalization();
-}
+void u_Language_Initialization();
+void u_Language_Finalization();

@@ -193,16 +193,12 @@ void TSearchSite::Apply()
     }
 }
 
-namespace u_SearchSite {
-
-void Initialization()
+void u_SearchSite_Initialization()
 {
     SearchSite = std::make_unique<TSearchSite>(sys::UserFolder());
 }
 
-void Finalization()
+void u_SearchSite_Finalization()
 {
     SearchSite.reset();
-}
-
 }

@@ -73,8 +73,7 @@ private:
 
 extern std::unique_ptr<TSearchSite> SearchSite;
 
-namespace u_SearchSite {
-void Initialization();
+// The site list lives in the unit of the basic objects; its initialisation calls these.
+void u_SearchSite_Initialization();
 // Frees SearchSite, which writes "SearchSite.lst".
-void Finalization();
-}
+void u_SearchSite_Finalization();
