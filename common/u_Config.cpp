@@ -172,7 +172,9 @@ QString DefaultCaptureFolder()
     return pictures + QStringLiteral("VornView");
 }
 
-void u_Config_Initialization()
+namespace u_Config {
+
+void Initialization()
 {
     const QString folder = sys::UserFolder();
     Config = std::make_unique<TConfig>(folder, DefaultCaptureFolder());
@@ -180,9 +182,11 @@ void u_Config_Initialization()
     OCRConfig = std::make_unique<TOCRConfig>(folder);
 }
 
-void u_Config_Finalization()
+void Finalization()
 {
     Config.reset();
     VideoPropertyConfig.reset();
     OCRConfig.reset();
+}
+
 }

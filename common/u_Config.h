@@ -123,7 +123,9 @@ extern std::unique_ptr<TConfig> Config;
 extern std::unique_ptr<TVideoPropertyConfig> VideoPropertyConfig;
 extern std::unique_ptr<TOCRConfig> OCRConfig;
 
+namespace u_Config {
 // Creates Config, VideoPropertyConfig and OCRConfig, in that order, each reading its file.
-void u_Config_Initialization();
+void Initialization();
 // Frees them in the same order, each writing its file.
-void u_Config_Finalization();
+void Finalization();
+}

@@ -240,12 +240,16 @@ QString FormatLanguageText(const QString& pattern, std::initializer_list<QVarian
     return out;
 }
 
-void u_Language_Initialization()
+namespace u_Language {
+
+void Initialization()
 {
     Language = std::make_unique<TLanguage>(sys::UserFolder(), sys::AppPath());
 }
 
-void u_Language_Finalization()
+void Finalization()
 {
     Language.reset(); // the language file is only ever read
+}
+
 }

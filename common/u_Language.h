@@ -224,5 +224,7 @@ QString FormatLanguageText(const QString& pattern, std::initializer_list<QVarian
 
 extern std::unique_ptr<TLanguage> Language;
 
-void u_Language_Initialization();
-void u_Language_Finalization();
+namespace u_Language {
+void Initialization();
+void Finalization();
+}

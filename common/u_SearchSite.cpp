@@ -193,12 +193,16 @@ void TSearchSite::Apply()
     }
 }
 
-void u_SearchSite_Initialization()
+namespace u_SearchSite {
+
+void Initialization()
 {
     SearchSite = std::make_unique<TSearchSite>(sys::UserFolder());
 }
 
-void u_SearchSite_Finalization()
+void Finalization()
 {
     SearchSite.reset();
+}
+
 }

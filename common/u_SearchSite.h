@@ -73,7 +73,9 @@ private:
 
 extern std::unique_ptr<TSearchSite> SearchSite;
 
+namespace u_SearchSite {
 // The site list lives in the unit of the basic objects; its initialisation calls these.
-void u_SearchSite_Initialization();
+void Initialization();
 // Frees SearchSite, which writes "SearchSite.lst".
-void u_SearchSite_Finalization();
+void Finalization();
+}

@@ -13,16 +13,16 @@ namespace {
 
 void startProgram()
 {
-    u_Config_Initialization();
-    u_Language_Initialization();
-    u_SearchSite_Initialization();
+    u_Config::Initialization();
+    u_Language::Initialization();
+    u_SearchSite::Initialization();
 }
 
 void endProgram()
 {
-    u_SearchSite_Finalization();
-    u_Language_Finalization();
-    u_Config_Finalization();
+    u_SearchSite::Finalization();
+    u_Language::Finalization();
+    u_Config::Finalization();
 }
 
 }

@@ -204,11 +204,11 @@ TEST(Config, AFileThatCannotBeWrittenDoesNotStopTheOthers)
 TEST(Config, TheUnitMakesAndFreesTheThreeObjectsInTheUserFolder)
 {
     TempHome home;
-    u_Config_Initialization();
+    u_Config::Initialization();
     ASSERT_TRUE(Config && VideoPropertyConfig && OCRConfig);
     EXPECT_EQ(Config->DefaultConfig.SavePath, home.path() + "/save");
     EXPECT_TRUE(QFileInfo(home.file("save")).isDir());
-    u_Config_Finalization();
+    u_Config::Finalization();
     EXPECT_FALSE(Config || VideoPropertyConfig || OCRConfig);
     for (const char* name : { "config.ini", "video.ini", "ocrconfig.ini" })
         EXPECT_TRUE(QFile::exists(home.file(name))) << name;

@@ -154,10 +154,10 @@ TEST(Language, TheUnitReadsThroughTheUserFolderAndWritesNothing)
     TempHome home;
     ASSERT_TRUE(testfiles::WriteBytes(home.file("Language.ini"), "[MAIN_FORM]\nMsgCaptionCapture=Shot\n"));
     const QByteArray before = testfiles::ReadBytes(home.file("Language.ini"));
-    u_Language_Initialization();
+    u_Language::Initialization();
     ASSERT_TRUE(Language);
     EXPECT_EQ(Language->u_MainUI().MsgCaptionCapture, "Shot");
-    u_Language_Finalization();
+    u_Language::Finalization();
     EXPECT_FALSE(Language);
     EXPECT_EQ(testfiles::ReadBytes(home.file("Language.ini")), before);
 }

@@ -229,12 +229,12 @@ TEST(SearchSite, CurrentValueFollowsTheConfiguredIndex)
     EXPECT_EQ(s.CurrentValue(), "") << "no configuration yet";
 
     TempHome home;
-    u_Config_Initialization();
+    u_Config::Initialization();
     Config->DefaultConfig.SearchSiteIndex = 1;
     EXPECT_EQ(s.CurrentValue(), "https://n.example/?q=<#KEYWORD#>");
     Config->DefaultConfig.SearchSiteIndex = 7;
     EXPECT_EQ(s.CurrentValue(), "");
-    u_Config_Finalization();
+    u_Config::Finalization();
 }
 
 TEST(SearchSite, AnEntryWithALineBreakStaysOneLine)
