@@ -239,6 +239,17 @@ TEST(Bitmap, ClearRectMakesPixelsTransparent)
     b.canvas().clearRect(QRectF(40, -10, 100, 20), 0x00000000);
     EXPECT_EQ(b.pixel(45, 5), 0u);
     EXPECT_EQ(b.pixel(45, 10), kRed);
+    // Far-off and turned-round rectangles are cut to the picture too.
+    b.canvas().clear(kRed);
+    b.canvas().clearRect(QRectF(-1e30, 44, 2e30, 1e30));
+    EXPECT_EQ(b.pixel(5, 43), kRed);
+    EXPECT_EQ(b.pixel(5, 44), 0u);
+    EXPECT_EQ(b.pixel(0, 46), 0u);
+    EXPECT_EQ(b.pixel(49, 49), 0u);
+    b.canvas().clearRect(QRectF(QPointF(30, 20), QPointF(20, 10)));
+    EXPECT_EQ(b.pixel(25, 15), 0u);
+    EXPECT_EQ(b.pixel(25, 9), kRed);
+    b.canvas().clear(kRed);
     // Clearing to a colour sets it without blending.
     b.canvas().clearRect(QRectF(0, 40, 5, 5), 0x40112233);
     EXPECT_EQ(alpha(b.pixel(2, 42)), 0x40);
