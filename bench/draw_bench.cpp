@@ -1,10 +1,12 @@
 // Drawing engine: stroke geometry, stroke rendering, board redraw, hit tests and memory.
+#include "draw/u_KAVRI2DDrawLayer.h"
+#include "draw/u_KAVRI2DDrawLayer_Cache.h"
 #include "draw/u_KAVRI2DDrawLayer_Geometry.h"
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
 #include "draw/u_KAVRI2DDrawLib.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -210,9 +212,95 @@ static void BM_Memory500Strokes(benchmark::State& state)
 }
 BENCHMARK(BM_Memory500Strokes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// A board of stroke layers in a 1920 x 1080 layer layout, as the canvas holds them.
+struct LayerBoard {
+    ui::Object layout;
+    std::vector<TKAVRI2DLayerPath*> layers;
+
+    LayerBoard(int count, TPathKind kind = TPathKind::Pen)
+    {
+        layout.setSize(1920, 1080);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(0, 900), y(0, 1000);
+        TDrawInfo info;
+        info.StrokeColor = 0xFF2040C0;
+        info.FillColor = 0xFFFFE000;
+        info.StrokeThickness = 4;
+        info.StrokeStyle = vgBrushSolid;
+        for (int i = 0; i < count; ++i) {
+            TKAVRI2DLayerPath* l = kind == TPathKind::Brush ? static_cast<TKAVRI2DLayerPath*>(new TKAVRI2DLayerBrush(&layout))
+                : kind == TPathKind::Marker                 ? static_cast<TKAVRI2DLayerPath*>(new TKAVRI2DLayerMarker(&layout))
+                                                            : static_cast<TKAVRI2DLayerPath*>(new TKAVRI2DLayerPen(&layout));
+            l->SetDrawInfo(info);
+            l->SetDrawEvent(dragEvents(x(rng), y(rng)));
+            layers.push_back(l);
+        }
+    }
+};
+
+} // namespace
+
+// Painting the whole board through its layers. Cold: every stroke is painted from its points
+// (after a zoom). Warm: the pictures kept from the last paint are reused (a pan or an expose).
+static void BM_RedrawBoardLayers500(benchmark::State& state)
+{
+    const bool warm = state.range(0) != 0;
+    LayerBoard board(500);
+    board.layout.makeScreenshot();
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            for (auto* l : board.layers)
+                TStrokePictureCache::Instance().Forget(l);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(board.layout.makeScreenshot());
+    }
+    state.SetLabel(warm ? "warm" : "cold");
+    state.counters["cache_MB"] = double(TStrokePictureCache::Instance().Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_RedrawBoardLayers500)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The touch eraser at one pointer position: every layer of the board tested through the scene.
+static void BM_HandEraserLayers5000(benchmark::State& state)
+{
+    LayerBoard board(5000);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> x(0, 1920), y(0, 1080);
+    int hits = 0;
+    for (auto _ : state) {
+        const float px = x(rng), py = y(rng);
+        for (auto* l : board.layers)
+            hits += l->IntersectRect({px, py, px, py});
+    }
+    state.counters["hits_per_move"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_HandEraserLayers5000)->Unit(benchmark::kMillisecond);
+
+// What a board of 500 finished strokes costs once it has been shown.
+static void BM_MemoryBoardLayers500(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const long before = residentKiB();
+        LayerBoard board(500, TPathKind(state.range(0)));
+        board.layout.makeScreenshot();
+        const long after = residentKiB();
+        std::size_t points = 0;
+        for (auto* l : board.layers)
+            points += l->DrawEvent().capacity() * sizeof(TDrawEvent);
+        state.counters["rss_growth_MB"] = double(after - before) / 1024.0;
+        state.counters["points_MB"] = double(points) / (1 << 20);
+        state.counters["cache_MB"] = double(TStrokePictureCache::Instance().Bytes()) / (1 << 20);
+        state.counters["cache_budget_MB"] = double(TStrokePictureCache::Instance().Budget()) / (1 << 20);
+    }
+}
+BENCHMARK(BM_MemoryBoardLayers500)->Arg(int(TPathKind::Pen))->Arg(int(TPathKind::Marker))->Iterations(1)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -41,4 +43,55 @@ bool DeleteFolder(const QString& APath, bool AAllowUndo)
     } catch (...) {
         return false;
     }
+}
+
+TKAVRISelection::TKAVRISelection(ui::Object* AParent)
+    : ui::Object(AParent)
+{
+}
+
+void TKAVRISelection::SetHideSelection(bool AValue)
+{
+    if (AValue == FHideSelection)
+        return;
+    FHideSelection = AValue;
+    repaint();
+}
+
+void TKAVRISelection::paint(QPainter& APainter)
+{
+    if (FHideSelection)
+        return;
+    APainter.setPen(QPen(QColor::fromRgba(0xFF1072C5), 3, Qt::DashLine));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(localRect().adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+TKAVRI2DMsg::TKAVRI2DMsg(ui::Object* AParent)
+    : ui::Object(AParent)
+{
+}
+
+void TKAVRI2DMsg::SetText(const QString& AValue)
+{
+    if (AValue == FText)
+        return;
+    FText = AValue;
+    repaint();
+}
+
+void TKAVRI2DMsg::SetFill(uint32_t AValue)
+{
+    FFill = AValue;
+    repaint();
+}
+
+void TKAVRI2DMsg::paint(QPainter& APainter)
+{
+    APainter.setRenderHint(QPainter::Antialiasing);
+    APainter.setPen(Qt::NoPen);
+    APainter.setBrush(QColor::fromRgba(FFill));
+    APainter.drawRoundedRect(localRect(), 5, 5);
+    APainter.setPen(QColor::fromRgba(0xFF000000));
+    APainter.drawText(localRect(), Qt::AlignCenter, FText);
 }

@@ -68,6 +68,14 @@ public:
     // stored points are first stretched by the size change since they were set.
     TPathMapping Mapping(const QTransform& AFrameToScene, float AWidth, float AHeight) const;
 
+    // Every stored point lies inside the frame (true unless a damaged file gave a negative
+    // thickness): a test may then reject by the frame's box alone.
+    bool PointsWithinFrame() const
+    {
+        return FDrawEvent.empty()
+            || (FPointBox.Left >= 0 && FPointBox.Top >= 0 && FPointBox.Right <= FPathWidth && FPointBox.Bottom <= FPathHeight);
+    }
+
     // Layer under a pointer or rubber band (scene coordinates).
     bool IntersectRect(const TvgRect& ARect, const TPathMapping& AMap) const;
     // Would the eraser square or rectangle touch a point? Changes nothing.

@@ -1,5 +1,6 @@
 #include "draw/u_KAVRI2DDrawLayer_Geometry.h"
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
+#include "tests/draw/DrawTestPoints.h"
 
 #include <QImage>
 #include <QPainter>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TDrawEvent at(float x, float y, float pressure = -1.0f)
-{
-    TDrawEvent ev;
-    ev.Position = {x, y};
-    ev.Pressure = pressure;
-    return ev;
-}
 
 struct Built {
     TKAVRI2DPathModel model;
