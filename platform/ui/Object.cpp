@@ -158,6 +158,9 @@ void Object::setVisible(bool on)
         return;
     m_visible = on;
     m_item->setVisible(on);
+    if (!on)
+        if (Scene* s = scene())
+            s->hidden(this);
     if (m_parent && m_align != Align::None)
         m_parent->realign();
 }
