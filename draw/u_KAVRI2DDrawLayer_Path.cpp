@@ -1,0 +1,367 @@
+#include "draw/u_KAVRI2DDrawLayer_Path.h"
+
+#include "draw/u_KAVRI2DDrawLayer_Geometry.h"
+#include "draw/u_KAVRI2DDrawLib.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float FarAway = 2147483648.0f;
+
+// Pointer rectangles narrower and lower than this are widened by it on every side.
+constexpr float HitSlack = 10.0f;
+
+struct Affine {
+    double m11, m12, m21, m22, dx, dy;
+    explicit Affine(const QTransform& t)
+        : m11(t.m11())
+        , m12(t.m12())
+        , m21(t.m21())
+        , m22(t.m22())
+        , dx(t.dx())
+        , dy(t.dy())
+    {
+    }
+    void map(float x, float y, float& ox, float& oy) const
+    {
+        ox = float(m11 * x + m21 * y + dx);
+        oy = float(m12 * x + m22 * y + dy);
+    }
+};
+
+// Stamps round dots of one colour. A dot is drawn once per size into a small picture and then
+// copied, which is many times faster than rasterising every circle.
+class DotStamper {
+public:
+    DotStamper(QPainter& painter, QRgb color, double sx, double sy)
+        : m_painter(painter)
+        , m_color(QColor::fromRgba(color))
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+    }
+
+    void dot(float x, float y, float diameter)
+    {
+        // Sizes a quarter pixel apart share a picture.
+        const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
+        const QImage& img = sprite(key);
+        const double cx = x * m_sx, cy = y * m_sy;
+        m_painter.drawImage(QPoint(int(std::lround(cx - img.width() / 2.0)), int(std::lround(cy - img.height() / 2.0))), img);
+    }
+    void dots(const TDrawEventArray& a)
+    {
+        for (const TDrawEvent& d : a)
+            dot(d.Position.X, d.Position.Y, d.Pressure);
+    }
+
+private:
+    const QImage& sprite(int key)
+    {
+        for (const auto& [k, img] : m_sprites)
+            if (k == key)
+                return img;
+        const double dx = (key / 65536) / 4.0, dy = (key % 65536) / 4.0;
+        const int w = int(std::ceil(dx)) + 2, h = int(std::ceil(dy)) + 2;
+        QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(0);
+        if (dx > 0 && dy > 0) {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_color);
+            p.drawEllipse(QPointF(w / 2.0, h / 2.0), dx / 2.0, dy / 2.0);
+        }
+        m_sprites.emplace_back(key, std::move(img));
+        return m_sprites.back().second;
+    }
+
+    QPainter& m_painter;
+    QColor m_color;
+    double m_sx, m_sy;
+    std::vector<std::pair<int, QImage>> m_sprites;
+};
+
+} // namespace
+
+TvgRect TKAVRI2DPathModel::EraserSquare(TvgPoint p2, float AWidth)
+{
+    return {p2.X - AWidth / 2.0f, p2.Y - AWidth / 2.0f, p2.X + AWidth / 2.0f, p2.Y + AWidth / 2.0f};
+}
+
+bool TKAVRI2DPathModel::SetDrawEvent(const TDrawEventArray& AInput, Frame& AFrame)
+{
+    if (AInput.empty())
+        return false;
+    const float t = FDrawInfo.StrokeThickness;
+    float minX = FarAway, minY = FarAway, maxX = -FarAway, maxY = -FarAway;
+    for (const TDrawEvent& ev : AInput) {
+        minX = std::min(minX, ev.Position.X);
+        minY = std::min(minY, ev.Position.Y);
+        maxX = std::max(maxX, ev.Position.X);
+        maxY = std::max(maxY, ev.Position.Y);
+    }
+    AFrame.Width = maxX - minX + t;
+    AFrame.Height = maxY - minY + t;
+    AFrame.X = minX - t / 2.0f;
+    AFrame.Y = minY - t / 2.0f;
+    FPathWidth = AFrame.Width;
+    FPathHeight = AFrame.Height;
+    FMinX = AFrame.X;
+    FMinY = AFrame.Y;
+
+    const TvgPoint first = AInput.front().Position;
+    const TvgPoint last = AInput.back().Position;
+    TDrawEventArray built;
+    switch (FKind) {
+    case TPathKind::Pen:
+    case TPathKind::Brush:
+    case TPathKind::Marker:
+        built = AInput;
+        break;
+    case TPathKind::Line:
+        GetLinePoints(first, last, built, t);
+        break;
+    case TPathKind::Rectangle:
+    case TPathKind::FillRectangle: {
+        const TvgPoint corners[5] = {first, {last.X, first.Y}, last, {first.X, last.Y}, first};
+        TDrawEventArray edge;
+        for (int i = 0; i < 4; ++i) {
+            GetLinePoints(corners[i], corners[i + 1], edge, t);
+            built.insert(built.end(), edge.begin(), edge.end());
+        }
+        break;
+    }
+    case TPathKind::Ellipse: {
+        const TvgRect r = AInput.size() == 2 ? TvgRect {first.X, first.Y, last.X, last.Y}
+                                             : TvgRect {minX + t / 2.0f, minY + t / 2.0f, maxX, maxY};
+        GetEllipsePoints(r, built, t);
+        break;
+    }
+    case TPathKind::Vector:
+        break;
+    }
+    for (TDrawEvent& ev : built) {
+        ev.Position.X -= FMinX;
+        ev.Position.Y -= FMinY;
+    }
+    FDrawEvent = std::move(built);
+    pointsChanged();
+    return true;
+}
+
+void TKAVRI2DPathModel::ReplaceDrawEvent(const TDrawEventArray& AValue)
+{
+    FDrawEvent = AValue;
+    pointsChanged();
+}
+
+void TKAVRI2DPathModel::pointsChanged()
+{
+    FLiveCount = 0;
+    FPointBox = {FarAway, FarAway, -FarAway, -FarAway};
+    for (const TDrawEvent& ev : FDrawEvent) {
+        if (!ev.Pass)
+            ++FLiveCount;
+        FPointBox.Left = std::min(FPointBox.Left, ev.Position.X);
+        FPointBox.Top = std::min(FPointBox.Top, ev.Position.Y);
+        FPointBox.Right = std::max(FPointBox.Right, ev.Position.X);
+        FPointBox.Bottom = std::max(FPointBox.Bottom, ev.Position.Y);
+    }
+}
+
+TPathMapping TKAVRI2DPathModel::Mapping(const QTransform& AFrameToScene, float AWidth, float AHeight) const
+{
+    TPathMapping m;
+    const double sx = FPathWidth != 0.0f ? double(AWidth) / FPathWidth : 1.0;
+    const double sy = FPathHeight != 0.0f ? double(AHeight) / FPathHeight : 1.0;
+    m.StoredToScene = QTransform::fromScale(sx, sy) * AFrameToScene;
+    m.FrameToScene = AFrameToScene;
+    m.Width = AWidth;
+    m.Height = AHeight;
+    if (FDrawEvent.empty()) {
+        m.PointBox = {FarAway, FarAway, -FarAway, -FarAway}; // touches nothing
+    } else {
+        const QTransform atBox = QTransform::fromTranslate(FPointBox.Left, FPointBox.Top) * m.StoredToScene;
+        m.PointBox = MappedBox(atBox, FPointBox.Right - FPointBox.Left, FPointBox.Bottom - FPointBox.Top);
+    }
+    return m;
+}
+
+bool TKAVRI2DPathModel::anyInRect(const TvgRect& ARect, const TPathMapping& AMap, bool includeErased) const
+{
+    if (!BoxTouches(ARect, AMap.PointBox))
+        return false;
+    const Affine a(AMap.StoredToScene);
+    for (const TDrawEvent& ev : FDrawEvent) {
+        if (ev.Pass && !includeErased)
+            continue;
+        float x, y;
+        a.map(ev.Position.X, ev.Position.Y, x, y);
+        if (PointInRect(ARect, x, y))
+            return true;
+    }
+    return false;
+}
+
+bool TKAVRI2DPathModel::eraserSeesErased() const
+{
+    switch (FKind) {
+    case TPathKind::Pen:
+    case TPathKind::Brush:
+    case TPathKind::Marker:
+    case TPathKind::Ellipse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TKAVRI2DPathModel::IntersectRect(const TvgRect& ARect, const TPathMapping& AMap) const
+{
+    if (FKind == TPathKind::FillRectangle || FKind == TPathKind::Vector)
+        return RectTouchesFrame(ARect, AMap.FrameToScene, AMap.Width, AMap.Height);
+    TvgRect r = ARect;
+    if (RectWidth(r) < HitSlack && RectHeight(r) < HitSlack)
+        r = {r.Left - HitSlack, r.Top - HitSlack, r.Right + HitSlack, r.Bottom + HitSlack};
+    if (FLiveCount == 0)
+        return false;
+    return anyInRect(r, AMap, false);
+}
+
+bool TKAVRI2DPathModel::InEraser(const TvgRect& ARect, const TPathMapping& AMap) const
+{
+    if (FKind == TPathKind::Vector)
+        return false;
+    return anyInRect(ARect, AMap, eraserSeesErased());
+}
+
+bool TKAVRI2DPathModel::Eraser(const TvgRect& ARect, const TPathMapping& AMap)
+{
+    // Only a point still drawn can change; erased points are left as they are.
+    if (FKind == TPathKind::Vector || FLiveCount == 0 || !BoxTouches(ARect, AMap.PointBox))
+        return false;
+    const Affine a(AMap.StoredToScene);
+    bool changed = false;
+    for (TDrawEvent& ev : FDrawEvent) {
+        if (ev.Pass)
+            continue;
+        float x, y;
+        a.map(ev.Position.X, ev.Position.Y, x, y);
+        if (PointInRect(ARect, x, y)) {
+            ev.Pass = true;
+            --FLiveCount;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY) const
+{
+    const float t = FDrawInfo.StrokeThickness;
+    if (FKind == TPathKind::Vector) {
+        const QPainterPath& path = FVectorPath;
+        const QRectF b = path.boundingRect();
+        if (path.isEmpty() || b.width() <= 0 || b.height() <= 0)
+            return;
+        const QRectF target(t / 2.0, t / 2.0, FPathWidth - t, FPathHeight - t);
+        QTransform fit;
+        fit.translate(target.left(), target.top());
+        fit.scale(target.width() / b.width(), target.height() / b.height());
+        fit.translate(-b.left(), -b.top());
+        QPen pen(QColor::fromRgba(FDrawInfo.StrokeColor), t);
+        pen.setCapStyle(FDrawInfo.StrokeCap == vgCapRound ? Qt::RoundCap : Qt::FlatCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        static const Qt::PenStyle dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+            Qt::DashDotDotLine, Qt::SolidLine};
+        const int dash = int(FDrawInfo.StrokeDash);
+        pen.setStyle(dash >= 0 && dash < 6 ? dashes[dash] : Qt::SolidLine);
+        APainter.save();
+        APainter.scale(AScaleX, AScaleY);
+        APainter.setPen(FDrawInfo.StrokeStyle == vgBrushNone ? QPen(Qt::NoPen) : pen);
+        APainter.setBrush(Qt::NoBrush);
+        APainter.drawPath(fit.map(path));
+        APainter.restore();
+        return;
+    }
+    if (FDrawEvent.empty())
+        return;
+
+    DotStamper stamp(APainter, FDrawInfo.StrokeColor, AScaleX, AScaleY);
+    TDrawEventArray dots;
+    switch (FKind) {
+    case TPathKind::Pen: {
+        TvgPoint prev = FDrawEvent.front().Position;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (ev.Pass) {
+                prev = ev.Position;
+                continue;
+            }
+            GetPenPoints(prev, ev.Position, dots, t);
+            stamp.dots(dots);
+        }
+        break;
+    }
+    case TPathKind::Brush: {
+        TvgPoint prev = FDrawEvent.front().Position;
+        float width = FDrawEvent.front().Pressure;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (ev.Pass) {
+                prev = ev.Position;
+                continue;
+            }
+            GetBrushPoints(prev, width, ev.Position, ev.Pressure, t, 1.0f, dots);
+            stamp.dots(dots);
+        }
+        break;
+    }
+    case TPathKind::Marker: {
+        APainter.save();
+        APainter.setRenderHint(QPainter::Antialiasing);
+        APainter.setPen(Qt::NoPen);
+        APainter.setBrush(QColor::fromRgba(FDrawInfo.FillColor));
+        APainter.setOpacity(APainter.opacity() * 0.5);
+        std::vector<TvgPoint> poly;
+        QPolygonF qpoly(5);
+        TvgPoint prev = FDrawEvent.front().Position;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (!ev.Pass) {
+                LineToPolygon(prev, ev.Position, poly, t, MarkerNibAngle);
+                for (int i = 0; i < 5; ++i)
+                    qpoly[i] = QPointF(poly[std::size_t(i)].X * AScaleX, poly[std::size_t(i)].Y * AScaleY);
+                APainter.drawPolygon(qpoly);
+            }
+            prev = ev.Position;
+        }
+        APainter.restore();
+        break;
+    }
+    case TPathKind::Line:
+    case TPathKind::Rectangle:
+    case TPathKind::FillRectangle:
+    case TPathKind::Ellipse: {
+        float l = FarAway, tp = FarAway, r = -FarAway, b = -FarAway;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (ev.Pass)
+                continue;
+            stamp.dot(ev.Position.X, ev.Position.Y, ev.Pressure);
+            l = std::min(l, ev.Position.X);
+            tp = std::min(tp, ev.Position.Y);
+            r = std::max(r, ev.Position.X);
+            b = std::max(b, ev.Position.Y);
+        }
+        if (FKind == TPathKind::FillRectangle && FLiveCount > 0)
+            APainter.fillRect(QRectF(QPointF(l * AScaleX, tp * AScaleY), QPointF(r * AScaleX, b * AScaleY)),
+                QColor::fromRgba(FDrawInfo.StrokeColor));
+        break;
+    }
+    case TPathKind::Vector:
+        break;
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The points, attributes, hit tests, eraser and picture of one stroke or shape, without the
+// scene: the stroke and shape layers wrap one of these.
+//
+// The picture is painted from the points at whatever resolution it is shown, so a stroke costs
+// memory in proportion to its points, never to its area.
+#include "draw/u_KAVRI2DDrawDefine.h"
+
+#include <QPainterPath>
+#include <QTransform>
+
+class QPainter;
+
+// Which family member the points belong to; decides how input points become stored points,
+// how they are drawn and which points the eraser looks at.
+enum class TPathKind : uint8_t { Pen, Brush, Marker, Line, Rectangle, FillRectangle, Ellipse, Vector };
+
+// Stored points to scene coordinates, with boxes that let a test reject a layer before it looks
+// at any point.
+struct TPathMapping {
+    QTransform StoredToScene;
+    QTransform FrameToScene; // the layer's own coordinates, (0, 0)-(Width, Height)
+    float Width = 0.0f;
+    float Height = 0.0f;
+    TvgRect PointBox; // the stored points, axis-aligned, in the scene
+};
+
+class TKAVRI2DPathModel {
+public:
+    explicit TKAVRI2DPathModel(TPathKind AKind)
+        : FKind(AKind)
+    {
+    }
+
+    TPathKind Kind() const { return FKind; }
+
+    const TDrawInfo& DrawInfo() const { return FDrawInfo; }
+    void SetDrawInfo(const TDrawInfo& AValue) { FDrawInfo = AValue; }
+
+    // Vector shapes only: the outline drawn fitted into the frame less one stroke width.
+    void SetVectorPath(const QPainterPath& APath) { FVectorPath = APath; }
+    const QPainterPath& VectorPath() const { return FVectorPath; }
+
+    // Builds the stored points from a finished stroke's input points and works out the frame that
+    // holds them with half a stroke width to spare. An empty array changes nothing (false).
+    struct Frame {
+        float X, Y, Width, Height;
+    };
+    bool SetDrawEvent(const TDrawEventArray& AInput, Frame& AFrame);
+
+    // The stored points, relative to (MinX, MinY), in layer units.
+    const TDrawEventArray& DrawEvent() const { return FDrawEvent; }
+    // Puts back a saved point array (the eraser command's undo and redo); the frame stays.
+    void ReplaceDrawEvent(const TDrawEventArray& AValue);
+
+    float PathWidth() const { return FPathWidth; }
+    float PathHeight() const { return FPathHeight; }
+    float MinX() const { return FMinX; }
+    float MinY() const { return FMinY; }
+    // For a layer rebuilt from a page file whose frame was stored apart from its points.
+    void SetPathSize(float AWidth, float AHeight)
+    {
+        FPathWidth = AWidth;
+        FPathHeight = AHeight;
+    }
+
+    // AFrameToScene maps the layer's own coordinates (0, 0)-(AWidth, AHeight) to the scene; the
+    // stored points are first stretched by the size change since they were set.
+    TPathMapping Mapping(const QTransform& AFrameToScene, float AWidth, float AHeight) const;
+
+    // Every stored point lies inside the frame (true unless a damaged file gave a negative
+    // thickness): a test may then reject by the frame's box alone.
+    bool PointsWithinFrame() const
+    {
+        return FDrawEvent.empty()
+            || (FPointBox.Left >= 0 && FPointBox.Top >= 0 && FPointBox.Right <= FPathWidth && FPointBox.Bottom <= FPathHeight);
+    }
+
+    // Layer under a pointer or rubber band (scene coordinates).
+    bool IntersectRect(const TvgRect& ARect, const TPathMapping& AMap) const;
+    // Would the eraser square or rectangle touch a point? Changes nothing.
+    bool InEraser(const TvgRect& ARect, const TPathMapping& AMap) const;
+    // Marks the points in the rectangle as erased; true when a mark changed (the picture must be
+    // drawn again), false when nothing did.
+    bool Eraser(const TvgRect& ARect, const TPathMapping& AMap);
+    // The square of side AWidth about the segment's end point.
+    static TvgRect EraserSquare(TvgPoint p2, float AWidth);
+
+    // Paints the picture with AScaleX x AScaleY device pixels per path unit, (0, 0) at the
+    // painter's origin. The painter should not turn or scale: dots are stamped as pixels.
+    void Paint(QPainter& APainter, double AScaleX, double AScaleY) const;
+
+private:
+    void pointsChanged();
+    bool eraserSeesErased() const;
+    bool anyInRect(const TvgRect& ARect, const TPathMapping& AMap, bool includeErased) const;
+
+    TPathKind FKind;
+    TDrawInfo FDrawInfo;
+    TDrawEventArray FDrawEvent;
+    QPainterPath FVectorPath;
+    float FPathWidth = 0.0f;
+    float FPathHeight = 0.0f;
+    float FMinX = 0.0f;
+    float FMinY = 0.0f;
+    int FLiveCount = 0; // points not erased
+    TvgRect FPointBox;  // of the stored points, in path units
+};

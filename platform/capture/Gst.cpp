@@ -1,0 +1,13 @@
+#include "platform/capture/Gst.h"
+#include <gst/gst.h>
+#include <mutex>
+
+namespace capture {
+
+void ensureGstreamer()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+}

@@ -1,0 +1,552 @@
+#include "platform/capture/Pipeline.h"
+#include "platform/capture/BuiltInCamera.h"
+#include "platform/capture/FrameDecoder.h"
+#include "platform/capture/FrameSink.h"
+#include "platform/capture/Gst.h"
+#include <QTime>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+namespace capture {
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto StartTimeout = 5s;      // a camera that sends no picture by then counts as failed
+constexpr auto EosTimeout = 3s;        // time the recording gets to write its index
+constexpr GstClockTime StateTimeout = 3 * GST_SECOND;
+constexpr const char* AudioPrefix = "audio-";
+
+// Only these elements may read a sound device; the name comes from outside and must not pick any element.
+bool knownAudioElement(const QString& name)
+{
+    return name == QLatin1String("pulsesrc") || name == QLatin1String("alsasrc") || name == QLatin1String("pipewiresrc");
+}
+
+GstElement* make(const char* factory, const char* name)
+{
+    return gst_element_factory_make(factory, name);
+}
+
+// Feeds the built-in camera's frames into the pipeline at the format's rate.
+class BuiltInFeeder {
+public:
+    BuiltInFeeder(GstElement* appsrc, int width, int height, FrameInterval interval, std::function<void(const QString&)> onError)
+        : m_appsrc(GST_ELEMENT(gst_object_ref(appsrc)))
+        , m_width(width)
+        , m_height(height)
+        , m_onError(std::move(onError))
+    {
+        const uint64_t num = interval.numerator ? interval.numerator : 1, den = interval.denominator ? interval.denominator : 30;
+        m_interval = std::chrono::nanoseconds(num * 1000000000ull / den);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~BuiltInFeeder()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        dropPool();
+        gst_object_unref(m_appsrc);
+    }
+
+private:
+    // Frames travel in buffers that come back to a pool, like a camera driver's, so that a frame
+    // costs no allocation; the pool is made anew when a frame outgrows it.
+    GstBuffer* takeBuffer(size_t size)
+    {
+        if (!m_pool || size > m_poolSize) {
+            dropPool();
+            m_poolSize = size + size / 2;
+            m_pool = gst_buffer_pool_new();
+            GstStructure* config = gst_buffer_pool_get_config(m_pool);
+            gst_buffer_pool_config_set_params(config, nullptr, guint(m_poolSize), 4, 0);
+            if (!gst_buffer_pool_set_config(m_pool, config) || !gst_buffer_pool_set_active(m_pool, TRUE))
+                dropPool();
+        }
+        GstBuffer* buffer = nullptr;
+        if (!m_pool || gst_buffer_pool_acquire_buffer(m_pool, &buffer, nullptr) != GST_FLOW_OK || !buffer)
+            return gst_buffer_new_allocate(nullptr, size, nullptr);
+        gst_buffer_set_size(buffer, gssize(size));
+        return buffer;
+    }
+    void dropPool()
+    {
+        if (!m_pool)
+            return;
+        gst_buffer_pool_set_active(m_pool, FALSE); // buffers still out are freed when they come back
+        gst_object_unref(m_pool);
+        m_pool = nullptr;
+    }
+
+    GstBufferPool* m_pool = nullptr;
+    size_t m_poolSize = 0;
+    void run()
+    {
+        try {
+            BuiltInScene scene(m_width, m_height);
+            auto next = std::chrono::steady_clock::now();
+            int64_t index = 0;
+            std::unique_lock lock(m_mutex);
+            while (!m_stop) {
+                GstState state = GST_STATE_NULL;
+                GST_OBJECT_LOCK(m_appsrc);
+                state = GST_STATE(m_appsrc);
+                GST_OBJECT_UNLOCK(m_appsrc);
+                if (state != GST_STATE_PLAYING) { // paused or not yet running: a live camera sends nothing
+                    m_wake.wait_for(lock, 10ms);
+                    next = std::chrono::steady_clock::now();
+                    continue;
+                }
+                lock.unlock();
+                const auto& jpeg = scene.frame(index++, QTime::currentTime().msecsSinceStartOfDay() / 1000);
+                GstBuffer* buffer = takeBuffer(jpeg.size());
+                gst_buffer_fill(buffer, 0, jpeg.data(), jpeg.size());
+                GST_BUFFER_DURATION(buffer) = GstClockTime(m_interval.count());
+                gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), buffer);
+                lock.lock();
+                next += m_interval;
+                const auto now = std::chrono::steady_clock::now();
+                if (next < now - m_interval) // fell behind (machine busy): keep the rate, not the backlog
+                    next = now;
+                m_wake.wait_until(lock, next, [this] { return m_stop; });
+            }
+        } catch (const std::exception& e) {
+            if (m_onError)
+                m_onError(QString::fromUtf8(e.what()));
+        }
+    }
+
+    GstElement* m_appsrc;
+    int m_width, m_height;
+    std::chrono::nanoseconds m_interval { 33333333 };
+    std::function<void(const QString&)> m_onError;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+}
+
+struct Pipeline::Impl {
+    // Set from the GUI thread, read on the streaming thread; the lock keeps a sink alive while in use.
+    std::mutex sinkMutex;
+    FrameSink* sink = nullptr;
+    FrameDecoder decoder;
+    std::function<void(const QString&)> errorHandler;
+
+    GstElement* pipeline = nullptr;
+    GstElement* appsrc = nullptr;
+    std::unique_ptr<BuiltInFeeder> feeder;
+
+    // What the bus said, gathered on whatever thread posts it.
+    std::mutex busMutex;
+    std::condition_variable busChanged;
+    QString busError;
+    bool busErrorFromAudio = false;
+    bool eos = false;
+    bool firstBuffer = false;
+    std::atomic<bool> live { false }; // errors now go to the handler
+    std::atomic<bool> errorReported { false }; // once a run
+
+    VideoDevice device;
+    VideoFormat format;
+    bool running = false, paused = false, recording = false, withAudio = false;
+    QString error;
+
+    static GstBusSyncReply onBusMessage(GstBus*, GstMessage* message, gpointer data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            GError* err = nullptr;
+            gchar* debug = nullptr;
+            gst_message_parse_error(message, &err, &debug);
+            const QString text = QString::fromUtf8(err ? err->message : "unknown error");
+            const char* source = GST_MESSAGE_SRC_NAME(message);
+            const bool fromAudio = source && g_str_has_prefix(source, AudioPrefix);
+            g_clear_error(&err);
+            g_free(debug);
+            {
+                std::lock_guard lock(self->busMutex);
+                if (self->busError.isEmpty()) {
+                    self->busError = text;
+                    self->busErrorFromAudio = fromAudio;
+                }
+            }
+            self->busChanged.notify_all();
+            if (self->live && self->errorHandler && !self->errorReported.exchange(true))
+                self->errorHandler(text);
+            break;
+        }
+        case GST_MESSAGE_EOS: {
+            {
+                std::lock_guard lock(self->busMutex);
+                self->eos = true;
+            }
+            self->busChanged.notify_all();
+            break;
+        }
+        default:
+            break;
+        }
+        return GST_BUS_DROP; // nobody pops this bus: what matters is taken above
+    }
+
+    static GstPadProbeReturn onFirstBuffer(GstPad*, GstPadProbeInfo*, gpointer data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        {
+            std::lock_guard lock(self->busMutex);
+            self->firstBuffer = true;
+        }
+        self->busChanged.notify_all();
+        return GST_PAD_PROBE_REMOVE;
+    }
+
+    static GstFlowReturn onSample(GstAppSink* appsink, gpointer data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(appsink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            std::lock_guard lock(self->sinkMutex);
+            if (self->sink)
+                self->decoder.deliver(map.data, map.size, *self->sink);
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
+
+    bool fail(const QString& text)
+    {
+        error = text;
+        return false;
+    }
+
+    bool build(const Recording* rec, bool audio);
+    bool run(const Recording* rec, bool audio);
+    void teardown();
+};
+
+bool Pipeline::Impl::build(const Recording* rec, bool audio)
+{
+    pipeline = gst_pipeline_new("camera");
+    GstElement* source = nullptr;
+    GstCaps* caps = gst_caps_new_simple("image/jpeg", "width", G_TYPE_INT, format.width, "height", G_TYPE_INT, format.height, nullptr);
+    // A rate the driver did not name is left to negotiation.
+    if (!format.intervals.empty() && format.intervals.front().numerator && format.intervals.front().denominator)
+        gst_caps_set_simple(caps, "framerate", GST_TYPE_FRACTION, int(format.intervals.front().denominator),
+            int(format.intervals.front().numerator), nullptr);
+    else if (device.builtIn)
+        gst_caps_set_simple(caps, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+    GstElement* capsfilter = make("capsfilter", "camera-caps");
+    if (device.builtIn) {
+        source = make("appsrc", "camera");
+        if (source) {
+            appsrc = source;
+            g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "is-live", TRUE, "do-timestamp", TRUE, "max-buffers",
+                guint64(2), "leaky-type", 2 /* downstream: drop the oldest */, nullptr);
+        }
+    } else {
+        source = make("v4l2src", "camera");
+        if (source)
+            g_object_set(source, "device", device.node.toUtf8().constData(), nullptr);
+    }
+    if (capsfilter)
+        g_object_set(capsfilter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+
+    GstElement* tee = make("tee", "split");
+    GstElement* previewQueue = make("queue", "preview-queue");
+    GstElement* appsink = make("appsink", "preview");
+    if (!source || !capsfilter || !tee || !previewQueue || !appsink) {
+        for (GstElement* e : { source, capsfilter, tee, previewQueue, appsink })
+            if (e)
+                gst_object_unref(e);
+        gst_object_unref(pipeline);
+        pipeline = nullptr;
+        appsrc = nullptr;
+        return fail(QStringLiteral("The video components are missing (GStreamer base and good plug-ins)."));
+    }
+    // The preview never holds the camera up: it keeps one frame and drops the rest.
+    g_object_set(previewQueue, "leaky", 2, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+    g_object_set(appsink, "sync", FALSE, "max-buffers", 1u, "drop", TRUE, "emit-signals", FALSE, nullptr);
+    GstAppSinkCallbacks callbacks {};
+    callbacks.new_sample = &Impl::onSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
+
+    gst_bin_add_many(GST_BIN(pipeline), source, capsfilter, tee, previewQueue, appsink, nullptr);
+    bool linked = gst_element_link_many(source, capsfilter, tee, nullptr) && gst_element_link_many(tee, previewQueue, appsink, nullptr);
+
+    GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
+    gst_pad_add_probe(teeSink, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstBuffer, this, nullptr);
+    gst_object_unref(teeSink);
+
+    if (linked && rec) {
+        GstElement* recordQueue = make("queue", "record-queue");
+        GstElement* mux = make("avimux", "mux");
+        GstElement* file = make("filesink", "file");
+        if (!recordQueue || !mux || !file) {
+            for (GstElement* e : { recordQueue, mux, file })
+                if (e)
+                    gst_object_unref(e);
+            teardown();
+            return fail(QStringLiteral("The recording components are missing (GStreamer good plug-ins)."));
+        }
+        // Generous, so that a slow disk costs memory before it costs frames.
+        g_object_set(recordQueue, "max-size-buffers", 0u, "max-size-bytes", 256u << 20, "max-size-time", guint64(0), nullptr);
+        g_object_set(file, "location", rec->file.toLocal8Bit().constData(), "async", FALSE, nullptr);
+        gst_bin_add_many(GST_BIN(pipeline), recordQueue, mux, file, nullptr);
+        linked = gst_element_link_many(tee, recordQueue, mux, file, nullptr);
+
+        if (linked && audio && rec->audio) {
+            const AudioDevice& dev = *rec->audio;
+            GstElement* asrc = nullptr;
+            if (dev.builtIn) {
+                asrc = make("audiotestsrc", "audio-source");
+                if (asrc)
+                    g_object_set(asrc, "is-live", TRUE, "freq", 440.0, "volume", 0.2, nullptr);
+            } else if (knownAudioElement(dev.element)) {
+                asrc = make(dev.element.toUtf8().constData(), "audio-source");
+                const QByteArray property = dev.deviceProperty.toLatin1();
+                GParamSpec* spec = asrc ? g_object_class_find_property(G_OBJECT_GET_CLASS(asrc), property.constData()) : nullptr;
+                if (spec && spec->value_type == G_TYPE_STRING && !dev.deviceId.isEmpty())
+                    g_object_set(asrc, property.constData(), dev.deviceId.toUtf8().constData(), nullptr);
+            }
+            GstElement* convert = make("audioconvert", "audio-convert");
+            GstElement* resample = make("audioresample", "audio-resample");
+            GstElement* acaps = make("capsfilter", "audio-caps");
+            GstElement* aqueue = make("queue", "audio-queue");
+            if (asrc && convert && resample && acaps && aqueue) {
+                const AudioFormat af = dev.formats.empty() ? AudioFormat {} : dev.formats.front();
+                GstCaps* ac = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "rate", G_TYPE_INT, af.rate,
+                    "channels", G_TYPE_INT, af.channels, nullptr);
+                g_object_set(acaps, "caps", ac, nullptr);
+                gst_caps_unref(ac);
+                gst_bin_add_many(GST_BIN(pipeline), asrc, convert, resample, acaps, aqueue, nullptr);
+                withAudio = gst_element_link_many(asrc, convert, resample, acaps, aqueue, mux, nullptr);
+                if (!withAudio) // sound that does not fit leaves the picture alone
+                    for (GstElement* e : { asrc, convert, resample, acaps, aqueue })
+                        gst_bin_remove(GST_BIN(pipeline), e);
+            } else {
+                for (GstElement* e : { asrc, convert, resample, acaps, aqueue })
+                    if (e)
+                        gst_object_unref(e);
+            }
+        }
+    }
+    if (!linked) {
+        teardown();
+        return fail(QStringLiteral("The camera pipeline could not be connected."));
+    }
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, &Impl::onBusMessage, this, nullptr);
+    gst_object_unref(bus);
+    return true;
+}
+
+void Pipeline::Impl::teardown()
+{
+    live = false;
+    feeder.reset();
+    if (pipeline) {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_element_get_state(pipeline, nullptr, nullptr, StateTimeout);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(pipeline);
+    }
+    pipeline = nullptr;
+    appsrc = nullptr;
+    running = paused = recording = withAudio = false;
+}
+
+bool Pipeline::Impl::run(const Recording* rec, bool audio)
+{
+    {
+        std::lock_guard lock(busMutex);
+        busError.clear();
+        busErrorFromAudio = false;
+        eos = firstBuffer = false;
+    }
+    errorReported = false;
+    withAudio = false;
+    if (!build(rec, audio))
+        return false;
+    const GstStateChangeReturn ret = gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    if (ret != GST_STATE_CHANGE_FAILURE && appsrc)
+        feeder = std::make_unique<BuiltInFeeder>(appsrc, format.width, format.height,
+            format.intervals.empty() ? FrameInterval {} : format.intervals.front(), [this](const QString& text) {
+                if (errorHandler)
+                    errorHandler(text);
+            });
+    bool started = false;
+    {
+        std::unique_lock lock(busMutex);
+        if (ret != GST_STATE_CHANGE_FAILURE)
+            busChanged.wait_for(lock, StartTimeout, [this] { return firstBuffer || !busError.isEmpty(); });
+        started = ret != GST_STATE_CHANGE_FAILURE && firstBuffer && busError.isEmpty();
+        if (!started) {
+            error = !busError.isEmpty() ? busError
+                : ret == GST_STATE_CHANGE_FAILURE ? QStringLiteral("The camera could not be started.")
+                                                  : QStringLiteral("The camera sends no picture.");
+        }
+    }
+    if (!started) {
+        teardown();
+        return false;
+    }
+    running = true;
+    recording = rec != nullptr;
+    live = true;
+    QString missed; // an error that came between the first picture and now has not been handed on
+    {
+        std::lock_guard lock(busMutex);
+        missed = busError;
+    }
+    if (!missed.isEmpty() && errorHandler && !errorReported.exchange(true))
+        errorHandler(missed);
+    return true;
+}
+
+Pipeline::Pipeline()
+    : d(std::make_unique<Impl>())
+{
+    ensureGstreamer();
+}
+
+Pipeline::~Pipeline()
+{
+    stop();
+}
+
+void Pipeline::setFrameSink(FrameSink* sink)
+{
+    std::lock_guard lock(d->sinkMutex);
+    d->sink = sink;
+}
+
+void Pipeline::setErrorHandler(std::function<void(const QString&)> handler)
+{
+    d->errorHandler = std::move(handler); // read by the streaming thread only while running
+}
+
+bool Pipeline::start(const VideoDevice& device, const VideoFormat& format, const std::optional<Recording>& recording)
+{
+    stop();
+    d->error.clear();
+    if (!format.isMjpg())
+        return d->fail(QStringLiteral("The camera format %1 %2x%3 is not MJPG.").arg(format.fourccText()).arg(format.width).arg(format.height));
+    if (format.width <= 0 || format.height <= 0)
+        return d->fail(QStringLiteral("The camera format has no size."));
+    if (!device.builtIn && device.node.isEmpty())
+        return d->fail(QStringLiteral("The camera \"%1\" has no device node.").arg(device.name));
+    if (recording && recording->file.isEmpty())
+        return d->fail(QStringLiteral("No file was given for the recording."));
+    d->device = device;
+    d->format = format;
+    const Recording* rec = recording ? &*recording : nullptr;
+    if (d->run(rec, true))
+        return true;
+    // A sound source that does not start must not cost the recording: try again with the picture alone.
+    if (rec && rec->audio && d->busErrorFromAudio) {
+        const QString audioError = d->error;
+        if (d->run(rec, false))
+            return true;
+        if (d->error.isEmpty())
+            d->error = audioError;
+    }
+    return false;
+}
+
+bool Pipeline::startRecording(const Recording& recording)
+{
+    if (!d->running)
+        return d->fail(QStringLiteral("The camera is not running."));
+    if (restart(recording))
+        return true;
+    const QString why = d->error;
+    restart({}); // the preview goes on without the recording
+    d->error = why;
+    return false;
+}
+
+bool Pipeline::stopRecording()
+{
+    return !d->recording || restart({});
+}
+
+// The camera's graph is built anew around a recording branch or without one, in the paused state it had.
+bool Pipeline::restart(const std::optional<Recording>& recording)
+{
+    const VideoDevice device = d->device;
+    const VideoFormat format = d->format;
+    const bool wasPaused = d->paused;
+    stop();
+    if (!start(device, format, recording))
+        return false;
+    return !wasPaused || pause();
+}
+
+bool Pipeline::pause()
+{
+    if (!d->running)
+        return false;
+    if (gst_element_set_state(d->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        return d->fail(QStringLiteral("The camera could not be paused."));
+    d->paused = true;
+    return true;
+}
+
+bool Pipeline::resume()
+{
+    if (!d->running)
+        return false;
+    if (gst_element_set_state(d->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return d->fail(QStringLiteral("The camera could not be resumed."));
+    d->paused = false;
+    return true;
+}
+
+void Pipeline::stop()
+{
+    if (!d->pipeline)
+        return;
+    d->live = false;
+    if (d->recording) {
+        // The index of an AVI is written at the end of the stream: let the end reach the file first.
+        if (d->paused)
+            gst_element_set_state(d->pipeline, GST_STATE_PLAYING);
+        d->feeder.reset();
+        gst_element_send_event(d->pipeline, gst_event_new_eos());
+        std::unique_lock lock(d->busMutex);
+        d->busChanged.wait_for(lock, EosTimeout, [this] { return d->eos || !d->busError.isEmpty(); });
+    }
+    d->teardown();
+}
+
+bool Pipeline::isRunning() const { return d->running; }
+bool Pipeline::isPaused() const { return d->paused; }
+bool Pipeline::isRecording() const { return d->recording; }
+bool Pipeline::audioRecording() const { return d->recording && d->withAudio; }
+int Pipeline::width() const { return d->running ? d->format.width : 0; }
+int Pipeline::height() const { return d->running ? d->format.height : 0; }
+QString Pipeline::errorText() const { return d->error; }
+
+}

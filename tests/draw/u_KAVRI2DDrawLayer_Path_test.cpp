@@ -1,0 +1,267 @@
+#include "draw/u_KAVRI2DDrawLayer_Geometry.h"
+#include "draw/u_KAVRI2DDrawLayer_Path.h"
+#include "tests/draw/DrawTestPoints.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Built {
+    TKAVRI2DPathModel model;
+    TKAVRI2DPathModel::Frame frame {};
+    float angle = 0;
+
+    Built(TPathKind kind, float thickness, const TDrawEventArray& input, uint32_t color = 0xFF0000FF)
+        : model(kind)
+    {
+        TDrawInfo info;
+        info.StrokeColor = color;
+        info.FillColor = color;
+        info.StrokeThickness = thickness;
+        info.StrokeStyle = vgBrushSolid;
+        model.SetDrawInfo(info);
+        model.SetDrawEvent(input, frame);
+    }
+    // The layer shown at its frame, turned by `angle`, its parent at the scene origin.
+    TPathMapping map(float width = -1, float height = -1) const
+    {
+        const float w = width < 0 ? frame.Width : width;
+        const float h = height < 0 ? frame.Height : height;
+        return model.Mapping(FrameToParent(frame.X, frame.Y, w, h, angle), w, h);
+    }
+    bool hit(float x, float y) const { return model.IntersectRect({x, y, x, y}, map()); }
+};
+
+// The model's picture at scene scale, placed where its frame lies.
+QImage paintAt(const TKAVRI2DPathModel& m, int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    QPainter p(&img);
+    p.translate(m.MinX(), m.MinY());
+    m.Paint(p, 1, 1);
+    return img;
+}
+
+TDrawEventArray squiggle()
+{
+    return {at(100, 100, 1), at(110, 104), at(120, 100), at(130, 96), at(140, 100, 1)};
+}
+
+} // namespace
+
+TEST(PathModel, FrameHoldsThePointsWithHalfAStrokeToSpare)
+{
+    Built b(TPathKind::Pen, 4, squiggle());
+    EXPECT_FLOAT_EQ(b.frame.X, 98);
+    EXPECT_FLOAT_EQ(b.frame.Y, 94);
+    EXPECT_FLOAT_EQ(b.frame.Width, 44);
+    EXPECT_FLOAT_EQ(b.frame.Height, 12);
+    EXPECT_FLOAT_EQ(b.model.PathWidth(), 44);
+    EXPECT_FLOAT_EQ(b.model.MinX(), 98);
+    ASSERT_EQ(b.model.DrawEvent().size(), 5u);
+    EXPECT_FLOAT_EQ(b.model.DrawEvent()[0].Position.X, 2); // relative to the frame
+    EXPECT_FLOAT_EQ(b.model.DrawEvent()[0].Position.Y, 6);
+    EXPECT_EQ(b.model.DrawEvent()[0].Pressure, 1.0f); // input points are kept whole
+}
+
+TEST(PathModel, EmptyInputChangesNothing)
+{
+    Built b(TPathKind::Pen, 4, squiggle());
+    TKAVRI2DPathModel::Frame f {1, 2, 3, 4};
+    EXPECT_FALSE(b.model.SetDrawEvent({}, f));
+    EXPECT_EQ(f.X, 1);
+    EXPECT_EQ(b.model.DrawEvent().size(), 5u);
+    EXPECT_FLOAT_EQ(b.model.PathWidth(), 44);
+}
+
+TEST(PathModel, SinglePointPenHasAFrameButNoDots)
+{
+    Built b(TPathKind::Pen, 5, {at(30, 40, 1)});
+    EXPECT_FLOAT_EQ(b.frame.X, 27.5f);
+    EXPECT_FLOAT_EQ(b.frame.Y, 37.5f);
+    EXPECT_FLOAT_EQ(b.frame.Width, 5);
+    EXPECT_FLOAT_EQ(b.frame.Height, 5);
+    QImage img(15, 15, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    QPainter p(&img);
+    b.model.Paint(p, 3, 3);
+    p.end();
+    EXPECT_EQ(img, [] { QImage e(15, 15, QImage::Format_ARGB32_Premultiplied); e.fill(0); return e; }());
+}
+
+TEST(PathModel, StoredPointsPerShape)
+{
+    // A rectangle dragged from lower right to upper left starts there and runs its edges in order.
+    Built rect(TPathKind::Rectangle, 2, {at(20, 10, 1), at(15, 8), at(10, 5, 1)});
+    const TDrawEventArray& r = rect.model.DrawEvent();
+    ASSERT_FALSE(r.empty());
+    EXPECT_FLOAT_EQ(r.front().Position.X + rect.model.MinX(), 20);
+    EXPECT_FLOAT_EQ(r.front().Position.Y + rect.model.MinY(), 10);
+    EXPECT_EQ(r.front().Pressure, 2.0f);
+    EXPECT_EQ(r.size(), 10u + 5u + 10u + 5u);
+    EXPECT_FLOAT_EQ(r[10].Position.X + rect.model.MinX(), 10); // second edge: down the left side
+    EXPECT_FLOAT_EQ(r[10].Position.Y + rect.model.MinY(), 10);
+
+    // A line uses only its first and last points.
+    Built line(TPathKind::Line, 2, {at(0, 0, 1), at(50, 50), at(10, 0, 1)});
+    EXPECT_EQ(line.model.DrawEvent().size(), 10u);
+    EXPECT_FLOAT_EQ(line.frame.Height, 52); // the frame still holds every input point
+    Built dot(TPathKind::Line, 2, {at(5, 5, 1), at(5, 5, 1)});
+    EXPECT_TRUE(dot.model.DrawEvent().empty());
+    EXPECT_FALSE(dot.hit(5, 5));
+
+    // Ellipse: two points are the corners; more points take the box, left and top half a
+    // stroke inside.
+    Built two(TPathKind::Ellipse, 4, {at(0, 0, 1), at(100, 50, 1)});
+    ASSERT_EQ(two.model.DrawEvent().size(), 720u);
+    EXPECT_FLOAT_EQ(two.model.DrawEvent()[0].Position.X + two.model.MinX(), 100);
+    EXPECT_FLOAT_EQ(two.model.DrawEvent()[0].Position.Y + two.model.MinY(), 25);
+    Built three(TPathKind::Ellipse, 4, {at(0, 0, 1), at(60, 10), at(100, 50, 1)});
+    EXPECT_FLOAT_EQ(three.model.DrawEvent()[360].Position.X + three.model.MinX(), 2); // left edge
+    EXPECT_FLOAT_EQ(three.model.DrawEvent()[0].Position.X + three.model.MinX(), 100); // right edge
+}
+
+TEST(PathModel, PointerHitsWithinTenUnitsWhateverTheWidth)
+{
+    for (float width : {2.0f, 20.0f}) {
+        Built b(TPathKind::Pen, width, {at(100, 100, 1), at(100, 100, 1)});
+        EXPECT_TRUE(b.hit(109, 100)) << width;
+        EXPECT_TRUE(b.hit(100, 91)) << width;
+        EXPECT_FALSE(b.hit(111, 100)) << width;
+        EXPECT_FALSE(b.hit(100, 89)) << width;
+    }
+}
+
+TEST(PathModel, OnlySmallRectanglesAreWidened)
+{
+    Built b(TPathKind::Pen, 2, {at(100, 100, 1), at(100, 100, 1)});
+    // 9 x 50 beginning 5 to the right: not widened, misses.
+    EXPECT_FALSE(b.model.IntersectRect({105, 80, 114, 130}, b.map()));
+    // 9 x 9 beginning 5 to the right: widened, hits.
+    EXPECT_TRUE(b.model.IntersectRect({105, 95, 114, 104}, b.map()));
+    // 10 x 5: not widened.
+    EXPECT_FALSE(b.model.IntersectRect({101, 98, 111, 103}, b.map()));
+}
+
+TEST(PathModel, ErasedStrokesAreNotHitButFilledBoxesAre)
+{
+    Built pen(TPathKind::Pen, 2, squiggle());
+    Built fill(TPathKind::FillRectangle, 2, {at(10, 10, 1), at(40, 30, 1)});
+    EXPECT_TRUE(pen.model.Eraser({0, 0, 500, 500}, pen.map()));
+    EXPECT_TRUE(fill.model.Eraser({0, 0, 500, 500}, fill.map()));
+    EXPECT_FALSE(pen.hit(120, 100));
+    EXPECT_TRUE(fill.hit(25, 20)); // inside the box, nothing drawn there
+    EXPECT_FALSE(fill.hit(60, 60));
+}
+
+TEST(PathModel, ErasingMarksPointsAndNeverRemovesThem)
+{
+    Built b(TPathKind::Pen, 2, squiggle());
+    const TDrawEventArray before = b.model.DrawEvent();
+    const TvgRect square = TKAVRI2DPathModel::EraserSquare({120, 100}, 30); // covers 105..135
+    EXPECT_TRUE(b.model.InEraser(square, b.map()));
+    EXPECT_TRUE(b.model.Eraser(square, b.map()));
+    const TDrawEventArray& after = b.model.DrawEvent();
+    ASSERT_EQ(after.size(), before.size());
+    const bool passes[] = {false, true, true, true, false};
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].Pass, passes[i]) << i;
+        EXPECT_EQ(after[i].Position.X, before[i].Position.X);
+        EXPECT_EQ(after[i].Position.Y, before[i].Position.Y);
+    }
+    EXPECT_FLOAT_EQ(b.model.PathWidth(), 42); // the frame stays
+}
+
+TEST(PathModel, SecondPassOverTheSamePlace)
+{
+    const TvgRect square = TKAVRI2DPathModel::EraserSquare({120, 100}, 30);
+    // A pen still answers yes (its erased points count) but nothing changes, so no redraw.
+    Built pen(TPathKind::Pen, 2, squiggle());
+    ASSERT_TRUE(pen.model.Eraser(square, pen.map()));
+    EXPECT_TRUE(pen.model.InEraser(square, pen.map()));
+    EXPECT_FALSE(pen.model.Eraser(square, pen.map()));
+    // A line answers no.
+    Built line(TPathKind::Line, 2, {at(100, 100, 1), at(140, 100, 1)});
+    ASSERT_TRUE(line.model.Eraser(square, line.map()));
+    EXPECT_FALSE(line.model.InEraser(square, line.map()));
+    EXPECT_FALSE(line.model.Eraser(square, line.map()));
+}
+
+TEST(PathModel, VectorShapesAreNotErased)
+{
+    Built v(TPathKind::Vector, 2, {at(0, 0, 1), at(50, 50, 1)});
+    EXPECT_TRUE(v.model.DrawEvent().empty());
+    EXPECT_FALSE(v.model.InEraser({0, 0, 100, 100}, v.map()));
+    EXPECT_FALSE(v.model.Eraser({0, 0, 100, 100}, v.map()));
+    EXPECT_TRUE(v.hit(25, 25));
+}
+
+TEST(PathModel, ResizedLayerStretchesItsPointsBeforeTheTest)
+{
+    // One point at x = 10 in layer units (frame starts at 0 with thickness 0).
+    Built b(TPathKind::Line, 0, {at(0, 0, 1), at(20, 0, 1)});
+    ASSERT_FLOAT_EQ(b.frame.X, 0);
+    ASSERT_FLOAT_EQ(b.frame.Width, 20);
+    const TPathMapping twice = b.map(40, b.frame.Height);
+    const TvgRect at20 {20, 0, 20, 0};
+    // The point at 10 now sits at 20; an exact 10 x 10 rectangle is not widened.
+    EXPECT_TRUE(b.model.InEraser({20, -5, 20.5f, 5}, twice));
+    EXPECT_FALSE(b.model.InEraser({20.6f, -5, 21.5f, 5}, twice)); // odd points 21 landed at 42
+    EXPECT_TRUE(b.model.IntersectRect(at20, twice));
+}
+
+TEST(PathModel, TurnedStrokeIsHitAlongItsPointsOnly)
+{
+    Built b(TPathKind::Pen, 2, {at(0, 50, 1), at(100, 50, 1)});
+    b.angle = 90; // about the frame centre (50, 50): now runs from (50, 0) to (50, 100)
+    EXPECT_TRUE(b.hit(50, 5));
+    EXPECT_TRUE(b.hit(50, 95));
+    EXPECT_FALSE(b.hit(5, 50));
+    EXPECT_FALSE(b.hit(95, 50));
+}
+
+TEST(PathModel, PaintDrawsOnlyUnerasedPartsOfThePen)
+{
+    Built b(TPathKind::Pen, 4, {at(0, 10, 1), at(40, 10), at(80, 10, 1)}, 0xFF00FF00);
+    auto render = [&] { return paintAt(b.model, 100, 30); };
+    QImage whole = render();
+    EXPECT_EQ(qAlpha(whole.pixel(20, 10)), 255);
+    EXPECT_EQ(qAlpha(whole.pixel(60, 10)), 255);
+    EXPECT_EQ(qGreen(whole.pixel(60, 10)), 255);
+    EXPECT_EQ(qAlpha(whole.pixel(20, 20)), 0);
+
+    // Erasing the middle point drops the segment that ends there, keeps the one from it.
+    ASSERT_TRUE(b.model.Eraser(TKAVRI2DPathModel::EraserSquare({40, 10}, 4), b.map()));
+    QImage erased = render();
+    EXPECT_EQ(qAlpha(erased.pixel(20, 10)), 0);
+    EXPECT_EQ(qAlpha(erased.pixel(60, 10)), 255);
+}
+
+TEST(PathModel, MarkerOverlapsDarken)
+{
+    // Out along x and half-way back.
+    Built b(TPathKind::Marker, 10, {at(0, 10, 1), at(40, 10), at(20, 10, 1)}, 0xFF000000);
+    const QImage img = paintAt(b.model, 60, 30);
+    const int once = qAlpha(img.pixel(10, 10));  // under the first sweep only
+    const int twice = qAlpha(img.pixel(30, 10)); // under both
+    EXPECT_NEAR(once, 128, 2);
+    EXPECT_NEAR(twice, 191, 2); // 1 - 0.5 * 0.5
+}
+
+TEST(PathModel, FilledRectangleFillsTheBoxOfRemainingPoints)
+{
+    Built b(TPathKind::FillRectangle, 2, {at(10, 10, 1), at(50, 40, 1)}, 0xFFFF0000);
+    auto render = [&] { return paintAt(b.model, 80, 60); };
+    EXPECT_EQ(qAlpha(render().pixel(30, 25)), 255);
+    // Erase the bottom half of the outline: the fill shrinks to the box of the top half.
+    ASSERT_TRUE(b.model.Eraser({0, 30, 100, 100}, b.map()));
+    const QImage half = render();
+    EXPECT_EQ(qAlpha(half.pixel(30, 20)), 255);
+    EXPECT_EQ(qAlpha(half.pixel(30, 36)), 0);
+    ASSERT_TRUE(b.model.Eraser({0, 0, 100, 100}, b.map()));
+    EXPECT_EQ(qAlpha(render().pixel(30, 20)), 0);
+}

@@ -1,0 +1,752 @@
+#include "video/unitDShow.h"
+
+#include "common/u_Config.h"
+#include "platform/capture/CameraControls.h"
+#include "platform/capture/DeviceCatalogue.h"
+#include "platform/capture/Pipeline.h"
+#include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int IndexOfText(const QStringList& AList, const QString& AText)
+{
+    for (int i = 0; i < AList.size(); ++i)
+        if (AList[i].compare(AText, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ShortFormatWidth(const QString& AShortFormat)
+{
+    return AShortFormat.left(AShortFormat.indexOf(QLatin1Char('X'))).toInt();
+}
+
+// The error a failed run, pause or resume request raises to the caller.
+[[noreturn]] void RaiseGraphError(const QString& AText)
+{
+    throw core::Error(AText);
+}
+
+// The camera-property store ("video.ini") in property order; nullptr while there is none.
+int32_t* StoredProperty(int AIndex)
+{
+    static constexpr int32_t TVideoPropertyRecord::*Fields[VideoPropertyCount] = { &TVideoPropertyRecord::Brightness,
+        &TVideoPropertyRecord::Contrast, &TVideoPropertyRecord::Hue, &TVideoPropertyRecord::Saturation,
+        &TVideoPropertyRecord::Sharpness, &TVideoPropertyRecord::Gamma, &TVideoPropertyRecord::ColorEnable,
+        &TVideoPropertyRecord::WhiteBalance, &TVideoPropertyRecord::BacklightCompensation, &TVideoPropertyRecord::Gain };
+    if (!VideoPropertyConfig)
+        return nullptr;
+    return &(VideoPropertyConfig->PropertyRecord.*Fields[AIndex]);
+}
+
+void Fire(const TDSNotifyEvent& AEvent, TDSVideo* ASender)
+{
+    if (AEvent)
+        AEvent(ASender);
+}
+
+// Makes the picture w×h 32-bit; allocates only when the size changes.
+uint8_t* PrepareSlot(QImage& ASlot, int AWidth, int AHeight, int& AStride)
+{
+    if (ASlot.width() != AWidth || ASlot.height() != AHeight || ASlot.format() != QImage::Format_RGB32)
+        ASlot = QImage(AWidth, AHeight, QImage::Format_RGB32);
+    AStride = int(ASlot.bytesPerLine());
+    return ASlot.bits();
+}
+
+}
+
+// ---------------------------------------------------------------------------------------------
+// Media types
+
+QString TDSMediaType::Description() const
+{
+    return QStringLiteral("Major Type: ") + QStringLiteral("Video") + QStringLiteral(" - Sub Type: ") + SubType
+        + QStringLiteral(" Format: ") + FormatType + QStringLiteral(" ")
+        + QString::asprintf("%s %dX%d, %d bits", SubType.toLatin1().constData(), Width, Height, BitCount);
+}
+
+QString TDSMediaType::ShortText() const
+{
+    return QString::asprintf("%dX%d", std::abs(Width), std::abs(Height));
+}
+
+bool TDSMediaType::IsValidVideoMediaType() const
+{
+    return FormatType == QLatin1String("VideoInfo") && Width != 0 && Height != 0 && BitCount != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The platform's capture devices
+
+namespace {
+class TPlatformCaptureLayer : public TDSCaptureLayer {
+public:
+    QStringList VideoDevices() override
+    {
+        FVideo = capture::DeviceCatalogue::videoDevices();
+        return Names(FVideo);
+    }
+    QStringList AudioDevices() override
+    {
+        FAudio = capture::DeviceCatalogue::audioDevices();
+        return Names(FAudio);
+    }
+    std::vector<TDSMediaType> VideoMediaTypes(int ADevice) override
+    {
+        std::vector<TDSMediaType> types;
+        if (ADevice < 0 || size_t(ADevice) >= FVideo.size())
+            return types;
+        for (const auto& f : FVideo[size_t(ADevice)].formats)
+            types.push_back(TDSMediaType { f.fourccText(), QStringLiteral("VideoInfo"), f.width, f.height, f.bitCount() });
+        return types;
+    }
+    QStringList AudioFormats(int ADevice) override
+    {
+        QStringList texts;
+        if (ADevice >= 0 && size_t(ADevice) < FAudio.size())
+            for (const auto& f : FAudio[size_t(ADevice)].formats)
+                texts << f.text();
+        return texts;
+    }
+    std::vector<TDSInputLine> AudioInputLines(int ADevice) override
+    {
+        std::vector<TDSInputLine> lines;
+        if (ADevice >= 0 && size_t(ADevice) < FAudio.size())
+            for (const auto& name : FAudio[size_t(ADevice)].inputLines)
+                lines.push_back({ name, false });
+        return lines;
+    }
+    void SetFrameSink(TDSFrameSink* ASink) override { FPipeline.setFrameSink(ASink); }
+    bool Start(int ADevice, const TDSMediaType& AFormat, const QString& ARecordFile, int AAudioDevice) override
+    {
+        FError.clear();
+        if (ADevice < 0 || size_t(ADevice) >= FVideo.size()) {
+            FError = QStringLiteral("The camera is no longer there.");
+            return false;
+        }
+        const capture::VideoDevice& device = FVideo[size_t(ADevice)];
+        const capture::VideoFormat* format = nullptr;
+        for (const auto& f : device.formats)
+            if (f.fourccText() == AFormat.SubType && f.width == AFormat.Width && f.height == AFormat.Height)
+                format = &f;
+        if (!format) {
+            FError = QStringLiteral("The camera does not offer the format %1.").arg(AFormat.ShortText());
+            return false;
+        }
+        std::optional<capture::Recording> recording;
+        if (!ARecordFile.isEmpty()) {
+            recording = capture::Recording { ARecordFile, {} };
+            if (AAudioDevice >= 0 && size_t(AAudioDevice) < FAudio.size())
+                recording->audio = FAudio[size_t(AAudioDevice)];
+        }
+        FControls.reset();
+        if (!FPipeline.start(device, *format, recording))
+            return false;
+        FControls = std::make_unique<capture::CameraControls>(device);
+        return true;
+    }
+    bool Pause() override { return FPipeline.pause(); }
+    bool Resume() override { return FPipeline.resume(); }
+    void Stop() override
+    {
+        FPipeline.stop();
+        FControls.reset();
+    }
+    QString ErrorText() override { return FError.isEmpty() ? FPipeline.errorText() : FError; }
+    bool QueryProperty(int AIndex, TVideoProperty& ARange) override
+    {
+        capture::ControlRange range;
+        if (!FControls || !FControls->query(AIndex, range))
+            return false;
+        ARange = TVideoProperty { range.min, range.max, range.step, range.defaultValue, range.capabilities };
+        return true;
+    }
+    bool GetProperty(int AIndex, int32_t& AValue, uint32_t& AFlags) override
+    {
+        return FControls && FControls->get(AIndex, AValue, AFlags);
+    }
+    bool SetProperty(int AIndex, int32_t AValue) override { return FControls && FControls->set(AIndex, AValue); }
+    bool SetManualFocus(int32_t APosition) override { return FControls && FControls->setManualFocus(APosition); }
+    bool SetAutoFocus() override { return FControls && FControls->setAutoFocus(); }
+
+private:
+    template <typename D>
+    static QStringList Names(const std::vector<D>& ADevices)
+    {
+        QStringList names;
+        for (const auto& d : ADevices)
+            names << d.name;
+        return names;
+    }
+
+    std::vector<capture::VideoDevice> FVideo;
+    std::vector<capture::AudioDevice> FAudio;
+    capture::Pipeline FPipeline;
+    std::unique_ptr<capture::CameraControls> FControls;
+    QString FError;
+};
+}
+
+std::unique_ptr<TDSCaptureLayer> MakePlatformCaptureLayer()
+{
+    return std::make_unique<TPlatformCaptureLayer>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hidden message window
+
+TDShowVideoWnd::TDShowVideoWnd()
+    : FWindow([this](const core::Message& AMessage) {
+        if (AMessage.Msg == WM_DSHOW_FRAME && OnFrame)
+            OnFrame(this);
+        else if (AMessage.Msg == WM_DSHOW_SNAPSHOT && OnSnapShot)
+            OnSnapShot(this);
+    })
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TDSVideo::TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
+    : FLayer(ALayer ? std::move(ALayer) : MakePlatformCaptureLayer())
+    , mMsgWnd(std::make_unique<TDShowVideoWnd>())
+{
+    mMsgWnd->OnFrame = [this](TDShowVideoWnd*) { DoFrame(); };
+    mMsgWnd->OnSnapShot = [this](TDShowVideoWnd*) { DoSnapShot(); };
+    FLayer->SetFrameSink(this);
+    MakeVideoDeviceList();
+    MakeAudioDeviceList();
+}
+
+TDSVideo::~TDSVideo()
+{
+    // Stopping closes a running recording with its index before anything goes.
+    try {
+        Stop();
+    } catch (...) {
+        StopGraph();
+    }
+    FLayer->SetFrameSink(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Devices and formats
+
+void TDSVideo::MakeVideoDeviceList()
+{
+    FVideoDevices = FLayer->VideoDevices();
+    FVideoDeviceIndex = -1;
+    Fire(FOnVideoDeviceListChange, this);
+}
+
+void TDSVideo::MakeAudioDeviceList()
+{
+    FAudioDevices = FLayer->AudioDevices();
+    FAudioDeviceIndex = -1;
+    Fire(FOnAudioDeviceListChange, this);
+}
+
+void TDSVideo::MakeVideoFormatList(const QString& /*ADevice*/)
+{
+    const int device = IndexOfText(FVideoDevices, FCurrentVideoDevice);
+    if (device < 0)
+        return;
+    Stop();
+    FVideoFormats.clear();
+    FVideoFormatTypes.clear();
+    FVideoShortFormats.clear();
+    FVideoFormatIndex = -1;
+    for (const auto& type : FLayer->VideoMediaTypes(device)) {
+        const QString description = type.Description();
+        if (!type.IsValidVideoMediaType() || !description.contains(QLatin1String("MJPG")))
+            continue;
+        FVideoFormats << description;
+        FVideoFormatTypes.push_back(type);
+        FVideoShortFormats << type.ShortText();
+    }
+    std::stable_sort(FVideoShortFormats.begin(), FVideoShortFormats.end(),
+        [](const QString& a, const QString& b) { return ShortFormatWidth(a) > ShortFormatWidth(b); });
+    Fire(OnVideoFormatListChange, this);
+}
+
+void TDSVideo::MakeAudioFormatList(const QString& /*ADevice*/)
+{
+    if (FAudioDeviceIndex < 0)
+        return;
+    FAudioFormats = FLayer->AudioFormats(FAudioDeviceIndex);
+    FInputLines.clear();
+    InputLineIndex = -1;
+    const auto lines = FLayer->AudioInputLines(FAudioDeviceIndex);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        FInputLines << lines[i].Name.left(128);
+        if (lines[i].Enabled)
+            InputLineIndex = int32_t(i);
+    }
+}
+
+bool TDSVideo::IsHasTheVideoDevice(const QString& ADevice) const
+{
+    return IndexOfText(FVideoDevices, ADevice) >= 0;
+}
+
+bool TDSVideo::IsHasTheVideoFormat(const QString& AFormat) const
+{
+    return IndexOfText(FVideoFormats, AFormat) >= 0;
+}
+
+QString TDSVideo::GetLFbySF(const QString& AShortFormat) const
+{
+    for (const auto& format : FVideoFormats)
+        if (format.contains(AShortFormat))
+            return format;
+    return QString();
+}
+
+int32_t TDSVideo::GetSFIndex(const QString& ALongFormat) const
+{
+    for (int i = 0; i < FVideoShortFormats.size(); ++i)
+        if (ALongFormat.contains(FVideoShortFormats[i]))
+            return i;
+    return -1;
+}
+
+QString TDSVideo::GetFormatStringBy(int32_t AWidth, int32_t AHeight)
+{
+    if (FIsPlaying)
+        return QString();
+    const int device = IndexOfText(FVideoDevices, FCurrentVideoDevice);
+    if (device < 0)
+        return QString();
+    for (const auto& type : FLayer->VideoMediaTypes(device))
+        if (std::abs(type.Width) == AWidth && std::abs(type.Height) == AHeight)
+            return type.Description();
+    return QString();
+}
+
+void TDSVideo::SetCurrentVideoDevice(const QString& AValue)
+{
+    if (AValue != FCurrentVideoDevice)
+        SetVideoDeviceIndex(IndexOfText(FVideoDevices, AValue));
+}
+
+void TDSVideo::SetCurrentVideoFormat(const QString& AValue)
+{
+    SetVideoFormatIndex(IndexOfText(FVideoFormats, AValue));
+}
+
+void TDSVideo::SetCurrentAudioDevice(const QString& AValue)
+{
+    if (AValue != FCurrentAudioDevice)
+        SetAudioDeviceIndex(IndexOfText(FAudioDevices, AValue));
+}
+
+void TDSVideo::SetCurrentAudioFormat(const QString& AValue)
+{
+    if (AValue != FCurrentAudioFormat)
+        SetAudioFormatIndex(IndexOfText(FAudioFormats, AValue));
+}
+
+void TDSVideo::SetVideoDeviceIndex(int32_t AValue)
+{
+    if (AValue < 0 || AValue >= VideoDeviceCount())
+        return;
+    FVideoDeviceIndex = AValue;
+    FCurrentVideoDevice = FVideoDevices[AValue];
+    if (FAutoUpdateFormat)
+        MakeVideoFormatList(FCurrentVideoDevice);
+    Fire(OnVideoDeviceSelected, this);
+}
+
+void TDSVideo::SetVideoFormatIndex(int32_t AValue)
+{
+    if (AValue < 0 || AValue >= VideoFormatCount())
+        return;
+    FVideoFormatIndex = AValue;
+    FCurrentVideoFormat = FVideoFormats[AValue];
+    Fire(OnVideoFormatSelected, this);
+}
+
+void TDSVideo::SetAudioDeviceIndex(int32_t AValue)
+{
+    if (AValue < 0 || AValue >= AudioDeviceCount())
+        return;
+    FAudioDeviceIndex = AValue;
+    FCurrentAudioDevice = FAudioDevices[AValue];
+    if (FAutoUpdateFormat)
+        MakeAudioFormatList(FCurrentAudioDevice);
+    Fire(OnAudioDeviceSelected, this);
+}
+
+void TDSVideo::SetAudioFormatIndex(int32_t AValue)
+{
+    if (AValue < 0 || AValue >= AudioFormatCount())
+        return;
+    FAudioFormatIndex = AValue;
+    FCurrentAudioFormat = FAudioFormats[AValue];
+    Fire(OnAudioFormatSelected, this);
+}
+
+void TDSVideo::SetOnVideoDeviceListChange(TDSNotifyEvent AHandler)
+{
+    FOnVideoDeviceListChange = std::move(AHandler);
+    Fire(FOnVideoDeviceListChange, this);
+}
+
+void TDSVideo::SetOnAudioDeviceListChange(TDSNotifyEvent AHandler)
+{
+    FOnAudioDeviceListChange = std::move(AHandler);
+    Fire(FOnAudioDeviceListChange, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The running camera
+
+bool TDSVideo::StartGraph(bool ARecord)
+{
+    FirstFrameFlag = true;
+    const int device = IndexOfText(FVideoDevices, FCurrentVideoDevice);
+    if (device < 0)
+        return false;
+    const int format = IndexOfText(FVideoFormats, FCurrentVideoFormat);
+    if (format < 0)
+        return false;
+    const TDSMediaType& type = FVideoFormatTypes[size_t(format)];
+    FVideoWidth = std::abs(type.Width);
+    FVideoHeight = std::abs(type.Height);
+    const QString recordFile = ARecord ? FRecordFile : QString();
+    if (ARecord && recordFile.isEmpty())
+        RaiseGraphError(QStringLiteral("No file was given for the recording."));
+    if (!FLayer->Start(device, type, recordFile, FAudioDeviceIndex))
+        RaiseGraphError(FLayer->ErrorText());
+    FIsPlaying = true;
+    FIsPause = false;
+    FIsRecording = ARecord;
+    return true;
+}
+
+void TDSVideo::StopGraph()
+{
+    FIsPause = false;
+    FIsRecording = false;
+    FIsPlaying = false;
+    FLayer->Stop();
+}
+
+bool TDSVideo::SetRunState(bool ARun, bool ARecord)
+{
+    if (ARun)
+        return StartGraph(ARecord);
+    StopGraph();
+    return true;
+}
+
+bool TDSVideo::Play()
+{
+    bool result = false;
+    if (FIsPause) {
+        if (!FLayer->Resume())
+            RaiseGraphError(FLayer->ErrorText());
+        FIsPause = false;
+        result = true;
+    } else if (!FIsPlaying) {
+        result = SetRunState(true, false);
+        if (result)
+            RefreshPropertyRanges();
+    }
+    if (result)
+        Fire(OnVideoOpen, this);
+    return result;
+}
+
+void TDSVideo::Pause()
+{
+    if (!FIsPlaying)
+        return;
+    if (!FLayer->Pause())
+        RaiseGraphError(FLayer->ErrorText());
+    FIsPause = true;
+}
+
+void TDSVideo::Stop()
+{
+    SaveToConfig();
+    SetRunState(false, false);
+    Fire(OnVideoClose, this);
+}
+
+bool TDSVideo::RecordPlay(bool IsRestart)
+{
+    // The recording branch is added by a fresh start, also when not asked to restart or when paused.
+    if (FIsPlaying)
+        StopGraph();
+    return SetRunState(true, true);
+}
+
+void TDSVideo::RecordStop(bool IsRestart)
+{
+    StopGraph();
+    if (IsRestart)
+        StartGraph(false);
+}
+
+QString TDSVideo::NextRecordFile() const
+{
+    // A continuation never overwrites what was recorded before the change.
+    const QFileInfo info(FRecordFile);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString name = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+void TDSVideo::ChangeVideoFormat(const QString& AFormat, bool AAutoRestart)
+{
+    const bool wasPlaying = FIsPlaying;
+    const bool wasRecording = FIsRecording;
+    const bool wasPaused = FIsPause;
+    Stop();
+    SetCurrentVideoFormat(AFormat);
+    if (!AAutoRestart)
+        return;
+    if (wasPlaying && wasRecording && QFileInfo::exists(FRecordFile))
+        FRecordFile = NextRecordFile();
+    SetRunState(wasPlaying, wasRecording);
+    if (wasPaused)
+        Pause();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame and snapshot hand-over
+
+void TDSVideo::QuerySnapShot(TQueryFrameCallBack ACallBack)
+{
+    OnQuerySnapShotComplete = std::move(ACallBack);
+    bFlagQuerySnapShot = true;
+}
+
+uint8_t* TDSVideo::acquireFrame(int width, int height, int& stride)
+{
+    if (!bWaitFrameFlush) {
+        FAcquired = TSlot::Frame;
+        return PrepareSlot(FFrameBitmap, width, height, stride);
+    }
+    // A held frame does not hold back a requested snapshot: it is decoded into its own slot.
+    if (bFlagQuerySnapShot && !bWaitSnapShotFlush) {
+        FAcquired = TSlot::SnapShot;
+        return PrepareSlot(FSnapShotBitmap, width, height, stride);
+    }
+    FAcquired = TSlot::None;
+    return nullptr;
+}
+
+void TDSVideo::commitFrame()
+{
+    const bool invert = FVideoInvert;
+    if (FAcquired == TSlot::SnapShot) {
+        if (invert)
+            InvertBitmap(FSnapShotBitmap);
+        bFlagQuerySnapShot = false;
+        bWaitSnapShotFlush = true;
+        mMsgWnd->Post(WM_DSHOW_SNAPSHOT);
+    } else if (FAcquired == TSlot::Frame) {
+        if (invert)
+            InvertBitmap(FFrameBitmap);
+        bool snapshot = false;
+        if (bFlagQuerySnapShot && !bWaitSnapShotFlush) {
+            bFlagQuerySnapShot = false;
+            int stride = 0;
+            uint8_t* dst = PrepareSlot(FSnapShotBitmap, FFrameBitmap.width(), FFrameBitmap.height(), stride);
+            std::memcpy(dst, FFrameBitmap.constBits(), size_t(FFrameBitmap.sizeInBytes()));
+            bWaitSnapShotFlush = true;
+            snapshot = true;
+        }
+        bWaitFrameFlush = true;
+        mMsgWnd->Post(WM_DSHOW_FRAME);
+        if (snapshot)
+            mMsgWnd->Post(WM_DSHOW_SNAPSHOT);
+    }
+    FAcquired = TSlot::None;
+}
+
+void TDSVideo::DoFrame()
+{
+    // A frame nobody takes is given back at once, or the hand-over would stay held for good.
+    if (!FOnFrame) {
+        FlushFrame();
+        return;
+    }
+    try {
+        FOnFrame(this, FFrameBitmap);
+    } catch (...) {
+        FlushFrame();
+        throw;
+    }
+}
+
+void TDSVideo::DoSnapShot()
+{
+    if (!OnQuerySnapShotComplete) {
+        FlushSnapShot();
+        return;
+    }
+    OnQuerySnapShotComplete(this, FSnapShotBitmap);
+}
+
+void TDSVideo::InvertBitmap(QImage& ABitmap)
+{
+    const int height = ABitmap.height();
+    const int width = ABitmap.width();
+    switch (ABitmap.depth()) {
+    case 32:
+        for (int y = 0; y < height; ++y) {
+            auto* p = reinterpret_cast<uint32_t*>(ABitmap.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                p[x] ^= 0x00FFFFFFu;
+        }
+        break;
+    case 24:
+        for (int y = 0; y < height; ++y) {
+            uint8_t* p = ABitmap.scanLine(y);
+            for (int x = 0; x < width * 3; ++x)
+                p[x] ^= 0xFFu;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture properties and focus
+
+int32_t TDSVideo::GetProperty(int AIndex)
+{
+    if (!FIsPlaying || AIndex < 0 || AIndex >= VideoPropertyCount)
+        return 0;
+    TVideoProperty& record = FProperty[size_t(AIndex)];
+    int32_t value = 0;
+    uint32_t flags = 0;
+    if (FLayer->GetProperty(AIndex, value, flags)) {
+        record.Value = value;
+        record.Flag = flags;
+    }
+    return record.Value;
+}
+
+void TDSVideo::SetProperty(int AIndex, int32_t AValue)
+{
+    if (!FIsPlaying || AIndex < 0 || AIndex >= VideoPropertyCount)
+        return;
+    FProperty[size_t(AIndex)].Value = AValue;
+    // Only the value: an automatic mode the camera is in is not switched.
+    FLayer->SetProperty(AIndex, AValue);
+}
+
+void TDSVideo::RefreshPropertyRanges()
+{
+    if (!FIsPlaying)
+        return;
+    for (int i = 0; i < VideoPropertyCount; ++i) {
+        FLayer->QueryProperty(i, FProperty[size_t(i)]);
+        SyncPropertyControl(tagVideoProcAmpProperty(i), FCtrl[size_t(i)], false);
+    }
+}
+
+void TDSVideo::SyncPropertyControl(tagVideoProcAmpProperty AProperty, TDSTrackBar* vgCtrl, bool AOldEventReplaced)
+{
+    if (!vgCtrl || FLockPropertyCtrl || AProperty < 0 || AProperty >= VideoPropertyCount)
+        return;
+    const size_t index = size_t(AProperty);
+    if (AOldEventReplaced) {
+        // A bar bound before already carries our own handler; taking that as its old handler would
+        // make every change call itself without end.
+        const auto bound = std::find(FCtrl.begin(), FCtrl.end(), vgCtrl);
+        if (bound != FCtrl.end())
+            FOldChangeEvent[index] = FOldChangeEvent[size_t(bound - FCtrl.begin())];
+        else
+            FOldChangeEvent[index] = vgCtrl->OnChange();
+    }
+    const TVideoProperty& record = FProperty[index];
+    vgCtrl->SetTag(AProperty);
+    vgCtrl->SetMin(float(record.Min));
+    vgCtrl->SetMax(float(record.Max));
+    vgCtrl->SetValue(float(record.Value));
+    vgCtrl->SetOnChange([this, vgCtrl] { TrackChange(vgCtrl); });
+    for (auto& ctrl : FCtrl)
+        if (ctrl == vgCtrl)
+            ctrl = nullptr;
+    FCtrl[index] = vgCtrl;
+}
+
+void TDSVideo::TrackChange(TDSTrackBar* Sender)
+{
+    const int tag = Sender->Tag();
+    if (tag < 0 || tag >= VideoPropertyCount)
+        return;
+    // Halves go to the even neighbour: 12.5 sets 12, 13.5 sets 14.
+    SetProperty(tag, int32_t(core::Round(double(Sender->Value()))));
+    if (FOldChangeEvent[size_t(tag)])
+        FOldChangeEvent[size_t(tag)]();
+}
+
+void TDSVideo::PushProperty()
+{
+    if (!FIsPlaying)
+        return;
+    for (int i = 0; i < VideoPropertyCount; ++i)
+        FSave[size_t(i)] = GetProperty(i);
+}
+
+void TDSVideo::PopProperty()
+{
+    if (!FIsPlaying)
+        return;
+    for (int i = 0; i < VideoPropertyCount; ++i)
+        SetProperty(i, FSave[size_t(i)]);
+}
+
+void TDSVideo::LoadFromConfig()
+{
+    if (!FIsPlaying)
+        return;
+    for (int i = 0; i < VideoPropertyCount; ++i) {
+        const int32_t* stored = StoredProperty(i);
+        if (stored && *stored != VideoPropertyNotStored)
+            SetProperty(i, *stored);
+    }
+}
+
+void TDSVideo::SaveToConfig()
+{
+    if (!FIsPlaying)
+        return;
+    for (int i = 0; i < VideoPropertyCount; ++i)
+        if (int32_t* stored = StoredProperty(i))
+            *stored = GetProperty(i);
+}
+
+void TDSVideo::AutoFocus()
+{
+    // Automatic focus off and the lens to position 0.
+    if (FIsPlaying)
+        FLayer->SetManualFocus(0);
+}
+
+void TDSVideo::ManualFocus()
+{
+    // The camera's own focus back on.
+    if (FIsPlaying)
+        FLayer->SetAutoFocus();
+}
