@@ -147,7 +147,7 @@ void TKAVRI2DLayerPath::SetDrawInfo(const TDrawInfo& AValue)
 
 void TKAVRI2DLayerPath::SetDrawEvent(const TDrawEventArray& AValue)
 {
-    TKAVRI2DPathModel::Frame f {};
+    TLayerPlacement f;
     if (!FModel.SetDrawEvent(AValue, f))
         return;
     setSize(f.Width, f.Height);
