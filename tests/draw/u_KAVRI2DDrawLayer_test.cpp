@@ -204,7 +204,10 @@ TEST(PathLayer, StrokeMemoryIsBounded)
             auto pen = std::make_unique<TKAVRI2DLayerPen>(&canvas);
             pen->SetDrawInfo(info(dtPen, 6));
             pen->SetDrawEvent({at(0, 0, 1), at(1900, 1060), at(0, 1060, 1)});
-            pen->makeScreenshot(); // shown once at 1:1
+            const std::size_t before = cache.Bytes();
+            pen->makeScreenshot(); // shown at 1:1: painted from the points
+            EXPECT_EQ(cache.Bytes(), before);
+            pen->makeScreenshot(); // shown again at the same size: worth a picture, if it fits
             EXPECT_GT(cache.Bytes(), 0u);
             pens.push_back(std::move(pen));
         }
