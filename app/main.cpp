@@ -1,7 +1,49 @@
-#include <QApplication>
+#include "app/Program.h"
+#include "platform/core/Application.h"
+#include "platform/core/Guard.h"
+#include "platform/core/Version.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+// The viewer runs on X11. Without a display the window system would abort; say why instead.
+bool displayMissing()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool wantsXcb = platform.isEmpty() || platform.startsWith("xcb");
+    return wantsXcb && qgetenv("DISPLAY").isEmpty();
+}
+
+// Test seam: VORNVIEW_PROGRAM_TRACE names a file that receives every start-up and shut-down step.
+void traceToFileWhenAsked()
+{
+    const QString path = qEnvironmentVariable("VORNVIEW_PROGRAM_TRACE");
+    if (path.isEmpty())
+        return;
+    ProgramTrace = [path](const QString& step) {
+        QFile f(path);
+        if (f.open(QIODevice::Append | QIODevice::Text))
+            f.write(step.toUtf8() + '\n');
+    };
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    if (displayMissing()) {
+        std::fprintf(stderr,
+            "vornview: no X display: DISPLAY is not set. Start the viewer in an X11 session "
+            "(or XWayland), or run it under xvfb-run.\n");
+        return 1;
+    }
+    core::Application app(argc, argv);
+    core::Application::setTitle(QLatin1String(core::kProgramTitle));
+    traceToFileWhenAsked();
+    int code = 1;
+    // A failure before the loop runs is shown like any other, then the program ends.
+    core::guarded([&] { code = RunProgram(); });
+    return code;
 }

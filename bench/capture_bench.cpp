@@ -5,6 +5,9 @@
 #include "platform/capture/FrameDecoder.h"
 #include "platform/capture/FrameSink.h"
 #include "platform/capture/Gst.h"
+#include "platform/capture/DeviceCatalogue.h"
+#include "platform/capture/Pipeline.h"
+#include <thread>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -113,8 +116,9 @@ void report(benchmark::State& state, const char* name, double cpuSeconds, int64_
     g_cpuPerFrameMs[name] = perFrame;
 }
 
-// The preview branch as the capture pipeline builds it: appsink, then our decoder into the sink's buffer.
-void BM_CapturePreviewDecode(benchmark::State& state)
+// Times whole passes of the stream through a pipeline described by `launch`; `decoding`, when
+// given, is what its appsink named "sink" hands each sample to.
+void timePasses(benchmark::State& state, const char* name, const char* launch, bool ourDecoder)
 {
     capture::ensureGstreamer();
     stream();
@@ -122,39 +126,34 @@ void BM_CapturePreviewDecode(benchmark::State& state)
     int64_t frames = 0;
     for (auto _ : state) {
         Decoding decoding;
-        GstElement* pipeline = gst_parse_launch("appsrc name=src ! queue ! appsink name=sink sync=false", nullptr);
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-        GstAppSinkCallbacks callbacks {};
-        callbacks.new_sample = onSample;
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &decoding, nullptr);
+        GstElement* pipeline = gst_parse_launch(launch, nullptr);
+        if (ourDecoder) {
+            GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+            GstAppSinkCallbacks callbacks {};
+            callbacks.new_sample = onSample;
+            gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &decoding, nullptr);
+            gst_object_unref(sink);
+        }
         const double before = processCpuSeconds();
         runStream(pipeline);
         cpu += processCpuSeconds() - before;
-        frames += decoding.sink.committed;
-        gst_object_unref(sink);
+        frames += ourDecoder ? decoding.sink.committed : Frames;
         gst_object_unref(pipeline);
     }
-    report(state, "capture", cpu, frames);
+    report(state, name, cpu, frames);
+}
+
+// The preview branch as the capture pipeline builds it: appsink, then our decoder into the sink's buffer.
+void BM_CapturePreviewDecode(benchmark::State& state)
+{
+    timePasses(state, "capture", "appsrc name=src ! queue ! appsink name=sink sync=false", true);
 }
 BENCHMARK(BM_CapturePreviewDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 
 // The same stream through a plain GStreamer decode to the same pixel layout.
 void BM_PlainGstreamerDecode(benchmark::State& state)
 {
-    capture::ensureGstreamer();
-    stream();
-    double cpu = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        GstElement* pipeline = gst_parse_launch(
-            "appsrc name=src ! jpegdec ! videoconvert ! video/x-raw,format=BGRx ! fakesink sync=false", nullptr);
-        const double before = processCpuSeconds();
-        runStream(pipeline);
-        cpu += processCpuSeconds() - before;
-        frames += Frames;
-        gst_object_unref(pipeline);
-    }
-    report(state, "gstreamer", cpu, frames);
+    timePasses(state, "gstreamer", "appsrc name=src ! jpegdec ! videoconvert ! video/x-raw,format=BGRx ! fakesink sync=false", false);
 }
 BENCHMARK(BM_PlainGstreamerDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 
@@ -195,7 +194,58 @@ void BM_BuiltInCameraFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BuiltInCameraFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
+// A picture property change: the built-in camera encodes its page and the ball's loop again.
+void BM_BuiltInCameraPropertyChange(benchmark::State& state)
+{
+    capture::BuiltInPicture::reset();
+    capture::BuiltInScene scene(Width, Height);
+    scene.frame(0, 0);
+    int32_t brightness = 0;
+    for (auto _ : state) {
+        capture::BuiltInPicture::setValue(0, brightness = brightness == 10 ? -10 : 10);
+        benchmark::DoNotOptimize(scene.frame(0, 0).data());
+    }
+    capture::BuiltInPicture::reset();
 }
+BENCHMARK(BM_BuiltInCameraPropertyChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}
+
+// The whole live path as the viewer runs it: the built-in camera at 2048×1536 and 30 frames a
+// second through capture::Pipeline into a sink, CPU of every thread counted, per frame shown.
+void BM_LivePreviewPipeline(benchmark::State& state)
+{
+    const capture::VideoDevice camera = capture::DeviceCatalogue::builtInCamera();
+    capture::VideoFormat format;
+    for (const auto& f : camera.formats)
+        if (f.width == Width && f.height == Height)
+            format = f;
+    double cpu = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        BufferSink sink;
+        capture::Pipeline pipeline;
+        pipeline.setFrameSink(&sink);
+        if (!pipeline.start(camera, format)) {
+            state.SkipWithError(pipeline.errorText().toStdString().c_str());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // past the first page encode
+        pipeline.setFrameSink(nullptr);
+        BufferSink counted;
+        pipeline.setFrameSink(&counted);
+        const double before = processCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        pipeline.setFrameSink(nullptr);
+        cpu += processCpuSeconds() - before;
+        frames += counted.committed;
+        pipeline.stop();
+    }
+    report(state, "live", cpu, frames);
+    state.counters["frames_per_second"] = double(frames) / (3.0 * double(state.iterations()));
+    state.counters["share_of_a_core"] = g_cpuPerFrameMs["live"] * double(frames) / (3000.0 * double(state.iterations()));
+}
+BENCHMARK(BM_LivePreviewPipeline)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -208,6 +258,9 @@ int main(int argc, char** argv)
     if (g_cpuPerFrameMs.count("capture") && g_cpuPerFrameMs.count("gstreamer") && g_cpuPerFrameMs["gstreamer"] > 0)
         std::printf("CPU per 2048x1536 frame: capture path %.2f ms, plain GStreamer %.2f ms, ratio %.2f\n",
             g_cpuPerFrameMs["capture"], g_cpuPerFrameMs["gstreamer"], g_cpuPerFrameMs["capture"] / g_cpuPerFrameMs["gstreamer"]);
+    if (g_cpuPerFrameMs.count("live"))
+        std::printf("Live preview through capture::Pipeline (built-in camera, 2048x1536 at 30 fps): %.2f ms CPU per frame\n",
+            g_cpuPerFrameMs["live"]);
     if (g_cpuPerFrameMs.count("camera"))
         std::printf("Built-in camera: %.3f ms CPU per 2048x1536 frame, %.1f%% of one core at 30 fps\n", g_cpuPerFrameMs["camera"],
             g_cpuPerFrameMs["camera"] * 30 / 10.0);

@@ -1,13 +1,12 @@
 #include "common/u_Config.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "platform/ini/IniFile.h"
-#include "platform/ini/PathsStandIn.h"
+#include "platform/sys/Paths.h"
 
 std::unique_ptr<TConfig> Config;
 std::unique_ptr<TVideoPropertyConfig> VideoPropertyConfig;
@@ -167,10 +166,10 @@ QString DefaultCaptureFolder()
 {
     if (!qEnvironmentVariableIsEmpty("VORNVIEW_HOME"))
         return sys::UserFolder() + QStringLiteral("save");
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString pictures = sys::PicturesFolder();
     if (pictures.isEmpty())
-        pictures = QDir::homePath();
-    return pictures + QStringLiteral("/VornView");
+        pictures = sys::WithTrailingSeparator(QDir::homePath());
+    return pictures + QStringLiteral("VornView");
 }
 
 namespace u_Config {

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/ini/IniFile.h"
-#include "platform/ini/PathsStandIn.h"
+#include "platform/sys/Paths.h"
 
 std::unique_ptr<TLanguage> Language;
 

@@ -1,7 +1,8 @@
 #include "common/u_SearchSite.h"
 
 #include "common/u_Config.h"
-#include "platform/ini/PathsStandIn.h"
+#include "platform/core/Delphi.h"
+#include "platform/sys/Paths.h"
 #include "platform/ini/TextFile.h"
 
 std::unique_ptr<TSearchSite> SearchSite;
@@ -10,17 +11,6 @@ namespace {
 
 constexpr QLatin1String DefaultMarker("!default");
 constexpr QLatin1String CustomMarker("!custom");
-
-// Blanks and control characters at either end go, as the name and value parts are read.
-QString trimControl(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b).toString();
-}
 
 QString asciiLower(QStringView s)
 {
@@ -67,13 +57,13 @@ TSearchSiteList TSearchSite::BuiltInTemplates()
 QString TSearchSite::NamePart(const QString& entry)
 {
     const qsizetype eq = entry.indexOf(u'=');
-    return eq <= 0 ? QString() : trimControl(QStringView(entry).left(eq));
+    return eq <= 0 ? QString() : core::Trim(entry.left(eq));
 }
 
 QString TSearchSite::ValuePart(const QString& entry)
 {
     const qsizetype eq = entry.indexOf(u'=');
-    return eq <= 0 ? QString() : trimControl(QStringView(entry).mid(eq + 1));
+    return eq <= 0 ? QString() : core::Trim(entry.mid(eq + 1));
 }
 
 void TSearchSite::ParseLines(const QStringList& lines, TSearchSiteList& defaultSite, TSearchSiteList& customSite)

@@ -8,12 +8,12 @@
 
 QString AppPath;
 
-void unitProcess_Initialization()
+void unitProcess::Initialization()
 {
     AppPath = sys::AppPath();
 }
 
-void unitProcess_Finalization()
+void unitProcess::Finalization()
 {
     AppPath.clear();
 }

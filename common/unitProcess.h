@@ -8,8 +8,11 @@
 // The program folder with a trailing separator; set by the unit initialisation.
 extern QString AppPath;
 
-void unitProcess_Initialization();
-void unitProcess_Finalization();
+namespace unitProcess {
+// Sets AppPath; the finalisation releases it.
+void Initialization();
+void Finalization();
+}
 
 // What happened to a started program. Converts to true when the program was started.
 struct TProcessResult {

@@ -1,35 +1,16 @@
 #include "unitTools.h"
 
 #include "platform/gfx/Resources.h"
+#include "platform/sys/Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <set>
 #include <stdexcept>
 
 std::unique_ptr<TWorkTool> WorkTool;
 
 namespace {
-
-// Stand-ins for the platform's folder services until those are available.
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath() + u'/';
-}
-
-QString documentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
 
 int hexDigit(QChar c)
 {
@@ -65,10 +46,10 @@ TWorkTool::TWorkTool() = default;
 
 QString TWorkTool::GetMyDocuments() const
 {
-    const QString folder = documentsFolder();
+    const QString folder = sys::DocumentsFolder();
     if (folder.isEmpty())
         throw std::runtime_error("Could not find MyDocuments folder location.");
-    return withSlash(folder);
+    return folder;
 }
 
 QString TWorkTool::GetWindowsDir() const
@@ -79,7 +60,7 @@ QString TWorkTool::GetWindowsDir() const
 QString TWorkTool::GetProgramFiles() const
 {
     const QString configured = qEnvironmentVariable("VORNVIEW_PROGRAM_FILES");
-    return withSlash(configured.isEmpty() ? QStringLiteral("/opt") : configured);
+    return sys::WithTrailingSeparator(configured.isEmpty() ? QStringLiteral("/opt") : configured);
 }
 
 void TWorkTool::GetFileList(QStringList& AList, const QString& AFolder, const QString& AExts) const
@@ -138,7 +119,7 @@ void TWorkTool::LoadRes(const QString& AName, gfx::Bitmap& ABitmap) const
 void unitTools_Initialization()
 {
     WorkTool = std::make_unique<TWorkTool>();
-    WorkTool->BinaryFolder = programFolder();
+    WorkTool->BinaryFolder = sys::AppPath();
     WorkTool->ShutterSound = WorkTool->BinaryFolder + QStringLiteral("Shutter.wav");
 }
 

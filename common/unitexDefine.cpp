@@ -1,5 +1,7 @@
 #include "unitexDefine.h"
 
+#include "platform/core/Delphi.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -231,4 +233,52 @@ TexSetSubPlacement exGetPlacement(const TexRect& S, const TexRect& R, const TexS
     const float farEdge = beside ? R.Y + R.CY : R.X + R.CX;
     const float bound = beside ? B.CY : B.CX;
     return { side, farEdge > bound ? exAlignNear : exAlignFar };
+}
+
+TexRect exGetBounds(const ui::Form* Object)
+{
+    if (!Object)
+        return {};
+    return { float(Object->left()), float(Object->top()), float(Object->width()), float(Object->height()) };
+}
+
+TexRect exGetBounds(const ui::Object* Object)
+{
+    if (!Object)
+        return {};
+    return { float(Object->position().x()), float(Object->position().y()), Object->width(), Object->height() };
+}
+
+void exSetBounds(ui::Form* Object, const TexRect& Bounds)
+{
+    if (!Object)
+        return;
+    Object->setLeft(int(core::Round(Bounds.X)));
+    Object->setTop(int(core::Round(Bounds.Y)));
+    Object->setWidth(int(core::Round(Bounds.CX)));
+    Object->setHeight(int(core::Round(Bounds.CY)));
+}
+
+void exSetBounds(ui::Object* Object, const TexRect& Bounds)
+{
+    if (!Object)
+        return;
+    Object->setPosition(Bounds.X, float(Object->position().y()));
+    Object->setPosition(Bounds.X, Bounds.Y);
+    Object->setWidth(Bounds.CX);
+    Object->setHeight(Bounds.CY);
+}
+
+TexPoint exGetPosition(const ui::Form* Object)
+{
+    if (!Object)
+        return {};
+    return { float(Object->left()), float(Object->top()) };
+}
+
+TexPoint exGetPosition(const ui::Object* Object)
+{
+    if (!Object)
+        return {};
+    return { float(Object->position().x()), float(Object->position().y()) };
 }

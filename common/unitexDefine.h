@@ -1,9 +1,13 @@
 #pragma once
 // Small floating-point geometry shared by the windows: points, sizes and rectangles in
 // single precision, and placement of one rectangle beside another.
+#include "platform/ui/Form.h"
+#include "platform/ui/Object.h"
+
 #include <QPointF>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 struct TexPoint {
     float X = 0;
@@ -98,3 +102,34 @@ TexPoint exAlignPoint(const TexRect& S, const TexRect& R, TexSetSubPlacement Pla
 TexRect exPlaceRect(const TexRect& S, const TexRect& R, TexSetSubPlacement Placement, int32_t Gap);
 // The first side of R (bottom, top, right, left) where S fits inside B, plus an alignment.
 TexSetSubPlacement exGetPlacement(const TexRect& S, const TexRect& R, const TexSize& B);
+
+// Bounds of a window (frame, screen pixels) or a scene object (position and size in its
+// parent); anything else has the all-zero rectangle and point and takes no bounds.
+// A window's bounds are set one at a time, left, top, width, height, each rounded
+// half to even; a scene object's X, Y, width, height, unrounded.
+TexRect exGetBounds(const ui::Form* Object);
+TexRect exGetBounds(const ui::Object* Object);
+void exSetBounds(ui::Form* Object, const TexRect& Bounds);
+void exSetBounds(ui::Object* Object, const TexRect& Bounds);
+TexPoint exGetPosition(const ui::Form* Object);
+TexPoint exGetPosition(const ui::Object* Object);
+
+template <class T>
+concept exNoBounds = !std::is_convertible_v<const T*, const ui::Form*> && !std::is_convertible_v<const T*, const ui::Object*>;
+
+template <exNoBounds T>
+TexRect exGetBounds(const T*)
+{
+    return {};
+}
+
+template <exNoBounds T>
+void exSetBounds(T*, const TexRect&)
+{
+}
+
+template <exNoBounds T>
+TexPoint exGetPosition(const T*)
+{
+    return {};
+}

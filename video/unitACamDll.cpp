@@ -1,8 +1,6 @@
 #include "video/unitACamDll.h"
 
-#include "video/unitSMIUtility.h"
-
-#include <QDebug>
+#include "platform/core/Debug.h"
 
 TACamDll* ACamDll = nullptr;
 
@@ -10,33 +8,26 @@ namespace {
 std::unique_ptr<TACamDll> TheACamDll;
 constexpr uint16_t LedRegister = 0x20;
 constexpr uint8_t LedBit = 0x40;
-
-void DebugOut(const QString& AText)
-{
-    qDebug().noquote() << AText;
-}
 }
 
 TACamDll::TACamDll(const QString& ALibrary)
 {
-    hACamDll = LoadChipLibrary(ALibrary);
-    FLoadSuccess = hACamDll->isLoaded() && ALC_Initialization() == 0;
-    DebugOut(FLoadSuccess ? QStringLiteral("ACamDLl load success") : QStringLiteral("ACamDLl load faied"));
+    // The program folder first, then the system's library search.
+    hACamDll.open(ALibrary);
+    FLoadSuccess = hACamDll.isLoaded() && ALC_Initialization() == 0;
+    core::OutputDebugString(FLoadSuccess ? QStringLiteral("ACamDLl load success") : QStringLiteral("ACamDLl load faied"));
 }
 
 TACamDll::~TACamDll()
 {
     ALC_UnInitialization();
-    if (hACamDll && hACamDll->isLoaded())
-        hACamDll->unload();
+    hACamDll.close();
 }
 
 template <typename R, typename... A>
 R TACamDll::Call(const char* AName, A... AArgs)
 {
-    if (!hACamDll || !hACamDll->isLoaded())
-        return R(0);
-    auto fn = reinterpret_cast<R (*)(A...)>(hACamDll->resolve(AName));
+    auto fn = hACamDll.symbol<R (*)(A...)>(AName);
     if (!fn)
         return R(0);
     return fn(AArgs...);
@@ -71,7 +62,7 @@ void TACamDll::SetLED(bool AValue)
 
 int32_t TACamDll::ALC_Initialization()
 {
-    if (!hACamDll || !hACamDll->isLoaded() || !hACamDll->resolve("ALC_Initialization"))
+    if (!hACamDll.rawSymbol("ALC_Initialization"))
         return -1;
     return Call<int32_t>("ALC_Initialization");
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QLibrary>
+#include "platform/sys/DynamicLibrary.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ public:
     void AutoFocus() {}
 
     bool LoadSuccess() const { return FLoadSuccess; }
-    bool Loaded() const { return hACamDll && hACamDll->isLoaded(); }
+    bool Loaded() const { return hACamDll.isLoaded(); }
 
     // Each looks its export up at every call; 0 or false while the library is unusable or the export missing.
     int32_t ALC_Initialization();
@@ -58,7 +59,7 @@ private:
     template <typename... A>
     bool CallBool(const char* AName, A... AArgs);
 
-    std::unique_ptr<QLibrary> hACamDll;
+    sys::DynamicLibrary hACamDll;
     bool FLoadSuccess = false;
 };
 

@@ -1,18 +1,17 @@
 #include "video/unitDShow.h"
 
+#include "common/u_Config.h"
 #include "platform/capture/CameraControls.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Pipeline.h"
+#include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
-#include <QObject>
 #include <algorithm>
 #include <optional>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 namespace {
 
@@ -32,7 +31,19 @@ int ShortFormatWidth(const QString& AShortFormat)
 // The error a failed run, pause or resume request raises to the caller.
 [[noreturn]] void RaiseGraphError(const QString& AText)
 {
-    throw std::runtime_error(AText.toStdString());
+    throw core::Error(AText);
+}
+
+// The camera-property store ("video.ini") in property order; nullptr while there is none.
+int32_t* StoredProperty(int AIndex)
+{
+    static constexpr int32_t TVideoPropertyRecord::*Fields[VideoPropertyCount] = { &TVideoPropertyRecord::Brightness,
+        &TVideoPropertyRecord::Contrast, &TVideoPropertyRecord::Hue, &TVideoPropertyRecord::Saturation,
+        &TVideoPropertyRecord::Sharpness, &TVideoPropertyRecord::Gamma, &TVideoPropertyRecord::ColorEnable,
+        &TVideoPropertyRecord::WhiteBalance, &TVideoPropertyRecord::BacklightCompensation, &TVideoPropertyRecord::Gain };
+    if (!VideoPropertyConfig)
+        return nullptr;
+    return &(VideoPropertyConfig->PropertyRecord.*Fields[AIndex]);
 }
 
 void Fire(const TDSNotifyEvent& AEvent, TDSVideo* ASender)
@@ -192,58 +203,14 @@ std::unique_ptr<TDSCaptureLayer> MakePlatformCaptureLayer()
 // ---------------------------------------------------------------------------------------------
 // Hidden message window
 
-namespace {
-class DShowEvent : public QEvent {
-public:
-    static QEvent::Type type()
-    {
-        static const int t = QEvent::registerEventType();
-        return QEvent::Type(t);
-    }
-    explicit DShowEvent(uint32_t AMsg)
-        : QEvent(type())
-        , Msg(AMsg)
-    {
-    }
-    uint32_t Msg;
-};
-}
-
-struct TDShowVideoWnd::Impl : QObject {
-    explicit Impl(TDShowVideoWnd* AOwner)
-        : Owner(AOwner)
-    {
-    }
-    void customEvent(QEvent* AEvent) override
-    {
-        if (AEvent->type() == DShowEvent::type())
-            Owner->Handle(static_cast<DShowEvent*>(AEvent)->Msg);
-    }
-    TDShowVideoWnd* Owner;
-};
-
 TDShowVideoWnd::TDShowVideoWnd()
-    : d(std::make_unique<Impl>(this))
-{
-}
-
-TDShowVideoWnd::~TDShowVideoWnd() = default;
-
-void TDShowVideoWnd::Post(uint32_t AMsg)
-{
-    QCoreApplication::postEvent(d.get(), new DShowEvent(AMsg));
-}
-
-void TDShowVideoWnd::Handle(uint32_t AMsg)
-{
-    try {
-        if (AMsg == WM_DSHOW_FRAME && OnFrame)
+    : FWindow([this](const core::Message& AMessage) {
+        if (AMessage.Msg == WM_DSHOW_FRAME && OnFrame)
             OnFrame(this);
-        else if (AMsg == WM_DSHOW_SNAPSHOT && OnSnapShot)
+        else if (AMessage.Msg == WM_DSHOW_SNAPSHOT && OnSnapShot)
             OnSnapShot(this);
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-    }
+    })
+{
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -729,7 +696,7 @@ void TDSVideo::TrackChange(TDSTrackBar* Sender)
     if (tag < 0 || tag >= VideoPropertyCount)
         return;
     // Halves go to the even neighbour: 12.5 sets 12, 13.5 sets 14.
-    SetProperty(tag, int32_t(std::nearbyint(double(Sender->Value()))));
+    SetProperty(tag, int32_t(core::Round(double(Sender->Value()))));
     if (FOldChangeEvent[size_t(tag)])
         FOldChangeEvent[size_t(tag)]();
 }
@@ -752,21 +719,22 @@ void TDSVideo::PopProperty()
 
 void TDSVideo::LoadFromConfig()
 {
-    if (!FIsPlaying || !PropertyStore)
+    if (!FIsPlaying)
         return;
     for (int i = 0; i < VideoPropertyCount; ++i) {
-        const int32_t stored = PropertyStore(i);
-        if (stored != -999)
-            SetProperty(i, stored);
+        const int32_t* stored = StoredProperty(i);
+        if (stored && *stored != VideoPropertyNotStored)
+            SetProperty(i, *stored);
     }
 }
 
 void TDSVideo::SaveToConfig()
 {
-    if (!FIsPlaying || !PropertyStore)
+    if (!FIsPlaying)
         return;
     for (int i = 0; i < VideoPropertyCount; ++i)
-        PropertyStore(i) = GetProperty(i);
+        if (int32_t* stored = StoredProperty(i))
+            *stored = GetProperty(i);
 }
 
 void TDSVideo::AutoFocus()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/capture/FrameSink.h"
+#include "platform/core/Message.h"
 
 #include <QImage>
 #include <QString>
@@ -110,26 +111,21 @@ public:
     virtual void SetOnChange(std::function<void()> AHandler) = 0;
 };
 
-// The hidden window the streaming thread posts its frame and snapshot messages to.
+// The hidden window the streaming thread posts its frame and snapshot messages to; they are handled
+// on the GUI thread, and those still queued when it goes are dropped.
 class TDShowVideoWnd {
 public:
     TDShowVideoWnd();
-    ~TDShowVideoWnd();
-    TDShowVideoWnd(const TDShowVideoWnd&) = delete;
-    TDShowVideoWnd& operator=(const TDShowVideoWnd&) = delete;
-
-    void Post(uint32_t AMsg);
+    void Post(uint32_t AMsg) { FWindow.post(AMsg); }
     std::function<void(TDShowVideoWnd*)> OnFrame;
     std::function<void(TDShowVideoWnd*)> OnSnapShot;
 
 private:
-    void Handle(uint32_t AMsg);
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    core::MessageWindow FWindow;
 };
 
-constexpr uint32_t WM_DSHOW_FRAME = 0x0400 + 1;
-constexpr uint32_t WM_DSHOW_SNAPSHOT = 0x0400 + 2;
+constexpr uint32_t WM_DSHOW_FRAME = core::WM_USER + 1;
+constexpr uint32_t WM_DSHOW_SNAPSHOT = core::WM_USER + 2;
 
 // The capture engine: device and format lists, the running camera, frame and snapshot hand-over,
 // recording, picture properties and focus.
@@ -266,9 +262,6 @@ public:
     void SaveToConfig();
     void AutoFocus();
     void ManualFocus();
-
-    // The camera-property store ("video.ini"): the stored value of a property by index, -999 when never stored.
-    std::function<int32_t&(int AIndex)> PropertyStore;
 
 private:
     uint8_t* acquireFrame(int width, int height, int& stride) override;

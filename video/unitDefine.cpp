@@ -30,7 +30,7 @@ bool exIsDevicePresent(const QString& AHardwareId)
     return sys::IsUsbDevicePresent(AHardwareId, g_sysfsRoot);
 }
 
-void unitDefine_Initialization()
+void unitDefine::Initialization()
 {
     ProgramEdition = g_startEdition;
     DeviceModel = 0;
@@ -39,7 +39,7 @@ void unitDefine_Initialization()
             DeviceModel = m.Model;
 }
 
-void unitDefine_Finalization()
+void unitDefine::Finalization()
 {
     // The tables are constant for the whole run; nothing to release.
 }

@@ -27,8 +27,11 @@ extern const std::array<TDeviceModelId, 3> DeviceModelIds;
 // True when a USB device present has a first hardware id that contains AHardwareId (case ignored).
 bool exIsDevicePresent(const QString& AHardwareId);
 
-void unitDefine_Initialization();
-void unitDefine_Finalization();
+namespace unitDefine {
+// Sets ProgramEdition and DeviceModel from the USB devices present.
+void Initialization();
+void Finalization();
+}
 
 // Test seams: the edition the initialisation sets, and where the USB device tree is read.
 void SetProgramEditionForTesting(int32_t edition);

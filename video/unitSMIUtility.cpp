@@ -1,7 +1,5 @@
 #include "video/unitSMIUtility.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 TSMIUtility* SMIUtility = nullptr;
 
@@ -11,26 +9,14 @@ constexpr int32_t LedLine = 3;
 constexpr uint8_t LedBit = 4; // active low: the light is on while the bit is clear
 }
 
-std::unique_ptr<QLibrary> LoadChipLibrary(const QString& AFileName)
-{
-    auto lib = std::make_unique<QLibrary>();
-    if (!QDir::isAbsolutePath(AFileName)) {
-        lib->setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/') + AFileName);
-        if (lib->load())
-            return lib;
-    }
-    lib->setFileName(AFileName);
-    lib->load();
-    return lib;
-}
-
 TSMIUtility::TSMIUtility(const QString& ALibrary)
 {
-    HDllLib = LoadChipLibrary(ALibrary);
-    FPermission = HDllLib->isLoaded();
+    // The program folder first, then the system's library search.
+    HDllLib.open(ALibrary);
+    FPermission = HDllLib.isLoaded();
     if (!FPermission)
         return;
-    auto find = [this](const char* name) { return HDllLib->resolve(name); };
+    auto find = [this](const char* name) { return HDllLib.rawSymbol(name); };
     CreateDeviceObject = reinterpret_cast<TCreateDeviceObject>(find("SMI_CreateDeviceObject"));
     DestroyDeviceObject = reinterpret_cast<TDestroyDeviceObject>(find("SMI_DestoryDeviceObject"));
     DoOV3640AF_Reset = reinterpret_cast<TDoAF>(find("SMI_DoOV3640AF_Reset"));
@@ -59,8 +45,7 @@ TSMIUtility::~TSMIUtility()
 {
     if (FPermission)
         DestroyDeviceObject();
-    if (HDllLib && HDllLib->isLoaded())
-        HDllLib->unload();
+    HDllLib.close();
 }
 
 void TSMIUtility::AutoFocus()

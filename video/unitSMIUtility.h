@@ -1,5 +1,6 @@
 #pragma once
-#include <QLibrary>
+#include "platform/sys/DynamicLibrary.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -36,11 +37,11 @@ public:
     void SetLED(bool AValue);
 
     bool Permission() const { return FPermission; }
-    bool Loaded() const { return HDllLib && HDllLib->isLoaded(); }
+    bool Loaded() const { return HDllLib.isLoaded(); }
 
 private:
     bool FPermission = false;
-    std::unique_ptr<QLibrary> HDllLib;
+    sys::DynamicLibrary HDllLib;
     TCreateDeviceObject CreateDeviceObject = nullptr;
     TDestroyDeviceObject DestroyDeviceObject = nullptr;
     TDoAF DoOV3640AF_Reset = nullptr;
@@ -61,6 +62,3 @@ namespace unitSMIUtility {
 void Initialization();
 void Finalization();
 }
-
-// Opens a camera-chip library: the program folder first, then the bare name for the loader's search.
-std::unique_ptr<QLibrary> LoadChipLibrary(const QString& AFileName);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QVector>
+#include <algorithm>
 
 // The resources live in a static library: nothing would pull them in without this call.
 static void initArtResources()
@@ -139,9 +140,10 @@ QImage draw(const Entry& e, QSize size, State state)
         break;
     case Kind::Button: {
         ok = paintSvg(p, e.background + QLatin1String(stateSuffix(state)), whole, false);
-        // The glyph keeps clear of the rounded face; a pressed button shows it one pixel lower right.
-        const qreal inset = 0.15 * std::min(size.width(), size.height());
-        QRectF glyph = whole.adjusted(inset, inset, -inset, -inset);
+        // The glyph keeps clear of the rounded face, on whole pixels so that its strokes stay sharp;
+        // a pressed button shows it one pixel lower right.
+        const int inset = qRound(0.15 * std::min(size.width(), size.height()));
+        QRectF glyph(inset, inset, size.width() - 2 * inset, size.height() - 2 * inset);
         if (state == State::Down)
             glyph.translate(1, 1);
         ok = ok && paintSvg(p, e.picture, glyph, true);
@@ -180,6 +182,11 @@ bool hasStates(const QString& name)
 {
     const Entry* e = find(name);
     return e && e->kind == Kind::Button && !e->oneState;
+}
+
+void initResources()
+{
+    manifest();
 }
 
 QStringList names()

@@ -22,4 +22,8 @@ QSize naturalSize(const QString& name); // invalid when the name is unknown
 bool hasStates(const QString& name);     // a picture button with normal, hot and down states
 QStringList names();                     // every picture, in manifest order
 
+// Makes the compiled-in pictures reachable, also the PNG copies under ":/png/<name>" of the
+// pictures loaded by name; the functions above do it themselves. Cheap to call again.
+void initResources();
+
 }

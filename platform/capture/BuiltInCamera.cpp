@@ -216,6 +216,7 @@ BuiltInScene::Rows BuiltInScene::encode(const QImage& image, std::vector<uint8_t
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, Quality, TRUE);
     c.restart_in_rows = 1; // every row of blocks stands alone, so rows can be spliced
+    c.dct_method = JDCT_IFAST;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(c.next_scanline)));
@@ -267,23 +268,29 @@ void BuiltInScene::rebuild()
     QImage page = m_page;
     adjust(page);
     m_static = encode(page, &m_header);
+    // The ball's rows follow one position a frame, so that a property change costs one page now
+    // and one narrow band a frame afterwards, never the whole loop at once.
+    m_ball.assign(LoopFrames, Rows {});
+    m_clockSeconds = -1;
+}
 
-    m_ball.clear();
+const BuiltInScene::Rows& BuiltInScene::ballAt(int position)
+{
+    Rows& rows = m_ball[size_t(position)];
+    if (!rows.rows.empty())
+        return rows;
     const int diameter = m_ballHeight * 4 / 5;
     const double x0 = m_width * 0.08, x1 = m_width * 0.92 - diameter;
-    for (int k = 0; k < LoopFrames; ++k) {
-        QImage b = band(m_ballTop, m_ballHeight);
-        QPainter p(&b);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(210, 40, 50));
-        const double x = x0 + (x1 - x0) * k / (LoopFrames - 1);
-        p.drawEllipse(QRectF(x, (m_ballHeight - diameter) / 2.0, diameter, diameter));
-        p.end();
-        adjust(b);
-        m_ball.push_back(encode(b, nullptr));
-    }
-    m_clockSeconds = -1;
+    QImage b = band(m_ballTop, m_ballHeight);
+    QPainter p(&b);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 40, 50));
+    p.drawEllipse(QRectF(x0 + (x1 - x0) * position / (LoopFrames - 1), (m_ballHeight - diameter) / 2.0, diameter, diameter));
+    p.end();
+    adjust(b);
+    rows = encode(b, nullptr);
+    return rows;
 }
 
 void BuiltInScene::encodeClock(int secondsOfDay)
@@ -317,7 +324,7 @@ const std::vector<uint8_t>& BuiltInScene::frame(int64_t index, int secondsOfDay)
 
     const int64_t period = 2 * (LoopFrames - 1);
     const int64_t phase = ((index % period) + period) % period;
-    const Rows& ball = m_ball[size_t(phase < LoopFrames ? phase : period - phase)];
+    const Rows& ball = ballAt(int(phase < LoopFrames ? phase : period - phase));
 
     m_frame.clear();
     m_frame.insert(m_frame.end(), m_header.begin(), m_header.end());

@@ -47,6 +47,7 @@ private:
         std::vector<std::pair<size_t, size_t>> rows; // offset, length of each row of blocks
     };
     void rebuild();
+    const Rows& ballAt(int position);
     void encodeClock(int secondsOfDay);
     QImage band(int top, int height) const;
     void adjust(QImage& image) const;

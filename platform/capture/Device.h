@@ -50,10 +50,11 @@ struct AudioFormat {
 struct AudioDevice {
     QString name;
     QString element;  // source element that reads it: "pulsesrc", "alsasrc"; empty for the built-in tone
-    QString deviceId; // the element's "device" property
+    QString deviceId; // the value of the element's property that names the device
     bool builtIn = false;
     std::vector<AudioFormat> formats;
     std::vector<QString> inputLines; // named inputs of the device; none are known on this platform
+    QString deviceProperty = QStringLiteral("device"); // that property: "device", or "target-object" for PipeWire
 };
 
 }

@@ -130,11 +130,20 @@ void addMonitoredAudio(std::vector<AudioDevice>& out)
         if (element) {
             if (GstElementFactory* factory = gst_element_get_factory(element))
                 dev.element = QString::fromUtf8(GST_OBJECT_NAME(factory));
-            if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "device")) {
+            // Providers name their device through different properties of the element they make.
+            for (const char* property : { "device", "target-object", "path" }) {
+                GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), property);
+                if (!spec || spec->value_type != G_TYPE_STRING)
+                    continue;
                 gchar* id = nullptr;
-                g_object_get(element, "device", &id, nullptr);
-                dev.deviceId = QString::fromUtf8(id);
+                g_object_get(element, property, &id, nullptr);
+                const QString value = QString::fromUtf8(id);
                 g_free(id);
+                if (!value.isEmpty()) {
+                    dev.deviceId = value;
+                    dev.deviceProperty = QString::fromLatin1(property);
+                    break;
+                }
             }
             gst_object_unref(element);
         }

@@ -55,10 +55,41 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
+        dropPool();
         gst_object_unref(m_appsrc);
     }
 
 private:
+    // Frames travel in buffers that come back to a pool, like a camera driver's, so that a frame
+    // costs no allocation; the pool is made anew when a frame outgrows it.
+    GstBuffer* takeBuffer(size_t size)
+    {
+        if (!m_pool || size > m_poolSize) {
+            dropPool();
+            m_poolSize = size + size / 2;
+            m_pool = gst_buffer_pool_new();
+            GstStructure* config = gst_buffer_pool_get_config(m_pool);
+            gst_buffer_pool_config_set_params(config, nullptr, guint(m_poolSize), 4, 0);
+            if (!gst_buffer_pool_set_config(m_pool, config) || !gst_buffer_pool_set_active(m_pool, TRUE))
+                dropPool();
+        }
+        GstBuffer* buffer = nullptr;
+        if (!m_pool || gst_buffer_pool_acquire_buffer(m_pool, &buffer, nullptr) != GST_FLOW_OK || !buffer)
+            return gst_buffer_new_allocate(nullptr, size, nullptr);
+        gst_buffer_set_size(buffer, gssize(size));
+        return buffer;
+    }
+    void dropPool()
+    {
+        if (!m_pool)
+            return;
+        gst_buffer_pool_set_active(m_pool, FALSE); // buffers still out are freed when they come back
+        gst_object_unref(m_pool);
+        m_pool = nullptr;
+    }
+
+    GstBufferPool* m_pool = nullptr;
+    size_t m_poolSize = 0;
     void run()
     {
         try {
@@ -78,7 +109,7 @@ private:
                 }
                 lock.unlock();
                 const auto& jpeg = scene.frame(index++, QTime::currentTime().msecsSinceStartOfDay() / 1000);
-                GstBuffer* buffer = gst_buffer_new_allocate(nullptr, jpeg.size(), nullptr);
+                GstBuffer* buffer = takeBuffer(jpeg.size());
                 gst_buffer_fill(buffer, 0, jpeg.data(), jpeg.size());
                 GST_BUFFER_DURATION(buffer) = GstClockTime(m_interval.count());
                 gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), buffer);
@@ -126,6 +157,7 @@ struct Pipeline::Impl {
     bool eos = false;
     bool firstBuffer = false;
     std::atomic<bool> live { false }; // errors now go to the handler
+    std::atomic<bool> errorReported { false }; // once a run
 
     VideoDevice device;
     VideoFormat format;
@@ -153,7 +185,7 @@ struct Pipeline::Impl {
                 }
             }
             self->busChanged.notify_all();
-            if (self->live && self->errorHandler)
+            if (self->live && self->errorHandler && !self->errorReported.exchange(true))
                 self->errorHandler(text);
             break;
         }
@@ -291,8 +323,10 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                     g_object_set(asrc, "is-live", TRUE, "freq", 440.0, "volume", 0.2, nullptr);
             } else if (knownAudioElement(dev.element)) {
                 asrc = make(dev.element.toUtf8().constData(), "audio-source");
-                if (asrc && !dev.deviceId.isEmpty())
-                    g_object_set(asrc, "device", dev.deviceId.toUtf8().constData(), nullptr);
+                const QByteArray property = dev.deviceProperty.toLatin1();
+                GParamSpec* spec = asrc ? g_object_class_find_property(G_OBJECT_GET_CLASS(asrc), property.constData()) : nullptr;
+                if (spec && spec->value_type == G_TYPE_STRING && !dev.deviceId.isEmpty())
+                    g_object_set(asrc, property.constData(), dev.deviceId.toUtf8().constData(), nullptr);
             }
             GstElement* convert = make("audioconvert", "audio-convert");
             GstElement* resample = make("audioresample", "audio-resample");
@@ -351,6 +385,7 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
         busErrorFromAudio = false;
         eos = firstBuffer = false;
     }
+    errorReported = false;
     withAudio = false;
     if (!build(rec, audio))
         return false;
@@ -380,6 +415,13 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
     running = true;
     recording = rec != nullptr;
     live = true;
+    QString missed; // an error that came between the first picture and now has not been handed on
+    {
+        std::lock_guard lock(busMutex);
+        missed = busError;
+    }
+    if (!missed.isEmpty() && errorHandler && !errorReported.exchange(true))
+        errorHandler(missed);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Canvas.h"
+#include "ImageCodec.h"
 
 #include <QImage>
 #include <QString>
@@ -38,8 +39,10 @@ public:
     // Outside the bitmap pixel() is 0 and setPixel() does nothing.
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color color);
+    // Rows of premultiplied 0xAARRGGBB words (bytes B, G, R, A in memory), bytesPerLine() apart.
     uint32_t* scanLine(int y);
     const uint32_t* scanLine(int y) const;
+    qsizetype bytesPerLine() const { return m_image.bytesPerLine(); }
 
     // True when any pixel is not fully opaque.
     bool hasTransparency() const;
@@ -51,8 +54,8 @@ public:
 
     // Reading recognises the format from the bytes, whatever the name says.
     bool loadFromFile(const QString& fileName);
-    // The format follows the extension; jpegQuality 0..100, or -1 for the codec's default.
-    bool saveToFile(const QString& fileName, int jpegQuality = -1) const;
+    // The format follows the extension; JPEG at kJpegFileQuality unless told otherwise.
+    bool saveToFile(const QString& fileName, int jpegQuality = kJpegFileQuality) const;
     bool loadFromStream(QIODevice& device);
     // PNG when any pixel is not fully opaque, otherwise JPEG at quality 100.
     bool saveToStream(QIODevice& device) const;
@@ -68,3 +71,7 @@ private:
 };
 
 } // namespace gfx
+
+// The names the drawing engine's design gives the scene pack's bitmap.
+using TvgBitmap = gfx::Bitmap;
+using TvxBitmap = gfx::Bitmap;

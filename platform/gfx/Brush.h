@@ -22,3 +22,4 @@ struct Brush {
 };
 
 } // namespace gfx
+

@@ -114,6 +114,24 @@ void Canvas::drawLine(QPointF from, QPointF to, float opacity)
     QPainter p;
     if (!begin(p, opacity) || !setPen(p))
         return;
+    // Round caps make the rasteriser fill curves along the whole segment, several times
+    // slower than a flat line with a disc at each end. Both give the same shape; only an
+    // opaque solid line may take the shortcut, since a translucent one would show the
+    // overlap darker.
+    const bool opaqueSolid = m_stroke.kind != BrushKind::Bitmap && (m_stroke.color >> 24) == 0xFF && opacity >= 1;
+    if (m_cap == StrokeCap::Round && m_dash == StrokeDash::Solid && opaqueSolid) {
+        QPen pen = p.pen();
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        if (from != to)
+            p.drawLine(from, to);
+        const qreal r = m_thickness / 2.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(m_stroke.color));
+        p.drawEllipse(from, r, r);
+        p.drawEllipse(to, r, r);
+        return;
+    }
     p.drawLine(from, to);
 }
 

@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace gfx {
 
 namespace {
@@ -25,7 +27,7 @@ bool write(const QImage& image, QIODevice& device, const QByteArray& format, int
         return false;
     QImageWriter writer(&device, format);
     if (format == "JPEG")
-        writer.setQuality(quality);
+        writer.setQuality(std::clamp(quality, 0, 100));
     // JPEG holds no alpha: a premultiplied picture goes out as its visible colours.
     if (format == "JPEG" && image.hasAlphaChannel())
         return writer.write(image.convertToFormat(QImage::Format_RGB32));

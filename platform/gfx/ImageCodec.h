@@ -14,8 +14,11 @@ QImage readImageFile(const QString& fileName);
 
 // The writer format for a file name's extension ("JPEG", "PNG", ...), empty when none.
 QByteArray formatForFileName(const QString& fileName);
-// Replaces the file only once the whole picture is written.
-bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = -1);
+// Pictures saved as files keep printed text sharp; the codec's own default (75) blurs it.
+constexpr int kJpegFileQuality = 90;
+
+// Replaces the file only once the whole picture is written. jpegQuality 0..100.
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality);
 
 bool hasTransparency(const QImage& image);
 // How pictures travel inside streams: PNG when any pixel is not fully opaque, else

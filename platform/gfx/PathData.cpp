@@ -132,6 +132,10 @@ void arcToCurves(Points& out, QPointF from, double rx, double ry, double angleDe
     else if (sweep && delta < 0)
         delta += 2 * std::numbers::pi;
 
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(delta) || !std::isfinite(rx) || !std::isfinite(ry)) {
+        out.push_back({ PathData::Kind::LineTo, to }); // radii beyond what doubles can turn
+        return;
+    }
     const int segments = std::max(1, int(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
     const double step = delta / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
@@ -178,6 +182,8 @@ bool PathData::setData(const QString& text)
         QChar command = in.takeCommand();
         const bool relative = command.isLower();
         const QChar upper = command.toUpper();
+        if (m_points.empty() && upper != u'M')
+            return false; // a path starts with a move
         auto point = [&](QPointF& p) {
             double x, y;
             if (!in.number(x) || !in.number(y))

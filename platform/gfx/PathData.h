@@ -47,3 +47,5 @@ private:
 };
 
 } // namespace gfx
+
+using TvgPathData = gfx::PathData;

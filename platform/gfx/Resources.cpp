@@ -1,27 +1,36 @@
 #include "Resources.h"
 
 #include "ImageCodec.h"
+#include "platform/art/Artwork.h"
 
 #include <QFile>
 
 namespace gfx {
 
-QString resourcePath(const QString& name)
+namespace {
+
+QString pngPath(const QString& name)
 {
-    return QStringLiteral(":/png/") + name;
+    // A name must not reach another prefix of the resource tree.
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    const QString path = QStringLiteral(":/png/") + name;
+    return QFile::exists(path) ? path : QString();
 }
+
+} // namespace
 
 bool resourceExists(const QString& name)
 {
-    // A name must not reach another prefix of the resource tree.
-    return !name.isEmpty() && !name.contains(u'/') && QFile::exists(resourcePath(name));
+    return art::naturalSize(name).isValid() || !pngPath(name).isEmpty();
 }
 
 QImage readResource(const QString& name)
 {
-    if (!resourceExists(name))
-        return {};
-    return readImageFile(resourcePath(name));
+    if (art::naturalSize(name).isValid())
+        return art::render(name);
+    const QString path = pngPath(name);
+    return path.isEmpty() ? QImage() : readImageFile(path);
 }
 
 } // namespace gfx

@@ -3,9 +3,10 @@
 #include <QString>
 #include <stdexcept>
 
-// PNG pictures kept inside the program. Each is an entry of a resources/*.qrc file under
-// the prefix "/png" whose alias is the picture's name, for example
-//   <qresource prefix="/png"><file alias="RES_SPOTLIGHT_CLOSE">spotlight/close.png</file></qresource>
+// Pictures kept inside the program by name. The program's artwork (see platform/art) comes
+// first; a PNG file entered in a resources/*.qrc under the prefix "/png" with the picture's
+// name as alias serves pictures that are not artwork, for example
+//   <qresource prefix="/png"><file alias="RES_PHOTO">photo.png</file></qresource>
 namespace gfx {
 
 // Raised where a picture the program relies on is missing from its resources.
@@ -14,9 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-QString resourcePath(const QString& name);
 bool resourceExists(const QString& name);
-// Null when there is no such picture.
+// At the size its window gives it; null when there is no such picture.
 QImage readResource(const QString& name);
 
 } // namespace gfx

@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace ini {
@@ -49,6 +50,23 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString folded(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
+
+// One lookup text for a section and key, folded for case; the leading length keeps
+// ("ab", "c") apart from ("a", "bc").
+QString keyId(QStringView section, QStringView key)
+{
+    QString id;
+    id.reserve(1 + section.size() + key.size());
+    id.append(QChar(u'\0')).append(section).append(key);
+    id = std::move(id).toCaseFolded();
+    id[0] = QChar(static_cast<char16_t>(std::min<qsizetype>(section.size(), 0xFFFF)));
+    return id;
+}
+
 bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
 
 QString cleanValue(QStringView raw)
@@ -86,6 +104,22 @@ IniFile::IniFile(const QString& fileName)
     m_readable = ReadTextFile(fileName, m_content) != ReadResult::Unreadable;
 }
 
+IniFile::~IniFile()
+{
+    UpdateFile(); // at the end of a write pass; a failure has nobody to tell here
+}
+
+IniFile::IniFile(IniFile&& other) noexcept
+    : m_fileName(std::move(other.m_fileName))
+    , m_content(std::move(other.m_content))
+    , m_readable(other.m_readable)
+    , m_hasFile(other.m_hasFile)
+    , m_dirty(other.m_dirty)
+{
+    other.m_hasFile = false;
+    other.m_dirty = false;
+}
+
 IniFile IniFile::FromBytes(const QByteArray& bytes)
 {
     IniFile f;
@@ -93,18 +127,37 @@ IniFile IniFile::FromBytes(const QByteArray& bytes)
     return f;
 }
 
-IniFile::Found IniFile::find(const QString& section, const QString& key) const
+void IniFile::buildIndex() const
 {
+    if (m_indexed)
+        return;
+    m_keyLines.clear();
+    m_sections.clear();
+    QStringView section;
     bool inSection = false;
     const QStringList& lines = m_content.lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const LineInfo info = classify(lines.at(i));
-        if (info.kind == LineKind::Section)
-            inSection = sameName(info.name, section);
-        else if (inSection && info.kind == LineKind::Key && sameName(info.name, key))
-            return { i, info.valueStart };
+        if (info.kind == LineKind::Section) {
+            section = info.name;
+            inSection = true;
+            m_sections.insert(folded(section));
+        } else if (inSection && info.kind == LineKind::Key) {
+            const QString id = keyId(section, info.name);
+            if (!m_keyLines.contains(id)) // the first of duplicates wins
+                m_keyLines.insert(id, i);
+        }
     }
-    return {};
+    m_indexed = true;
+}
+
+IniFile::Found IniFile::find(const QString& section, const QString& key) const
+{
+    buildIndex();
+    const auto it = m_keyLines.constFind(keyId(section, key));
+    if (it == m_keyLines.constEnd())
+        return {};
+    return { it.value(), classify(m_content.lines.at(it.value())).valueStart };
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -173,8 +226,11 @@ bool IniFile::ParseFloat(const QString& text, double& value)
     const QString s = text.trimmed();
     if (s.isEmpty())
         return false;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    static const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
     bool ok = false;
     double v = c.toDouble(s, &ok);
     if (!ok && s.count(u',') == 1 && !s.contains(u'.')) // written where the decimal separator is a comma
@@ -196,17 +252,17 @@ QString IniFile::FormatFloat(double value)
     return QString::number(value, 'g', 15);
 }
 
-bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (!m_readable)
-        return false;
+    m_indexed = false;
+    m_dirty = true;
     QStringList& lines = m_content.lines;
     const QString encoded = encodeValue(value);
     const Found f = find(section, key);
     if (f.line >= 0) {
         QString& line = lines[f.line];
         line = line.left(f.valueStart - 1).trimmed() + u'=' + encoded;
-        return store();
+        return;
     }
     const QString newLine = key + u'=' + encoded;
     // Into the first section of that name, after its last non-blank line.
@@ -230,22 +286,21 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
         lines.append(u'[' + section + u']');
         lines.append(newLine);
     }
-    return store();
 }
 
-bool IniFile::WriteInteger(const QString& section, const QString& key, int32_t value)
+void IniFile::WriteInteger(const QString& section, const QString& key, int32_t value)
 {
-    return WriteString(section, key, QString::number(value));
+    WriteString(section, key, QString::number(value));
 }
 
-bool IniFile::WriteBool(const QString& section, const QString& key, bool value)
+void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 {
-    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::WriteFloat(const QString& section, const QString& key, double value)
+void IniFile::WriteFloat(const QString& section, const QString& key, double value)
 {
-    return WriteString(section, key, FormatFloat(value));
+    WriteString(section, key, FormatFloat(value));
 }
 
 bool IniFile::ValueExists(const QString& section, const QString& key) const
@@ -255,19 +310,20 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 
 bool IniFile::SectionExists(const QString& section) const
 {
-    for (const QString& line : m_content.lines) {
-        const LineInfo info = classify(line);
-        if (info.kind == LineKind::Section && sameName(info.name, section))
-            return true;
-    }
-    return false;
+    buildIndex();
+    return m_sections.contains(folded(section));
 }
 
-bool IniFile::store()
+bool IniFile::UpdateFile()
 {
-    if (!m_hasFile)
+    if (!m_dirty || !m_hasFile)
         return true;
-    return WriteTextFile(m_fileName, m_content);
+    if (!m_readable) // never replace a file whose content we could not see
+        return false;
+    if (!WriteTextFile(m_fileName, m_content))
+        return false;
+    m_dirty = false;
+    return true;
 }
 
 }

@@ -98,6 +98,23 @@ ProcessLauncher* processLauncher()
     return g_launcher;
 }
 
+ProcessLauncherDouble::ProcessLauncherDouble()
+    : m_previous(g_launcher)
+{
+    g_launcher = this;
+}
+
+ProcessLauncherDouble::~ProcessLauncherDouble()
+{
+    g_launcher = m_previous;
+}
+
+ProcessOutcome ProcessLauncherDouble::run(const ProcessRequest& request, ProcessWait wait, int timeoutMs)
+{
+    calls.push_back({ request, wait, timeoutMs });
+    return answer;
+}
+
 bool IsExecutableFile(const QString& path)
 {
     const QFileInfo fi(path);

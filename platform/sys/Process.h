@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace sys {
 
@@ -50,6 +51,33 @@ ProcessOutcome RunProgram(const ProcessRequest& request, ProcessWait wait = Proc
 // Installs a launcher (nullptr: the real one). The caller keeps ownership.
 void setProcessLauncher(ProcessLauncher* launcher);
 ProcessLauncher* processLauncher();
+
+// Test double: records every request and answers `answer` (started by default) without starting
+// anything. Installs itself for its lifetime and puts the previous launcher back afterwards.
+class ProcessLauncherDouble final : public ProcessLauncher {
+public:
+    ProcessLauncherDouble();
+    ~ProcessLauncherDouble() override;
+    ProcessLauncherDouble(const ProcessLauncherDouble&) = delete;
+    ProcessLauncherDouble& operator=(const ProcessLauncherDouble&) = delete;
+
+    ProcessOutcome run(const ProcessRequest& request, ProcessWait wait, int timeoutMs) override;
+
+    struct Call {
+        ProcessRequest request;
+        ProcessWait wait;
+        int timeoutMs;
+    };
+    std::vector<Call> calls;
+    ProcessOutcome answer = [] {
+        ProcessOutcome o;
+        o.started = true;
+        return o;
+    }();
+
+private:
+    ProcessLauncher* m_previous = nullptr;
+};
 
 // True when `path` names an existing regular file the user may execute.
 bool IsExecutableFile(const QString& path);

@@ -412,7 +412,7 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
-QImage Object::makeScreenshot() const
+gfx::Bitmap Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));
     const int h = static_cast<int>(std::ceil(m_height));
@@ -422,7 +422,8 @@ QImage Object::makeScreenshot() const
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.setOpacity(m_opacity);
     paintTree(painter);
-    return image;
+    painter.end();
+    return gfx::Bitmap(image);
 }
 
 void Object::paintTree(QPainter& painter) const
@@ -479,5 +480,32 @@ void Object::mouseLeave()
 }
 
 void Object::resized() { detail::dispatch(OnResize, this); }
+
+bool Object::isFocused() const
+{
+    const Scene* s = scene();
+    return s && s->focused() == this;
+}
+
+void Object::setFocus()
+{
+    if (Scene* s = scene())
+        s->setFocused(this);
+}
+
+void Object::keyDown(int& key, QChar& keyChar, ShiftState shift) { detail::dispatch(OnKeyDown, this, key, keyChar, shift); }
+void Object::keyUp(int& key, QChar& keyChar, ShiftState shift) { detail::dispatch(OnKeyUp, this, key, keyChar, shift); }
+
+void Object::focusEnter()
+{
+    repaint();
+    detail::dispatch(OnEnter, this);
+}
+
+void Object::focusExit()
+{
+    repaint();
+    detail::dispatch(OnExit, this);
+}
 
 } // namespace ui

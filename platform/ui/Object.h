@@ -1,7 +1,9 @@
 #pragma once
-#include <QImage>
+#include "platform/gfx/Bitmap.h"
+
 #include <QPointF>
 #include <QRectF>
+#include <QChar>
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -145,12 +147,19 @@ public:
     // takes hits, or nullptr.
     Object* objectAtPoint(QPointF scenePoint);
     bool isMouseOver() const { return m_mouseOver; }
-    bool isPressed() const { return m_pressed; }
+    // The left button went down on the object and has not come up yet.
+    bool isMouseDown() const { return m_pressed; }
 
     // The object and its children painted alone into an image of its own size (unturned, unscaled).
-    QImage makeScreenshot() const;
+    gfx::Bitmap makeScreenshot() const;
     // Asks for a repaint of the object.
     void repaint();
+
+    // Keyboard focus: a press on an object that can take it gives it the focus; key events go to it.
+    bool canFocus() const { return m_canFocus; }
+    void setCanFocus(bool on) { m_canFocus = on; }
+    bool isFocused() const;
+    void setFocus();
 
     virtual Role role() const { return Role::Object; }
 
@@ -164,6 +173,11 @@ public:
     std::function<void(Object* Sender)> OnMouseEnter;
     std::function<void(Object* Sender)> OnMouseLeave;
     std::function<void(Object* Sender)> OnResize;
+    // Key is a Qt key code, KeyChar the typed character (or none); a handler may clear either.
+    std::function<void(Object* Sender, int& Key, QChar& KeyChar, ShiftState Shift)> OnKeyDown;
+    std::function<void(Object* Sender, int& Key, QChar& KeyChar, ShiftState Shift)> OnKeyUp;
+    std::function<void(Object* Sender)> OnEnter;
+    std::function<void(Object* Sender)> OnExit;
 
     // Tells whether the object is still alive; handed out to code that may outlive it.
     std::weak_ptr<void> lifeToken() const { return m_life; }
@@ -181,6 +195,10 @@ protected:
     virtual void mouseEnter();
     virtual void mouseLeave();
     virtual void resized();
+    virtual void keyDown(int& key, QChar& keyChar, ShiftState shift);
+    virtual void keyUp(int& key, QChar& keyChar, ShiftState shift);
+    virtual void focusEnter();
+    virtual void focusExit();
     // Extra room around the rectangle that painting may use (a shadow, a glow).
     virtual QRectF paintRect() const { return localRect(); }
     void updatePaintRect();
@@ -226,6 +244,7 @@ private:
     QString m_name;
     QString m_hint;
     bool m_showHint = false;
+    bool m_canFocus = false;
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
 };
 

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -75,6 +76,7 @@ public:
         setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
         setMouseTracking(true);
         viewport()->setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
     }
     QGraphicsScene& graphics() { return m_graphics; }
 
@@ -94,6 +96,8 @@ protected:
         if (!m_scene.captured())
             m_scene.setHovered(nullptr);
     }
+    void keyPressEvent(QKeyEvent* e) override { forwardKey(true, e); }
+    void keyReleaseEvent(QKeyEvent* e) override { forwardKey(false, e); }
     bool viewportEvent(QEvent* e) override
     {
         if (e->type() == QEvent::ToolTip) {
@@ -104,6 +108,13 @@ protected:
     }
 
 private:
+    void forwardKey(bool down, QKeyEvent* e)
+    {
+        const QString text = e->text();
+        const QChar ch = text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
+        m_scene.keyEvent(down, e->key(), ch, shiftOf(e->modifiers(), Qt::NoButton));
+        e->accept();
+    }
     void forward(MouseAction action, QMouseEvent* e)
     {
         m_scene.mouseEvent(action, buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), e->position());
@@ -206,6 +217,31 @@ void Scene::forget(Object* object)
         m_capture = {};
     if (isAncestorOrSelf(object, m_hover.get()))
         m_hover = {};
+    if (isAncestorOrSelf(object, m_focus.get()))
+        m_focus = {};
+}
+
+void Scene::setFocused(Object* object)
+{
+    Object* old = m_focus.get();
+    if (old == object)
+        return;
+    m_focus = object;
+    if (old)
+        old->focusExit();
+    if (Object* now = m_focus.get())
+        now->focusEnter();
+}
+
+void Scene::keyEvent(bool down, int key, QChar keyChar, ShiftState shift)
+{
+    Object* target = m_focus.get();
+    if (!target || !target->absoluteEnabled() || !target->isShown())
+        return;
+    if (down)
+        target->keyDown(key, keyChar, shift);
+    else
+        target->keyUp(key, keyChar, shift);
 }
 
 void Scene::setHovered(Object* object)
@@ -249,6 +285,16 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
     case MouseAction::DblClick: {
         Weak<Object> target = m_capture.get() ? m_capture.get() : hit;
         if (!target || !target->absoluteEnabled())
+            return;
+        if (!m_capture.get() && button == MouseButton::Left) {
+            // The nearest object that can take the focus gets it; a press elsewhere keeps it where it is.
+            for (Object* o = target.get(); o; o = o->parent())
+                if (o->canFocus()) {
+                    setFocused(o);
+                    break;
+                }
+        }
+        if (!target)
             return;
         if (action == MouseAction::DblClick)
             target->dblClick();

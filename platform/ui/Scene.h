@@ -56,6 +56,12 @@ public:
     // The object the pointer is over.
     Object* hovered() const;
 
+    // The object that gets the keys, or nullptr.
+    Object* focused() const { return m_focus.get(); }
+    void setFocused(Object* object);
+    // Sends a key through the scene to the focused object (used by the window and by tests).
+    void keyEvent(bool down, int key, QChar keyChar, ShiftState shift);
+
     // Sends a mouse event through the scene as if the window had received it (used by the window
     // itself and by tests).
     void mouseEvent(MouseAction action, MouseButton button, ShiftState shift, QPointF position);
@@ -88,6 +94,7 @@ private:
     int m_nextWatcher = 1;
     Weak<Object> m_capture;
     Weak<Object> m_hover;
+    Weak<Object> m_focus;
     MouseButton m_captureButton = MouseButton::Left;
     bool m_transparency = false;
     QColor m_fill { 0x30, 0x30, 0x34 };

@@ -39,29 +39,14 @@ QString makeScript(const QTemporaryDir& dir, const QString& out, int exitCode = 
     return path;
 }
 
-struct RecordingLauncher final : sys::ProcessLauncher {
-    RecordingLauncher() { sys::setProcessLauncher(this); }
-    ~RecordingLauncher() override { sys::setProcessLauncher(nullptr); }
-    sys::ProcessOutcome run(const sys::ProcessRequest& r, sys::ProcessWait w, int) override
-    {
-        requests.push_back(r);
-        waits.push_back(w);
-        sys::ProcessOutcome o;
-        o.started = true;
-        return o;
-    }
-    std::vector<sys::ProcessRequest> requests;
-    std::vector<sys::ProcessWait> waits;
-};
-
 }
 
 TEST(unitProcess, AppPathIsTheProgramFolderFromInitialisationToFinalisation)
 {
-    unitProcess_Initialization();
+    unitProcess::Initialization();
     EXPECT_EQ(AppPath, sys::AppPath());
     EXPECT_TRUE(AppPath.endsWith(QLatin1Char('/')));
-    unitProcess_Finalization();
+    unitProcess::Finalization();
     EXPECT_TRUE(AppPath.isEmpty());
 }
 
@@ -164,23 +149,23 @@ TEST(unitProcess, ShellExecuteAndWaitRunsProgramsAndHandsDocumentsToTheShell)
     EXPECT_TRUE(r.Finished);
     EXPECT_TRUE(readAll(out).endsWith("\na b\n"));
 
-    RecordingLauncher launcher;
+    sys::ProcessLauncherDouble launcher;
     const TProcessResult doc = ShellExecuteAndWait(out, {});
     EXPECT_TRUE(doc.Created);
     EXPECT_FALSE(doc.Finished);
-    ASSERT_EQ(launcher.requests.size(), 1u);
-    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("xdg-open"));
-    EXPECT_EQ(launcher.waits[0], sys::ProcessWait::None);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::None);
     EXPECT_FALSE(ShellExecuteAndWait(QStringLiteral("/nonexistent/ar.exe"), {}).Created);
-    EXPECT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.calls.size(), 1u);
 }
 
 TEST(unitProcess, ShellOpenRefusesOtherSchemes)
 {
-    RecordingLauncher launcher;
+    sys::ProcessLauncherDouble launcher;
     EXPECT_TRUE(ShellOpen(QStringLiteral("mailto:class@example.org")));
     EXPECT_FALSE(ShellOpen(QStringLiteral("ms-settings:privacy")));
     EXPECT_FALSE(ShellOpen(QStringLiteral("file:///etc/passwd")));
-    ASSERT_EQ(launcher.requests.size(), 1u);
-    EXPECT_EQ(launcher.requests[0].arguments, QStringList{ QStringLiteral("mailto:class@example.org") });
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList{ QStringLiteral("mailto:class@example.org") });
 }

@@ -1,8 +1,8 @@
 #include "common/unitTools.h"
 
 #include "platform/gfx/Resources.h"
+#include "platform/sys/Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QResource>
@@ -32,10 +32,12 @@ QStringList listed(const QString& folder, const QString& like, const QString& ex
 
 TEST(unitTools, InitializationSetsProgramFolderAndShutterSound)
 {
+    sys::setAppPathForTesting(QStringLiteral("/srv/vornview"));
     unitTools_Initialization();
+    sys::setAppPathForTesting(QString());
     ASSERT_NE(WorkTool, nullptr);
-    EXPECT_EQ(WorkTool->BinaryFolder, QCoreApplication::applicationDirPath() + u'/');
-    EXPECT_EQ(WorkTool->ShutterSound, WorkTool->BinaryFolder + QStringLiteral("Shutter.wav"));
+    EXPECT_EQ(WorkTool->BinaryFolder, QStringLiteral("/srv/vornview/"));
+    EXPECT_EQ(WorkTool->ShutterSound, QStringLiteral("/srv/vornview/Shutter.wav"));
     unitTools_Finalization();
     EXPECT_EQ(WorkTool, nullptr);
 }
@@ -154,4 +156,24 @@ TEST(unitTools, LoadResFindsPicturesByName)
     EXPECT_THROW(tool.LoadRes(QStringLiteral("../png/RES_TEST_HALF_RED"), untouched), gfx::ResourceError);
     EXPECT_EQ(untouched.width(), 3);
     QResource::unregisterResource(rcc);
+}
+
+TEST(unitTools, LoadResDrawsTheProgramsArtworkByName)
+{
+    TWorkTool tool;
+    for (const char* name : { "RES_SPOTLIGHT_ALPHA_DEC", "RES_SPOTLIGHT_ALPHA_INC", "RES_SPOTLIGHT_SHAPE", "RES_SPOTLIGHT_RESIZING", "RES_SPOTLIGHT_CLOSE",
+             "EnglishRES_PNG_N_CREATEPDF", "EnglishRES_PNG_D_CREATEVORNZOOM" }) {
+        gfx::Bitmap b;
+        ASSERT_NO_THROW(tool.LoadRes(QString::fromLatin1(name), b)) << name;
+        EXPECT_FALSE(b.isEmpty()) << name;
+        bool drawn = false;
+        for (int y = 0; y < b.height() && !drawn; ++y)
+            for (int x = 0; x < b.width() && !drawn; ++x)
+                drawn = (b.pixel(x, y) >> 24) != 0;
+        EXPECT_TRUE(drawn) << name;
+    }
+    gfx::Bitmap close;
+    tool.LoadRes(QStringLiteral("RES_SPOTLIGHT_CLOSE"), close);
+    EXPECT_EQ(close.width(), 32);
+    EXPECT_EQ(close.height(), 32);
 }

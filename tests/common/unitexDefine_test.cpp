@@ -186,3 +186,59 @@ TEST(unitexDefine, GetPlacementTriesBottomTopRightLeft)
     for (const Case& c : cases)
         EXPECT_EQ(exGetPlacement(s, c.r, bounds).Byte(), c.expected) << c.what;
 }
+
+namespace {
+
+struct Panel : ui::Object {
+    using ui::Object::Object;
+};
+
+struct NotAControl {
+    float Left = 5, Top = 6, Width = 7, Height = 8;
+};
+
+} // namespace
+
+TEST(unitexDefine, BoundsOfAWindowAreRoundedHalfToEven)
+{
+    auto form = ui::Form::create<ui::Form>();
+    exSetBounds(form.get(), TexRect { 10.5f, 11.5f, 300.5f, 201.5f });
+    EXPECT_EQ(form->left(), 10);
+    EXPECT_EQ(form->top(), 12);
+    EXPECT_EQ(form->width(), 300);
+    EXPECT_EQ(form->height(), 202);
+    EXPECT_TRUE(SameRect(exGetBounds(form.get()), TexRect { 10, 12, 300, 202 }));
+    const TexPoint p = exGetPosition(form.get());
+    EXPECT_EQ(p.X, 10);
+    EXPECT_EQ(p.Y, 12);
+}
+
+TEST(unitexDefine, BoundsOfASceneObjectAreKeptAsGiven)
+{
+    Panel panel;
+    std::vector<std::pair<float, float>> sizes;
+    panel.OnResize = [&](ui::Object* o) { sizes.emplace_back(o->width(), o->height()); };
+    panel.setSize(10, 10);
+    sizes.clear();
+    exSetBounds(&panel, TexRect { 1.25f, 2.5f, 30.75f, 40.5f });
+    EXPECT_EQ(panel.position(), QPointF(1.25, 2.5));
+    EXPECT_TRUE(SameRect(exGetBounds(&panel), TexRect { 1.25f, 2.5f, 30.75f, 40.5f }));
+    const ui::Object* asObject = &panel;
+    EXPECT_TRUE(SameRect(exGetBounds(asObject), TexRect { 1.25f, 2.5f, 30.75f, 40.5f }));
+    EXPECT_EQ(exGetPosition(&panel).Y, 2.5f);
+    // the width is set before the height
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], std::make_pair(30.75f, 10.0f));
+    EXPECT_EQ(sizes[1], std::make_pair(30.75f, 40.5f));
+}
+
+TEST(unitexDefine, AnythingElseHasNoBounds)
+{
+    NotAControl other;
+    EXPECT_TRUE(SameRect(exGetBounds(&other), TexRect {}));
+    exSetBounds(&other, TexRect { 1, 2, 3, 4 });
+    EXPECT_EQ(other.Left, 5);
+    EXPECT_EQ(other.Width, 7);
+    EXPECT_EQ(exGetPosition(&other).X, 0);
+    EXPECT_TRUE(SameRect(exGetBounds(static_cast<const ui::Object*>(nullptr)), TexRect {}));
+}

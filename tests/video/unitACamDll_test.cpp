@@ -1,7 +1,10 @@
 #include "video/unitACamDll.h"
 #include "video/ChipFakes.h"
 
-#include <QtGlobal>
+#include "platform/core/Debug.h"
+#include "platform/sys/Paths.h"
+
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,16 +21,14 @@ struct Env {
 };
 
 QStringList DebugTexts;
-void CollectDebug(QtMsgType, const QMessageLogContext&, const QString& AText) { DebugTexts << AText; }
 
 struct DebugCapture {
     DebugCapture()
     {
         DebugTexts.clear();
-        old = qInstallMessageHandler(CollectDebug);
+        core::setDebugSink([](const QString& AText) { DebugTexts << AText; });
     }
-    ~DebugCapture() { qInstallMessageHandler(old); }
-    QtMessageHandler old;
+    ~DebugCapture() { core::setDebugSink({}); }
 };
 }
 
@@ -170,4 +171,18 @@ TEST(TACamDll, MissingUnusedExportReturnsFalse)
     EXPECT_TRUE(cam.ALC_SetFlip(1));
     EXPECT_FALSE(cam.ALC_GetFlip(flip));
     EXPECT_EQ(flip, 7);
+}
+
+TEST(TACamDll, ProgramFolderIsSearchedFirst)
+{
+    sys::setAppPathForTesting(QFileInfo(Fake("full")).path());
+    {
+        FakeChipLog log;
+        TACamDll cam;
+        EXPECT_TRUE(cam.LoadSuccess());
+        EXPECT_EQ(log.lines(), QStringList { "Initialization" });
+    }
+    sys::setAppPathForTesting(QString());
+    TACamDll none;
+    EXPECT_FALSE(none.Loaded());
 }

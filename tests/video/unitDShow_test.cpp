@@ -2,6 +2,11 @@
 #include "video/ChipFakes.h"
 #include "video/FakeCaptureLayer.h"
 
+#include "common/u_Config.h"
+#include "platform/core/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TempHome.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +29,8 @@ struct Engine {
     // The handlers capture the test's locals, which are gone by the time the engine's destruction stops it.
     ~Engine()
     {
+        if (!video)
+            return;
         video->OnVideoOpen = nullptr;
         video->OnVideoClose = nullptr;
     }
@@ -464,6 +471,36 @@ TEST(TDSVideoHandOver, FrameWithoutConsumerDoesNotFreezeTheHandOver)
     EXPECT_FALSE(e.video->WaitSnapShotFlush());
 }
 
+TEST(TDSVideoHandOver, FailingConsumerIsReportedAndReleasesTheFrame)
+{
+    ui::MessageBoxDouble boxes;
+    Engine e;
+    int calls = 0;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        if (++calls == 1)
+            throw core::Error("The picture could not be shown.");
+        s->FlushFrame();
+    });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.Pump();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "The picture could not be shown.");
+    EXPECT_TRUE(FeedFrame(e.state, qRgb(2, 0, 0)));
+    e.Pump();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(TDSVideoHandOver, MessagesQueuedWhenTheEngineGoesAreDropped)
+{
+    Engine e;
+    int frames = 0;
+    e.video->SetOnFrame([&](TDSVideo*, const QImage&) { ++frames; });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.video.reset();
+    e.Pump();
+    EXPECT_EQ(frames, 0);
+}
+
 TEST(TDSVideoHandOver, InvertTurnsFrameAndSnapshotNegative)
 {
     Engine e;
@@ -475,6 +512,32 @@ TEST(TDSVideoHandOver, InvertTurnsFrameAndSnapshotNegative)
     e.Pump();
     EXPECT_EQ(frame, qRgb(245, 55, 0));
     EXPECT_EQ(snap, qRgb(245, 55, 0));
+}
+
+TEST(TDSVideoHandOver, SlotsAreReusedWhileTheSizeStays)
+{
+    Engine e;
+    QList<const uchar*> frames, snaps;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage& v) {
+        frames << v.constBits();
+        s->FlushFrame();
+    });
+    auto snapshot = [&](TDSVideo* s, const QImage& v) {
+        snaps << v.constBits();
+        s->FlushSnapShot();
+    };
+    for (int i = 0; i < 3; ++i) {
+        e.video->QuerySnapShot(snapshot);
+        ASSERT_TRUE(FeedFrame(e.state, qRgb(i, 0, 0), 64, 48));
+        e.Pump();
+    }
+    ASSERT_EQ(frames.size(), 3);
+    ASSERT_EQ(snaps.size(), 3);
+    EXPECT_EQ(frames[0], frames[2]);
+    EXPECT_EQ(snaps[0], snaps[2]);
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(0, 0, 0), 32, 24));
+    e.Pump();
+    EXPECT_EQ(frames.size(), 4); // a new size gets its slot anew
 }
 
 TEST(TDSVideoHandOver, InvertBitmapByPixelFormat)
@@ -648,26 +711,42 @@ TEST(TDSVideoProperties, PushAndPop)
 
 TEST(TDSVideoProperties, ConfigLoadSkipsUnstoredAndSaveCopiesAll)
 {
+    TempHome home;
+    VideoPropertyConfig = std::make_unique<TVideoPropertyConfig>(home.path());
+    TVideoPropertyRecord& store = VideoPropertyConfig->PropertyRecord;
+    store = TVideoPropertyRecord {};
+    store.Brightness = 11;
+    store.Saturation = 33;
+    {
+        Playing e;
+        e.video->LoadFromConfig(); // stopped: nothing
+        EXPECT_TRUE(e.state.Log.isEmpty());
+        ASSERT_TRUE(e.video->Play());
+        e.state.Log.clear();
+        e.video->LoadFromConfig();
+        EXPECT_EQ(e.state.Log, (QStringList { "Set 0 11", "Set 3 33" }));
+        EXPECT_EQ(e.state.Values[2], 102); // hue not stored: untouched
+        e.video->SetHue(-5);
+        e.video->Stop(); // every stop copies the camera's values
+        EXPECT_EQ(store.Hue, -5);
+        EXPECT_EQ(store.Gain, 109);
+        store.Gain = 1;
+        e.video->SaveToConfig(); // stopped: nothing
+        EXPECT_EQ(store.Gain, 1);
+    }
+    VideoPropertyConfig.reset();
+}
+
+TEST(TDSVideoProperties, WithoutAStoreNothingIsCopied)
+{
+    ASSERT_EQ(VideoPropertyConfig, nullptr);
     Playing e;
-    std::array<int32_t, VideoPropertyCount> store;
-    store.fill(-999);
-    store[0] = 11;
-    store[3] = 33;
-    e.video->PropertyStore = [&](int i) -> int32_t& { return store[size_t(i)]; };
-    e.video->LoadFromConfig(); // stopped: nothing
-    EXPECT_TRUE(e.state.Log.isEmpty());
     ASSERT_TRUE(e.video->Play());
     e.state.Log.clear();
     e.video->LoadFromConfig();
-    EXPECT_EQ(e.state.Log, (QStringList { "Set 0 11", "Set 3 33" }));
-    EXPECT_EQ(e.state.Values[2], 102); // hue not stored: untouched
-    e.video->SetHue(-5);
-    e.video->Stop(); // every stop copies the camera's values
-    EXPECT_EQ(store[2], -5);
-    EXPECT_EQ(store[9], 109);
-    store[9] = 1;
-    e.video->SaveToConfig(); // stopped: nothing
-    EXPECT_EQ(store[9], 1);
+    e.video->SaveToConfig();
+    e.video->Stop();
+    EXPECT_EQ(e.state.Log, QStringList { "Stop" });
 }
 
 TEST(TDSVideoProperties, FocusCommands)

@@ -53,7 +53,7 @@ int modelWith(const std::vector<int>& models)
         tree.add(QStringLiteral("1-%1").arg(++n), vid.toLower(), pid.toLower());
     }
     SetDeviceTreeRootForTesting(tree.root());
-    unitDefine_Initialization();
+    unitDefine::Initialization();
     SetDeviceTreeRootForTesting({});
     return DeviceModel;
 }
@@ -87,20 +87,20 @@ TEST(unitDefine, AnUnreadableDeviceTreeGivesModelZero)
 {
     DeviceModel = 3;
     SetDeviceTreeRootForTesting(QStringLiteral("/nonexistent-sysfs"));
-    unitDefine_Initialization();
+    unitDefine::Initialization();
     SetDeviceTreeRootForTesting({});
     EXPECT_EQ(DeviceModel, 0);
 }
 
 TEST(unitDefine, EditionIsZeroUnlessATestSelectsAnother)
 {
-    unitDefine_Initialization();
+    unitDefine::Initialization();
     EXPECT_EQ(ProgramEdition, 0);
     SetProgramEditionForTesting(2);
-    unitDefine_Initialization();
+    unitDefine::Initialization();
     EXPECT_EQ(ProgramEdition, 2);
     SetProgramEditionForTesting(0);
-    unitDefine_Initialization();
+    unitDefine::Initialization();
     EXPECT_EQ(ProgramEdition, 0);
 }
 

@@ -1,6 +1,9 @@
 #include "video/unitSMIUtility.h"
 #include "video/ChipFakes.h"
 
+#include "platform/sys/Paths.h"
+
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,11 +26,19 @@ TEST(TSMIUtility, MissingLibraryIsHarmlessAndLightReadsOn)
     EXPECT_TRUE(smi.LED());
 }
 
-TEST(TSMIUtility, LoadsByBareNameWhenNotInProgramFolder)
+TEST(TSMIUtility, ProgramFolderIsSearchedFirst)
 {
-    // The program folder holds no such library, so the bare name reaches the loader's own search.
-    TSMIUtility smi(SMIUtilityLibraryName);
-    EXPECT_FALSE(smi.Permission());
+    sys::setAppPathForTesting(QFileInfo(Fake("no_running")).path());
+    {
+        FakeChipLog log;
+        TSMIUtility smi;
+        EXPECT_TRUE(smi.Permission());
+        EXPECT_EQ(log.lines(), QStringList { "CreateDeviceObject" });
+    }
+    sys::setAppPathForTesting(QString());
+    // Neither beside the program nor on the system's search path.
+    TSMIUtility none;
+    EXPECT_FALSE(none.Loaded());
 }
 
 TEST(TSMIUtility, UsabilityPerBuild)

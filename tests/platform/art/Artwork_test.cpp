@@ -1,4 +1,5 @@
 #include "platform/art/Artwork.h"
+#include "platform/gfx/Resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,12 @@ TEST(Artwork, ManifestListsThePicturesOfEveryWindow)
              "video/pnlCompare", "video/vxBtnMovieRecord", "video/vxBtnOCRSubEscape", "canvas/btnExitTTS",
              "RES_SPOTLIGHT_CLOSE", "ebookselect/btnCreatePDF", "EnglishRES_PNG_D_CREATEVORNZOOM" })
         EXPECT_TRUE(all.contains(QString::fromLatin1(name))) << name;
+    // Names are looked up without regard to letter case, so no two may differ only in case.
+    QSet<QString> seen;
+    for (const QString& n : all) {
+        EXPECT_FALSE(seen.contains(n.toLower())) << n.toStdString() << " is listed twice";
+        seen.insert(n.toLower());
+    }
 }
 
 TEST(Artwork, EveryPictureRendersAtItsSizeAndShowsSomething)
@@ -158,4 +165,42 @@ TEST(Artwork, EverySourceIsCompiledInAndUsed)
     }
     for (const QString& svg : used)
         EXPECT_TRUE(sources.contains(svg)) << svg.toStdString() << " is named but missing";
+}
+
+// Pictures loaded by name are also kept as PNG files; they must match their SVG sources.
+TEST(Artwork, PngCopiesOfNamedPicturesMatchTheirSources)
+{
+    art::initResources();
+    int named = 0;
+    for (const QString& name : art::names()) {
+        if (name.contains(QLatin1Char('/')))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++named;
+        const QImage png = QImage(QStringLiteral(":/png/") + name).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(png.isNull()) << "run tools/art's art-export-png";
+        const QImage svg = art::render(name).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(png.size(), svg.size());
+        int off = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x) {
+                const QRgb a = png.pixel(x, y), b = svg.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+                off += d > 8;
+            }
+        // Anti-aliasing may differ a little between library versions; a changed picture differs a lot.
+        EXPECT_LE(off, png.width() * png.height() / 50) << "stale PNG: run tools/art's art-export-png";
+    }
+    EXPECT_GT(named, 0);
+}
+
+TEST(Artwork, NamedPicturesReachThePictureLoaderOfTheCode)
+{
+    art::initResources();
+    for (const char* name : { "RES_SPOTLIGHT_RESIZING", "MENUBOX_POP_FillRect", "EnglishRES_PNG_O_CREATEVORNZOOM" }) {
+        const QImage img = gfx::readResource(QString::fromLatin1(name));
+        ASSERT_FALSE(img.isNull()) << name;
+        EXPECT_EQ(img.size(), art::naturalSize(QString::fromLatin1(name))) << name;
+    }
 }

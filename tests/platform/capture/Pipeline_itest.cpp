@@ -263,3 +263,29 @@ TEST_F(PipelineTest, BrightnessOfTheBuiltInCameraChangesThePicture)
     EXPECT_LT(dark, normal - 20);
     EXPECT_GT(bright, normal + 20);
 }
+
+TEST_F(PipelineTest, FullDiskIsReportedAndStopDoesNotHang)
+{
+    std::mutex mutex;
+    std::condition_variable reported;
+    QString failure;
+    pipeline.setErrorHandler([&](const QString& text) {
+        {
+            std::lock_guard lock(mutex);
+            failure = text;
+        }
+        reported.notify_all();
+    });
+    const bool started = pipeline.start(camera, vga, Recording { QStringLiteral("/dev/full"), {} });
+    if (started) { // the first write failed after the picture arrived: the handler hears of it
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(reported.wait_for(lock, 5s, [&] { return !failure.isEmpty(); }));
+    } else {
+        EXPECT_FALSE(pipeline.errorText().isEmpty());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    pipeline.stop();
+    EXPECT_LT(timer.elapsed(), 2000); // no wait for an end that the broken file cannot take
+    EXPECT_FALSE(pipeline.isRunning());
+}

@@ -77,6 +77,34 @@ TEST(Bitmap, RoundCapReachesPastTheLineEnd)
     EXPECT_EQ(b.pixel(5, 50), 0u);
 }
 
+TEST(Bitmap, RoundLineIsEvenAlongItsLengthWhateverItsOpacity)
+{
+    struct Case {
+        Color color;
+        float opacity;
+    };
+    for (const Case& c : { Case { kRed, 1 }, Case { 0x80FF0000, 1 }, Case { kRed, 0.5f } }) {
+        Bitmap b = canvasWithStroke(100, 40, c.color, 10);
+        b.canvas().setStrokeCap(gfx::StrokeCap::Round);
+        b.canvas().drawLine({ 20, 20 }, { 80, 20 }, c.opacity);
+        const Color middle = b.pixel(50, 20);
+        EXPECT_GT(alpha(middle), 100);
+        // near the ends the cap and the line overlap; the colour must not darken there
+        for (int x : { 17, 21, 23, 77, 79, 82 })
+            EXPECT_EQ(b.pixel(x, 20), middle) << std::hex << c.color << " opacity " << c.opacity << " x " << std::dec << x;
+    }
+}
+
+TEST(Bitmap, ZeroLengthRoundLineIsADot)
+{
+    Bitmap b = canvasWithStroke(20, 20, kRed, 6);
+    b.canvas().setStrokeCap(gfx::StrokeCap::Round);
+    b.canvas().drawLine({ 10, 10 }, { 10, 10 });
+    EXPECT_EQ(b.pixel(10, 10), kRed);
+    EXPECT_EQ(b.pixel(8, 10), kRed);
+    EXPECT_EQ(b.pixel(10, 15), 0u);
+}
+
 TEST(Bitmap, DashPatternsLeaveGaps)
 {
     struct Case {
@@ -156,6 +184,25 @@ TEST(Bitmap, FilledPolygonAndRectangle)
     EXPECT_EQ(b.pixel(70, 70), kRed);
     EXPECT_EQ(b.pixel(89, 89), kRed);
     EXPECT_EQ(b.pixel(90, 90), 0u);
+}
+
+TEST(Bitmap, BitmapBrushTilesItsPicture)
+{
+    QImage checker(2, 2, QImage::Format_ARGB32);
+    checker.setPixel(0, 0, kRed);
+    checker.setPixel(1, 1, kRed);
+    checker.setPixel(1, 0, kBlue);
+    checker.setPixel(0, 1, kBlue);
+    Bitmap b(10, 10);
+    b.canvas().fill() = { gfx::BrushKind::Bitmap, kWhite, checker };
+    b.canvas().fillRect(QRectF(0, 0, 10, 10), 0, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(b.pixel(x, y), (x + y) % 2 ? kBlue : kRed) << x << "," << y;
+    // without a picture the brush paints its colour
+    b.canvas().fill().pattern = QImage();
+    b.canvas().fillRect(QRectF(0, 0, 10, 10), 0, 0);
+    EXPECT_EQ(b.pixel(3, 4), kWhite);
 }
 
 TEST(Bitmap, PathIsFittedIntoTheRectangle)

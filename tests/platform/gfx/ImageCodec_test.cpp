@@ -170,3 +170,21 @@ TEST(ImageCodec, JpegOfATransparentBitmapShowsItsVisibleColours)
     EXPECT_GT(back.pixel(1, 4) & 0xFF, 200u);
     EXPECT_LT(back.pixel(6, 4) & 0xFF, 50u);
 }
+
+TEST(ImageCodec, PictureFilesAreWrittenAtQuality90UnlessTold)
+{
+    QTemporaryDir dir;
+    const Bitmap picture = noise(48, 48, true);
+    auto bytes = [&](const char* name, int quality) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(quality < 0 ? picture.saveToFile(path) : picture.saveToFile(path, quality));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray byDefault = bytes("default.jpg", -1);
+    EXPECT_EQ(byDefault, bytes("q90.jpg", 90));
+    EXPECT_NE(byDefault, bytes("q75.jpg", 75));
+    // out-of-range qualities are held to the scale's ends
+    EXPECT_EQ(bytes("over.jpg", 150), bytes("q100.jpg", 100));
+}

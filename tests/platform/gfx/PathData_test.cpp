@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using gfx::PathData;
 using Kind = PathData::Kind;
 
@@ -71,7 +74,7 @@ TEST(PathData, SyntaxErrorKeepsWhatCameBefore)
         const char* text;
         size_t kept;
     };
-    for (const Case& c : { Case { "M 0 0 L 10", 1 }, Case { "X 1 2", 0 }, Case { "M 0 0 L 5 5 # 3", 2 }, Case { "10 10", 0 }, Case { "M 0 0 A 5 5 0 2 0 10 0", 1 } }) {
+    for (const Case& c : { Case { "M 0 0 L 10", 1 }, Case { "X 1 2", 0 }, Case { "M 0 0 L 5 5 # 3", 2 }, Case { "10 10", 0 }, Case { "M 0 0 A 5 5 0 2 0 10 0", 1 }, Case { "L 5 5", 0 }, Case { "Z M 1 1", 0 } }) {
         PathData path;
         EXPECT_FALSE(path.setData(QString::fromLatin1(c.text))) << c.text;
         EXPECT_EQ(path.points().size(), c.kept) << c.text;
@@ -130,4 +133,25 @@ TEST(PathData, TextRoundTrip)
     PathData copy;
     ASSERT_TRUE(copy.setData(original.data()));
     EXPECT_EQ(copy.points(), original.points());
+}
+
+TEST(PathData, ArbitraryTextNeverGivesPointsOutsideTheNumbers)
+{
+    const QString alphabet = QStringLiteral("MmLlHhVvCcSsQqTtAaZzXe0123456789.-+, \t\n");
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(rng() % 60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[int(rng() % alphabet.size())];
+        if (round % 7 == 0)
+            text = QStringLiteral("M0 0 A 1e300 1e-300 45 1 1 1e300 -1e300 a 1e308 1e308 0 0 0 -1e308 1e308");
+        PathData path;
+        path.setData(text);
+        for (const PathData::Point& p : path.points())
+            ASSERT_TRUE(std::isfinite(p.point.x()) && std::isfinite(p.point.y())) << text.toStdString();
+        if (!path.isEmpty()) {
+            ASSERT_EQ(path.points().front().kind, Kind::MoveTo) << text.toStdString();
+        }
+    }
 }

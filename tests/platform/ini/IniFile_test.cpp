@@ -184,20 +184,23 @@ TEST(IniFile, WritingReplacesInPlaceAndKeepsEverythingElse)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("t.ini");
-    writeAll(name,
-        "; a comment\n"
-        "[First]\n"
-        "Keep=1\n"
-        "Change = old\n"
-        "\n"
-        "[Unknown]\n"
-        "Odd line\n"
-        "X=y\n");
+    const QByteArray original = "; a comment\n"
+                                "[First]\n"
+                                "Keep=1\n"
+                                "Change = old\n"
+                                "\n"
+                                "[Unknown]\n"
+                                "Odd line\n"
+                                "X=y\n";
+    writeAll(name, original);
     IniFile f(name);
-    EXPECT_TRUE(f.WriteString("first", "CHANGE", "new"));
-    EXPECT_TRUE(f.WriteInteger("First", "Added", -3));
-    EXPECT_TRUE(f.WriteBool("Later", "Flag", true));
-    EXPECT_TRUE(f.WriteFloat("Later", "Zoom", static_cast<double>(1.1f)));
+    f.WriteString("first", "CHANGE", "new");
+    f.WriteInteger("First", "Added", -3);
+    f.WriteBool("Later", "Flag", true);
+    f.WriteFloat("Later", "Zoom", static_cast<double>(1.1f));
+    EXPECT_EQ(f.ReadString("FIRST", "change", {}), "new") << "a write is seen by the next read";
+    EXPECT_EQ(readAll(name), original) << "nothing reaches the disk before the update";
+    EXPECT_TRUE(f.UpdateFile());
     EXPECT_EQ(readAll(name),
         "; a comment\n"
         "[First]\n"
@@ -238,7 +241,7 @@ TEST(IniFile, ValuesSurviveAWriteAndReadUnchanged)
     {
         IniFile f(name);
         for (int i = 0; i < int(std::size(values)); ++i)
-            ASSERT_TRUE(f.WriteString("S", QString("K%1").arg(i), values[i]));
+            f.WriteString("S", QString("K%1").arg(i), values[i]);
     }
     const IniFile f(name);
     for (int i = 0; i < int(std::size(values)); ++i)
@@ -265,13 +268,15 @@ TEST(IniFile, AFileThatCannotBeReadOrWrittenIsLeftAlone)
     IniFile f(blocked);
     EXPECT_FALSE(f.Readable());
     EXPECT_EQ(f.ReadString("S", "K", "def"), "def");
-    EXPECT_FALSE(f.WriteString("S", "K", "v"));
+    f.WriteString("S", "K", "v");
+    EXPECT_FALSE(f.UpdateFile());
     EXPECT_TRUE(QFileInfo(blocked).isDir());
 
     // A folder that cannot hold files: the write fails without a crash.
     const QString plainFile = dir.filePath("file");
     writeAll(plainFile, "x");
     IniFile g(plainFile + "/inside.ini");
-    EXPECT_FALSE(g.WriteString("S", "K", "v"));
+    g.WriteString("S", "K", "v");
+    EXPECT_FALSE(g.UpdateFile());
     EXPECT_EQ(readAll(plainFile), "x");
 }

@@ -5,23 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct RecordingLauncher final : sys::ProcessLauncher {
-    RecordingLauncher() { sys::setProcessLauncher(this); }
-    ~RecordingLauncher() override { sys::setProcessLauncher(nullptr); }
-    sys::ProcessOutcome run(const sys::ProcessRequest& r, sys::ProcessWait, int) override
-    {
-        requests.push_back(r);
-        sys::ProcessOutcome o;
-        o.started = true;
-        return o;
-    }
-    std::vector<sys::ProcessRequest> requests;
-};
-
-}
-
 TEST(ShellOpen, AcceptsWebPagesMailAddressesFoldersAndFilesOnly)
 {
     QTemporaryDir dir;
@@ -53,12 +36,12 @@ TEST(ShellOpen, AcceptsWebPagesMailAddressesFoldersAndFilesOnly)
 
 TEST(ShellOpen, StartsXdgOpenWithOneArgumentOrNothing)
 {
-    RecordingLauncher launcher;
+    sys::ProcessLauncherDouble launcher;
     EXPECT_TRUE(sys::ShellOpen(QStringLiteral("https://example.org/")));
     EXPECT_FALSE(sys::ShellOpen(QStringLiteral("ftp://example.org/")));
     EXPECT_TRUE(sys::ShellOpen(QDir::tempPath()));
-    ASSERT_EQ(launcher.requests.size(), 2u);
-    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("xdg-open"));
-    EXPECT_EQ(launcher.requests[0].arguments, QStringList{ QStringLiteral("https://example.org/") });
-    EXPECT_EQ(launcher.requests[1].arguments, QStringList{ QDir::tempPath() });
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList{ QStringLiteral("https://example.org/") });
+    EXPECT_EQ(launcher.calls[1].request.arguments, QStringList{ QDir::tempPath() });
 }

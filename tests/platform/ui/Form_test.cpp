@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -171,10 +172,14 @@ TEST(Form, ShowWithoutFocusLeavesTheActiveWindow)
 
 TEST(Form, ExceptionInAHandlerDoesNotEscape)
 {
+    ui::MessageBoxDouble boxes;
     auto form = ui::Form::create<ui::Form>();
     form->OnShow = [] { throw std::runtime_error("broken handler"); };
     EXPECT_NO_THROW(form->show());
     EXPECT_TRUE(form->visible());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(boxes.shown[0].text.contains("broken handler"));
 }
 
 } // namespace

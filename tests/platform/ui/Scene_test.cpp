@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
+#include "tests/platform/ui/SceneHarness.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,29 +13,14 @@ using ui::MouseAction;
 using ui::MouseButton;
 using ui::Object;
 
-struct SceneFixture : ::testing::Test {
-    SceneFixture()
-    {
-        form->setClientSize(400, 300);
-        scene = &form->scene();
-    }
-    void press(QPointF p) { scene->mouseEvent(MouseAction::Down, MouseButton::Left, ui::ssLeft, p); }
-    void move(QPointF p, ui::ShiftState s = ui::ssLeft) { scene->mouseEvent(MouseAction::Move, MouseButton::Left, s, p); }
-    void release(QPointF p) { scene->mouseEvent(MouseAction::Up, MouseButton::Left, 0, p); }
-    void clickAt(QPointF p)
-    {
-        press(p);
-        release(p);
-    }
+struct SceneFixture : ::testing::Test, SceneHarness {
+    void clickAt(QPointF p) { click(p); }
     Object* box(Object* parent, QRectF r)
     {
         auto* o = new Object(parent);
         o->setBounds(r.x(), r.y(), r.width(), r.height());
         return o;
     }
-
-    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
-    ui::Scene* scene = nullptr;
 };
 
 TEST_F(SceneFixture, RootFillsTheWindow)
@@ -242,6 +228,35 @@ TEST_F(SceneFixture, CursorFollowsTheObjectUnderThePointer)
     EXPECT_EQ(scene->nativeWidget()->cursor().shape(), Qt::PointingHandCursor);
     move({ 100, 100 }, 0);
     EXPECT_EQ(scene->nativeWidget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SceneFixture, KeysGoToTheObjectAPressFocused)
+{
+    auto* edit = box(&scene->root(), { 0, 0, 100, 20 });
+    edit->setCanFocus(true);
+    box(edit, { 0, 0, 10, 10 }); // a child that takes no focus itself
+    auto* other = box(&scene->root(), { 0, 50, 100, 20 });
+    std::vector<std::string> log;
+    edit->OnEnter = [&](Object*) { log.push_back("enter"); };
+    edit->OnExit = [&](Object*) { log.push_back("exit"); };
+    edit->OnKeyDown = [&](Object*, int& key, QChar& ch, ui::ShiftState shift) {
+        log.push_back("key " + QString(ch).toStdString());
+        EXPECT_EQ(key, Qt::Key_A);
+        EXPECT_EQ(shift, ui::ssShift);
+    };
+    scene->keyEvent(true, Qt::Key_A, 'A', ui::ssShift); // nothing focused yet
+    clickAt({ 5, 5 }); // on a child: the focusable parent takes the focus
+    EXPECT_EQ(scene->focused(), edit);
+    EXPECT_TRUE(edit->isFocused());
+    scene->keyEvent(true, Qt::Key_A, 'A', ui::ssShift);
+    clickAt({ 5, 55 }); // an object that takes no focus leaves it
+    EXPECT_EQ(scene->focused(), edit);
+    other->setCanFocus(true);
+    clickAt({ 5, 55 });
+    EXPECT_EQ(scene->focused(), other);
+    EXPECT_EQ(log, (std::vector<std::string> { "enter", "key A", "exit" }));
+    delete other;
+    EXPECT_EQ(scene->focused(), nullptr);
 }
 
 TEST_F(SceneFixture, TransparentSceneLeavesUnpaintedPixelsClear)

@@ -50,12 +50,13 @@ static bool toolbar(const QString& file)
         for (int c = 0; c < 4; ++c)
             put(p, ("main/vxBoardBtn" + QByteArray(board[r][c])).constData(), bx + 18 + 4 + c * 36, 62 + r * 39, r == 0 && c == 2 ? art::State::Down : art::State::Normal);
     put(p, "main/imgIconize", bx, 230);
-    const int my = 372; // the record panel of the video window, recording
+    const int my = 372; // the record panel of the video window, recording: the other states veiled
     put(p, "video/pnlMovie", 0, my);
     put(p, "video/vxBtnMovieRecord", 5, my + 5);
-    put(p, "video/imgPickMovieRecord", 5, my + 5);
     put(p, "video/vxBtnMovieStop", 57, my + 5);
+    put(p, "video/imgPickMovieStop", 57, my + 5);
     put(p, "video/vxBtnMoviePlay", 109, my + 5);
+    put(p, "video/imgPickMoviePlay", 109, my + 5);
     put(p, "video/vxBtnMovieEscape", 161, my + 5);
     const int ox = 390, oy = 10; // the OCR sub-tool with its language toggles, Korean chosen
     put(p, "video/pnlOCRSub", ox, oy);

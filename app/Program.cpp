@@ -1,0 +1,120 @@
+#include "app/Program.h"
+#include "app/u_DummyForm.h"
+#include "app/u_Main.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/u_SearchSite.h"
+#include "common/unitProcess.h"
+#include "common/unitTools.h"
+#include "draw/_unitexDefine.h"
+#include "platform/core/Application.h"
+#include "video/unitACamDll.h"
+#include "video/unitDefine.h"
+#include "video/unitSMIUtility.h"
+
+std::function<void(const QString& step)> ProgramTrace;
+
+void TraceProgram(const QString& step)
+{
+    if (ProgramTrace)
+        ProgramTrace(step);
+}
+
+const std::vector<TProgramUnit>& ProgramUnits()
+{
+    // One line a unit, in the order the program's units initialise.
+    static const std::vector<TProgramUnit> units = {
+        { "unitSMIUtility", unitSMIUtility::Initialization, unitSMIUtility::Finalization },
+        { "unitDefine", unitDefine::Initialization, unitDefine::Finalization },
+        { "unitProcess", unitProcess::Initialization, unitProcess::Finalization },
+        { "unitTools", unitTools_Initialization, unitTools_Finalization },
+        { "_unitexDefine", CreateCalcAngle, FreeCalcAngle },
+        { "u_Config", u_Config::Initialization, u_Config::Finalization },
+        { "u_Language", u_Language::Initialization, u_Language::Finalization },
+        // The search-site list belongs to the unit of the dragger and grid shape.
+        { "unitBasicObjects", u_SearchSite::Initialization, u_SearchSite::Finalization },
+        { "unitACamDll", unitACamDll::Initialization, unitACamDll::Finalization },
+        { "selectdir", nullptr, nullptr },
+        { "unitOCRAssist", nullptr, nullptr },
+        { "unitEBookObjects", nullptr, nullptr },
+        { "unitPowerTTS", nullptr, nullptr },
+        { "u_DummyForm", nullptr, nullptr },
+    };
+    return units;
+}
+
+void InitializeUnits()
+{
+    for (const TProgramUnit& u : ProgramUnits()) {
+        TraceProgram(QStringLiteral("init ") + QLatin1String(u.Name));
+        if (u.Initialization)
+            u.Initialization();
+    }
+}
+
+void FinalizeUnits()
+{
+    const auto& units = ProgramUnits();
+    for (auto it = units.rbegin(); it != units.rend(); ++it) {
+        TraceProgram(QStringLiteral("fin ") + QLatin1String(it->Name));
+        if (it->Finalization)
+            it->Finalization();
+    }
+}
+
+namespace {
+
+// The program's windows in creation order; the application object owns them.
+struct TProgramWindows {
+    std::vector<std::pair<QString, ui::FormPtr<ui::Form>>> created;
+
+    template<class T>
+    T* create(const QString& name, T*& variable)
+    {
+        auto form = ui::Form::create<T>();
+        variable = form.get();
+        created.emplace_back(name, std::move(form));
+        return variable;
+    }
+
+    // The last created goes first.
+    void destroyAll()
+    {
+        while (!created.empty()) {
+            TraceProgram(QStringLiteral("destroy ") + created.back().first);
+            created.back().second.reset();
+            created.pop_back();
+        }
+    }
+};
+
+}
+
+int RunProgram()
+{
+    core::Application::resetTerminated();
+    InitializeUnits();
+
+    TProgramWindows windows;
+    windows.create(QStringLiteral("FormDummy"), FormDummy);
+    windows.create(QStringLiteral("MainForm"), MainForm);
+    // The carrier is the application's main form: closing it ends the program.
+    FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
+
+    FormDummy->show();
+    TraceProgram(QStringLiteral("loop"));
+    core::Application::run();
+    TraceProgram(QStringLiteral("loop ended"));
+
+    // The camera values must reach their store before the settings are written.
+    if (MainForm->IsVideoPlaying()) {
+        TraceProgram(QStringLiteral("stop video"));
+        MainForm->StopVideo();
+    }
+    FinalizeUnits();
+    windows.destroyAll();
+    FormDummy = nullptr;
+    MainForm = nullptr;
+    TraceProgram(QStringLiteral("exit 0"));
+    return 0;
+}

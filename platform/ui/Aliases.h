@@ -1,0 +1,49 @@
+#pragma once
+// The scene's classes under the names the system's design gives them, so that code reads beside it.
+// The two editions of the original vector pack (Tvx and Tvg) are one layer here.
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/BitmapStateButton.h"
+#include "platform/ui/Circle.h"
+#include "platform/ui/Brush.h"
+#include "platform/ui/Ellipse.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/HudButton.h"
+#include "platform/ui/HudPanel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/Rectangle.h"
+#include "platform/ui/Scene.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TrackBar.h"
+
+using TvxBitmap = gfx::Bitmap;
+using TvxBitmapStateButton = ui::BitmapStateButton;
+using TvxBrush = ui::Brush;
+using TvxCustomTrack = ui::TrackBar;
+using TvxEllipse = ui::Ellipse;
+using TvxFont = ui::Font;
+using TvxHudButton = ui::HudButton;
+using TvxHudPanel = ui::HudPanel;
+using TvxHudTrackBar = ui::HudTrackBar;
+using TvxImage = ui::Image;
+using TvxLayout = ui::Layout;
+using TvxObject = ui::Object;
+using TvxRectangle = ui::Rectangle;
+using TvxScene = ui::Scene;
+using TvxShape = ui::Shape;
+using TvxText = ui::Text;
+using TvxTrackBar = ui::TrackBar;
+using TvxVisualObject = ui::Object;
+
+using TvgBitmap = gfx::Bitmap;
+using TvgCircle = ui::Circle;
+using TvgEllipse = ui::Ellipse;
+using TvgImage = ui::Image;
+using TvgLayout = ui::Layout;
+using TvgObject = ui::Object;
+using TvgRectangle = ui::Rectangle;
+using TvgScene = ui::Scene;
+using TvgText = ui::Text;
+using TvgVisualObject = ui::Object;

@@ -1,0 +1,54 @@
+#include "platform/ui/HudButton.h"
+#include "platform/ui/HudStyle.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace ui {
+
+HudButton::HudButton(Object* parent)
+    : Button(parent)
+{
+    setSize(80, 22);
+}
+
+void HudButton::setText(const QString& text)
+{
+    m_text = text;
+    repaint();
+}
+
+void HudButton::setFont(const Font& font)
+{
+    m_font = font;
+    repaint();
+}
+
+void HudButton::paint(QPainter& painter)
+{
+    const bool down = drawDown();
+    QColor top = hud::buttonTop, bottom = hud::buttonBottom;
+    if (down) {
+        top = top.darker(hud::downDarker);
+        bottom = bottom.darker(hud::downDarker);
+    } else if (drawHot()) {
+        top = top.lighter(hud::hotLighter);
+        bottom = bottom.lighter(hud::hotLighter);
+    }
+    if (!absoluteEnabled())
+        painter.setOpacity(painter.opacity() * hud::disabledOpacity);
+    const QRectF r = localRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    painter.setPen(QPen(hud::panelOutline, 1));
+    painter.setBrush(g);
+    painter.drawRoundedRect(r, hud::buttonRadius, hud::buttonRadius);
+    if (m_text.isEmpty())
+        return;
+    painter.setFont(m_font.toQFont());
+    painter.setPen(hud::text);
+    painter.drawText(localRect().translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, m_text);
+}
+
+} // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+#include <QColor>
+
+// The one palette of the program's dark, slightly translucent controls.
+namespace ui::hud {
+
+inline const QColor panelFill { 0x26, 0x2A, 0x30, 0xE0 };
+inline const QColor panelOutline { 0xFF, 0xFF, 0xFF, 0x50 };
+constexpr float panelRadius = 6;
+
+inline const QColor buttonTop { 0x4A, 0x4F, 0x57 };
+inline const QColor buttonBottom { 0x30, 0x34, 0x3A };
+constexpr float buttonRadius = 4;
+constexpr int hotLighter = 112;  // percent
+constexpr int downDarker = 125;  // percent
+constexpr float disabledOpacity = 0.4f;
+
+inline const QColor text { 0xFF, 0xFF, 0xFF };
+inline const QColor focus { 0xFF, 0xFF, 0xFF, 0xB0 };
+
+inline const QColor grooveTop { 0xFF, 0xFF, 0xFF, 0xFF };
+inline const QColor grooveBottom { 0x00, 0x00, 0x00, 0x00 };
+inline const QColor grooveStroke { 0x00, 0x00, 0x00, 0x82 };
+constexpr float grooveRadius = 3;
+constexpr float grooveMargin = 4;
+inline const QColor thumbFill { 0xFF, 0xFF, 0xFF, 0x80 };
+inline const QColor thumbHotFill { 0xFF, 0xFF, 0xFF, 0xB0 };
+inline const QColor thumbStroke { 0x00, 0x00, 0x00, 0x80 };
+constexpr float thumbSize = 12;
+
+} // namespace ui::hud

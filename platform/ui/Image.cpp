@@ -1,0 +1,72 @@
+#include "platform/ui/Image.h"
+
+#include <QPainter>
+
+namespace ui {
+
+Image::Image(Object* parent)
+    : Object(parent)
+{
+}
+
+gfx::Bitmap& Image::bitmap()
+{
+    repaint();
+    return m_bitmap;
+}
+
+void Image::setBitmap(const gfx::Bitmap& bitmap)
+{
+    m_bitmap = bitmap;
+    repaint();
+}
+
+void Image::setWrapMode(WrapMode mode)
+{
+    m_wrap = mode;
+    repaint();
+}
+
+void Image::setDisableInterpolation(bool on)
+{
+    m_noInterpolation = on;
+    repaint();
+}
+
+QRectF Image::pictureRect() const
+{
+    const qreal bw = m_bitmap.width(), bh = m_bitmap.height();
+    switch (m_wrap) {
+    case WrapMode::Original:
+        return QRectF(0, 0, bw, bh);
+    case WrapMode::Fit: {
+        if (bw <= 0 || bh <= 0)
+            return QRectF();
+        const qreal s = std::min(width() / bw, height() / bh);
+        return QRectF((width() - bw * s) / 2, (height() - bh * s) / 2, bw * s, bh * s);
+    }
+    case WrapMode::Stretch:
+    case WrapMode::Tile:
+        return localRect();
+    }
+    return localRect();
+}
+
+void Image::paint(QPainter& painter)
+{
+    const QImage& picture = m_bitmap.image();
+    if (picture.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_noInterpolation);
+    if (m_wrap == WrapMode::Tile) {
+        QBrush tiles(picture);
+        painter.fillRect(localRect(), tiles);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(localRect(), Qt::IntersectClip);
+    painter.drawImage(pictureRect(), picture);
+    painter.restore();
+}
+
+} // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/ui/Object.h"
+
+#include "platform/gfx/Bitmap.h"
+
+namespace ui {
+
+enum class WrapMode { Original, Fit, Stretch, Tile };
+
+// A picture in a rectangle: at its own size, fitted, stretched or tiled.
+class Image : public Object {
+public:
+    explicit Image(Object* parent = nullptr);
+
+    const gfx::Bitmap& bitmap() const { return m_bitmap; }
+    // The picture to load or draw into; the image repaints with what it holds then.
+    gfx::Bitmap& bitmap();
+    void setBitmap(const gfx::Bitmap& bitmap);
+    WrapMode wrapMode() const { return m_wrap; }
+    void setWrapMode(WrapMode mode);
+    // Nearest-pixel drawing when on (faster, blocky when enlarged).
+    bool disableInterpolation() const { return m_noInterpolation; }
+    void setDisableInterpolation(bool on);
+    // Where the picture lands in the object's coordinates.
+    QRectF pictureRect() const;
+
+protected:
+    void paint(QPainter& painter) override;
+
+private:
+    gfx::Bitmap m_bitmap;
+    WrapMode m_wrap = WrapMode::Fit;
+    bool m_noInterpolation = false;
+};
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+#include <QStringList>
+#include <algorithm>
+
+// The program's unit order, as the start-up is designed.
+inline const QStringList kUnitOrder = {
+    QStringLiteral("unitSMIUtility"), QStringLiteral("unitDefine"), QStringLiteral("unitProcess"),
+    QStringLiteral("unitTools"), QStringLiteral("_unitexDefine"), QStringLiteral("u_Config"),
+    QStringLiteral("u_Language"), QStringLiteral("unitBasicObjects"), QStringLiteral("unitACamDll"),
+    QStringLiteral("selectdir"), QStringLiteral("unitOCRAssist"), QStringLiteral("unitEBookObjects"),
+    QStringLiteral("unitPowerTTS"), QStringLiteral("u_DummyForm"),
+};
+
+inline QStringList prefixed(const QString& prefix, QStringList names)
+{
+    for (QString& n : names)
+        n = prefix + n;
+    return names;
+}
+
+// Every step of one run of the program, whichever way it ends.
+inline QStringList expectedRun(bool withUpdater)
+{
+    QStringList steps = prefixed(QStringLiteral("init "), kUnitOrder);
+    if (withUpdater)
+        steps << QStringLiteral("start updater");
+    steps << QStringLiteral("loop") << QStringLiteral("loop ended");
+    QStringList reversed = kUnitOrder;
+    std::reverse(reversed.begin(), reversed.end());
+    steps << prefixed(QStringLiteral("fin "), reversed);
+    steps << QStringLiteral("destroy MainForm") << QStringLiteral("terminate updater")
+          << QStringLiteral("destroy FormDummy") << QStringLiteral("exit 0");
+    return steps;
+}

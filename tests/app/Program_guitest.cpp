@@ -1,0 +1,210 @@
+// test-lock: updater
+// (the updater is ended by its name for the whole user, so these tests take turns)
+// The real program on a real X display: its one taskbar entry, nothing of it on the screen,
+// the updater started once and ended, and the exit code and shut-down order for each way out.
+#include "support/FakeUpdater.h"
+#include "tests/app/ProgramSteps.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& args)
+{
+    return tool(QStringLiteral("xdotool"), args);
+}
+
+QRect geometryOf(const QString& window)
+{
+    // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT=, SCREEN= lines.
+    QRect r;
+    for (const QString& line : xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window }).split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0), value = line.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("X"))
+            r.moveLeft(value.toInt());
+        else if (key == QLatin1String("Y"))
+            r.moveTop(value.toInt());
+        else if (key == QLatin1String("WIDTH"))
+            r.setWidth(value.toInt());
+        else if (key == QLatin1String("HEIGHT"))
+            r.setHeight(value.toInt());
+    }
+    return r;
+}
+
+QRect screenGeometry()
+{
+    const QStringList wh = xdotool({ QStringLiteral("getdisplaygeometry") }).split(QLatin1Char(' '));
+    return wh.size() == 2 ? QRect(0, 0, wh[0].toInt(), wh[1].toInt()) : QRect();
+}
+
+// A copy of the program in its own folder, with the fake updater beside it.
+class ProgramRun {
+public:
+    ProgramRun()
+    {
+        const QString built = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/vornview");
+        program = folder.file(QStringLiteral("vornview"));
+        QFile::copy(built, program);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("VORNVIEW_HOME"), home.path());
+        env.insert(QStringLiteral("VORNVIEW_PROGRAM_TRACE"), home.filePath(QStringLiteral("trace.txt")));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, {});
+    }
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // The program's mapped windows by title, once both the carrier and the toolbar are there.
+    QMap<QString, QString> windows()
+    {
+        QMap<QString, QString> byTitle;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            byTitle.clear();
+            const QStringList ids = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                QString::number(process.processId()) })
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : ids)
+                byTitle.insert(xdotool({ QStringLiteral("getwindowname"), id }), id);
+            if (byTitle.size() >= 2)
+                break;
+            QThread::msleep(100);
+        }
+        return byTitle;
+    }
+
+    bool ended(int& code)
+    {
+        if (!process.waitForFinished(15000))
+            return false;
+        code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return true;
+    }
+
+    QStringList trace() const
+    {
+        QFile f(home.filePath(QStringLiteral("trace.txt")));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    FakeUpdaterFolder folder;
+    QTemporaryDir home;
+    QString program;
+    QProcess process;
+};
+
+// Window type and state as a taskbar reads them.
+bool inTaskbar(const QString& window)
+{
+    const QString props = tool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_STATE") });
+    return props.contains(QLatin1String("= _NET_WM_WINDOW_TYPE_NORMAL")) && !props.contains(QLatin1String("SKIP_TASKBAR"));
+}
+
+void checkStartedProgram(ProgramRun& run, QMap<QString, QString>& windows)
+{
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    windows = run.windows();
+    ASSERT_TRUE(windows.contains(QStringLiteral("VornView_AF v2.51"))) << windows.keys().join(QLatin1Char(',')).toStdString();
+
+    // One taskbar entry, the carrier's.
+    QStringList entries;
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it)
+        if (inTaskbar(it.value()))
+            entries << it.key();
+    EXPECT_EQ(entries, QStringList { QStringLiteral("VornView_AF v2.51") });
+
+    // Mapped, yet nothing of it on the screen.
+    const QRect screen = screenGeometry();
+    ASSERT_FALSE(screen.isEmpty());
+    const QRect carrier = geometryOf(windows.value(QStringLiteral("VornView_AF v2.51")));
+    EXPECT_FALSE(carrier.intersects(screen)) << carrier.y() << " " << screen.height();
+
+    QElapsedTimer t;
+    t.start();
+    while (run.folder.log().isEmpty() && t.elapsed() < 10000)
+        QThread::msleep(50);
+    ASSERT_EQ(run.folder.log().size(), 1);
+    EXPECT_TRUE(run.folder.log()[0].startsWith(QStringLiteral("start ")));
+}
+
+void checkEndedProgram(ProgramRun& run)
+{
+    int code = -1;
+    ASSERT_TRUE(run.ended(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(run.trace(), expectedRun(true));
+    QElapsedTimer t;
+    t.start();
+    while (run.folder.log().size() < 2 && t.elapsed() < 10000)
+        QThread::msleep(50);
+    ASSERT_EQ(run.folder.log().size(), 2);
+    EXPECT_TRUE(run.folder.log()[1].startsWith(QStringLiteral("terminated ")));
+}
+
+}
+
+TEST(ProgramOnX, AltF4OverAnyWindowEndsTheProgram)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+    ProgramRun run;
+    QMap<QString, QString> windows;
+    checkStartedProgram(run, windows);
+    if (HasFatalFailure())
+        return;
+    // Keyboard focus follows the pointer without a window manager: put it over the toolbar.
+    const QString toolbar = windows.value(QStringLiteral("VornView"));
+    ASSERT_FALSE(toolbar.isEmpty());
+    const QRect r = geometryOf(toolbar);
+    xdotool({ QStringLiteral("mousemove"), QString::number(r.center().x()), QString::number(r.center().y()) });
+    xdotool({ QStringLiteral("key"), QStringLiteral("alt+F4") });
+    checkEndedProgram(run);
+}
+
+TEST(ProgramOnX, ClosingTheTaskbarEntryEndsTheProgram)
+{
+    const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+    ASSERT_TRUE(QFile::exists(wmclose));
+    ProgramRun run;
+    QMap<QString, QString> windows;
+    checkStartedProgram(run, windows);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(tool(wmclose, { windows.value(QStringLiteral("VornView_AF v2.51")) }), QString());
+    checkEndedProgram(run);
+}
+
+TEST(ProgramOnX, ClosingTheToolbarEndsTheProgram)
+{
+    const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+    ProgramRun run;
+    QMap<QString, QString> windows;
+    checkStartedProgram(run, windows);
+    if (HasFatalFailure())
+        return;
+    tool(wmclose, { windows.value(QStringLiteral("VornView")) });
+    checkEndedProgram(run);
+}

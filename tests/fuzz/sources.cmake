@@ -1,0 +1,18 @@
+# The program sources each fuzz target needs, relative to the project root.
+# A target tests/fuzz/<name>_fuzz.cpp takes its list from FUZZ_SOURCES_<name>.
+set(FUZZ_SOURCES_ini
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)
+set(FUZZ_SOURCES_searchsite
+  common/u_SearchSite.cpp
+  common/u_Config.cpp
+  platform/core/Delphi.cpp
+  platform/sys/Paths.cpp
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)
+set(FUZZ_SOURCES_language
+  common/u_Language.cpp
+  common/u_LanguageDefaults.cpp
+  platform/sys/Paths.cpp
+  platform/ini/IniFile.cpp
+  platform/ini/TextFile.cpp)

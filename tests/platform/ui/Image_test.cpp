@@ -1,0 +1,76 @@
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage checker()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixelColor(0, 0, Qt::black);
+    image.setPixelColor(1, 1, Qt::black);
+    image.setPixelColor(1, 0, Qt::white);
+    image.setPixelColor(0, 1, Qt::white);
+    return image;
+}
+
+struct WrapCase {
+    ui::WrapMode mode;
+    QRectF expected;
+};
+
+class ImageWrapTest : public ::testing::TestWithParam<WrapCase> { };
+
+// A 40 x 20 picture in a 100 x 100 image.
+TEST_P(ImageWrapTest, PictureLandsByWrapMode)
+{
+    ui::Image image;
+    image.setSize(100, 100);
+    image.setBitmap(gfx::Bitmap(QImage(40, 20, QImage::Format_ARGB32)));
+    image.setWrapMode(GetParam().mode);
+    EXPECT_EQ(image.pictureRect(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Image, ImageWrapTest,
+    ::testing::Values(WrapCase { ui::WrapMode::Original, { 0, 0, 40, 20 } },
+        WrapCase { ui::WrapMode::Fit, { 0, 25, 100, 50 } },
+        WrapCase { ui::WrapMode::Stretch, { 0, 0, 100, 100 } }));
+
+TEST(Image, TiledPictureRepeats)
+{
+    ui::Image image;
+    image.setSize(6, 6);
+    image.setBitmap(gfx::Bitmap(checker()));
+    image.setWrapMode(ui::WrapMode::Tile);
+    const QImage shot = image.makeScreenshot().image();
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(4, 4), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(5, 4), QColor(Qt::white));
+}
+
+TEST(Image, InterpolationSwitchChoosesBetweenBlendedAndBlockyPixels)
+{
+    ui::Image image;
+    image.setSize(20, 20);
+    image.setBitmap(gfx::Bitmap(checker()));
+    image.setWrapMode(ui::WrapMode::Stretch);
+    image.setDisableInterpolation(true);
+    QImage shot = image.makeScreenshot().image();
+    EXPECT_EQ(shot.pixelColor(9, 5), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(10, 5), QColor(Qt::white));
+
+    image.setDisableInterpolation(false);
+    shot = image.makeScreenshot().image();
+    const int grey = shot.pixelColor(10, 10).red();
+    EXPECT_GT(grey, 40);
+    EXPECT_LT(grey, 215);
+}
+
+TEST(Image, EmptyPicturePaintsNothing)
+{
+    ui::Image image;
+    image.setSize(10, 10);
+    EXPECT_EQ(image.makeScreenshot().image().pixelColor(5, 5).alpha(), 0);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// A program folder holding a copy of the fake updater, which notes its start and termination
+// in "ZEViduded.log" beside itself.
+class FakeUpdaterFolder {
+public:
+    explicit FakeUpdaterFolder(bool withUpdater = true)
+    {
+        if (withUpdater)
+            QFile::copy(built(), m_dir.filePath(QStringLiteral("ZEViduded.exe")));
+    }
+    static QString built()
+    {
+        return qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/updater/ZEViduded.exe");
+    }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    // The lines of the updater's log ("start <pid> args=<n>", "terminated <pid> args=<n>").
+    QStringList log() const
+    {
+        QFile f(file(QStringLiteral("ZEViduded.log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
