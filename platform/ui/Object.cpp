@@ -428,7 +428,7 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
-gfx::Bitmap Object::makeScreenshot() const
+QImage Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));
     const int h = static_cast<int>(std::ceil(m_height));
@@ -439,7 +439,7 @@ gfx::Bitmap Object::makeScreenshot() const
     painter.setOpacity(m_opacity);
     paintTree(painter);
     painter.end();
-    return gfx::Bitmap(image);
+    return image;
 }
 
 void Object::paintTree(QPainter& painter) const
