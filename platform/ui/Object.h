@@ -213,6 +213,7 @@ private:
     void parentResized(float dw, float dh);
     void alignChild(Object& child, QRectF& area, const QRectF& full);
     void paintTree(QPainter& painter) const;
+    Object* hitAt(QPointF local);
 
     ObjectItem* m_item = nullptr;
     Object* m_parent = nullptr;
