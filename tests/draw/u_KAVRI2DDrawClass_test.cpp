@@ -109,7 +109,8 @@ TEST(BusyBox, ShowsItsTextOnItsFill)
 {
     TKAVRI2DMsg box;
     box.setSize(300, 50);
-    box.SetFill(0xFFE0E0E0);
+    box.setFill(ui::Brush::solid(QColor::fromRgba(0xFFE0E0E0)));
+    box.setStroke(ui::Brush::none());
     EXPECT_EQ(box.Text(), QString());
     const QImage empty = box.makeScreenshot().image();
     EXPECT_EQ(empty.pixel(150, 25), 0xFFE0E0E0u);

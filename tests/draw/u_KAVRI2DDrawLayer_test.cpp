@@ -174,7 +174,7 @@ TEST(PathLayer, EraserMarksAndRedrawsOnlyOnChange)
     TDrawEventArray saved = pen.DrawEvent();
     saved[1].Pass = false;
     pen.ReplaceDrawEvent(saved);
-    EXPECT_EQ(qAlpha(pen.makeScreenshot().pixel(20, 2)), 255);
+    EXPECT_EQ(qAlpha(pen.makeScreenshot().image().pixel(20, 2)), 255);
 }
 
 TEST(PathLayer, PictureFollowsTheShownSize)
@@ -205,15 +205,15 @@ TEST(PathLayer, StrokeMemoryIsBounded)
             pen->SetDrawInfo(info(dtPen, 6));
             pen->SetDrawEvent({at(0, 0, 1), at(1900, 1060), at(0, 1060, 1)});
             const std::size_t before = cache.Bytes();
-            pen->makeScreenshot(); // shown at 1:1: painted from the points
+            pen->makeScreenshot().image(); // shown at 1:1: painted from the points
             EXPECT_EQ(cache.Bytes(), before);
-            pen->makeScreenshot(); // shown again at the same size: worth a picture, if it fits
+            pen->makeScreenshot().image(); // shown again at the same size: worth a picture, if it fits
             EXPECT_GT(cache.Bytes(), 0u);
             pens.push_back(std::move(pen));
         }
         EXPECT_LE(cache.Bytes(), cache.Budget());
         // A picture that was let go is painted again from the points.
-        EXPECT_EQ(qAlpha(pens.front()->makeScreenshot().pixel(950, 530)), 255);
+        EXPECT_EQ(qAlpha(pens.front()->makeScreenshot().image().pixel(950, 530)), 255);
     }
     EXPECT_EQ(cache.Bytes(), 0u); // gone with their layers
     cache.SetBudget(oldBudget);
@@ -253,7 +253,7 @@ TEST(PathLayer, EveryKindPaintsInItsColour)
     for (Case& c : cases) {
         c.layer->SetDrawInfo(info(dtPen, 6, 0xFFFF0000));
         c.layer->SetDrawEvent({at(10, 10, 1), at(40, 25), at(70, 40, 1)});
-        const QImage shot = c.layer->makeScreenshot();
+        const QImage shot = c.layer->makeScreenshot().image();
         int most = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
