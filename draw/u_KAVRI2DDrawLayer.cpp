@@ -54,7 +54,7 @@ std::unique_ptr<gfx::Bitmap> TKAVRI2DLayer::SnapShot() const
     if (w == 0 || h == 0)
         return out;
     // The screenshot is unturned and whole pixels larger; what lies beyond the rounded size is cut.
-    const QImage shot = makeScreenshot().image();
+    const QImage shot = makeScreenshot();
     out->setImage(shot.copy(0, 0, w, h));
     if (rotateAngle() != 0.0f)
         out->rotate(rotateAngle());
