@@ -5,6 +5,7 @@
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
+#include "platform/ui/WindowHooks.h"
 #include "platform/capture/AviReader.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
@@ -358,6 +359,35 @@ TEST_F(VideoForm, CompareViewShiftsTheWheelPointAndKeepsAPositiveScale)
     EXPECT_GT(form->imgCompare->bitmapScale(), 0.0f);
     form->CompareZoomIn();
     EXPECT_GT(form->imgCompare->bitmapScale(), ui::ImageViewer::MinBitmapScale);
+}
+
+TEST_F(VideoForm, CompareViewShowsThePictureBesideTheLiveOne)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 60));
+    const QString file = home.file("compare.png");
+    ASSERT_TRUE(picture.save(file));
+    QString askedFolder;
+    ui::OpenFileDialog::setHandler([&](const QString& folder, const QString&) {
+        askedFolder = folder;
+        return file;
+    });
+    form->show();
+    Open("640X480");
+    form->SetDualScreen(true);
+    form->ToolButtonClick(form->vxBtnCompareOpen);
+    ui::OpenFileDialog::setHandler(nullptr);
+    EXPECT_EQ(askedFolder, Config->DefaultConfig.SavePath);
+    form->pnlMovie->setPosition(form->sbVideo->width() - 230, 20);
+    form->pnlMovie->setVisible(true);
+    const QImage shot = Shot();
+    const QString dir = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/test-shots");
+    QDir().mkpath(dir);
+    shot.save(dir + QStringLiteral("/videoform_compare.png"));
+    // The picture sits centred in the left pane, the live picture to the right of the splitter.
+    const QPointF centre = form->imgCompare->localToAbsolute(QPointF(form->imgCompare->width() / 2, form->imgCompare->height() / 2));
+    EXPECT_EQ(QColor(shot.pixel(centre.toPoint())), QColor(20, 160, 60));
+    EXPECT_GE(form->sbVideo->position().x(), form->LayoutDual->width() + form->Splitter->width());
 }
 
 TEST_F(VideoForm, NavigationThumbnailFollowsThePictureAndTheFrameIsReleased)
