@@ -464,6 +464,26 @@ TEST_F(VideoForm, DelayedAutofocusRunsTwiceOnModelTwoOnly)
     DeviceModel = oldModel;
 }
 
+TEST_F(VideoForm, RecordPickMarksShowOnTheButtonsNotPressed)
+{
+    TvxImage* const picks[] = { form->imgPickMovieRecord, form->imgPickMoviePause, form->imgPickMoviePlay, form->imgPickMovieStop };
+    ui::Object* const buttons[] = { form->vxBtnMovieRecord, form->vxBtnMoviePause, form->vxBtnMoviePlay, form->vxBtnMovieStop };
+    // The window starts with the stop button pressed.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(picks[i]->visible(), i != 3) << i;
+    for (int pressed = 0; pressed < 4; ++pressed) {
+        form->ShowMoviePick(buttons[pressed]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(picks[i]->visible(), i != pressed) << pressed << " " << i;
+    }
+    // The last recording missing: playing it does nothing, not even the pick.
+    Config->DefaultConfig.LastRecordFile = home.file("gone.AVI");
+    form->ShowMoviePick(form->vxBtnMovieStop);
+    form->ToolButtonClick(form->vxBtnMoviePlay);
+    EXPECT_TRUE(form->imgPickMoviePlay->visible());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(VideoForm, CloseHidesAndStopsTheVideo)
 {
     form->show();
