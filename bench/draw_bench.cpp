@@ -105,7 +105,7 @@ TDrawEventArray dragEvents(float x0, float y0, int n = 200)
 
 struct Stroke {
     TKAVRI2DPathModel model;
-    TKAVRI2DPathModel::Frame frame {};
+    TLayerPlacement frame;
     explicit Stroke(TPathKind kind, const TDrawEventArray& input, float width = 4)
         : model(kind)
     {

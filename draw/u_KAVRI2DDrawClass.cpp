@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPen>
+#include <QStandardPaths>
 
 namespace {
 
@@ -37,8 +38,13 @@ bool DeleteFolder(const QString& APath, bool AAllowUndo)
             return QFile::remove(abs);
         if (!info.isDir())
             return false;
-        if (AAllowUndo)
+        if (AAllowUndo) {
+            // Without the data folder the trash would be made in the current folder.
+            const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (data.isEmpty() || !QDir().mkpath(data))
+                return false;
             return QFile::moveToTrash(abs);
+        }
         return QDir(abs).removeRecursively();
     } catch (...) {
         return false;

@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Object.h"
 
+#include <QSize>
 #include <QString>
 #include <QTransform>
 
@@ -147,6 +148,8 @@ private:
 
     TKAVRI2DPathModel FModel;
     uint64_t FVersion = 1;
+    QSize FLastPaintSize;
+    uint64_t FLastPaintVersion = 0;
 };
 
 class TKAVRI2DLayerPen : public TKAVRI2DLayerPath {

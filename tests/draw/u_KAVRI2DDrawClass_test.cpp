@@ -125,3 +125,25 @@ TEST(BusyBox, ShowsItsTextOnItsFill)
             dark += qGray(text.pixel(x, y)) < 100;
     EXPECT_GT(dark, 20);
 }
+
+TEST(DeleteFolder, AllowUndoMovesToTheTrash)
+{
+    // A private home and data folder (not made yet), so that the trash is the test's own.
+    QTemporaryDir tmp;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", tmp.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (tmp.path() + "/share").toUtf8());
+    const QString folder = tmp.path() + "/work/temp";
+    makeTree(folder);
+    const bool ok = DeleteFolder(folder, true);
+    const bool trashed = QFileInfo::exists(tmp.path() + "/share/Trash/files/temp/sub/deeper/page.OBT");
+    qputenv("HOME", oldHome);
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(trashed);
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/files/temp"));
+}

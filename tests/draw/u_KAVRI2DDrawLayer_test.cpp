@@ -204,7 +204,10 @@ TEST(PathLayer, StrokeMemoryIsBounded)
             auto pen = std::make_unique<TKAVRI2DLayerPen>(&canvas);
             pen->SetDrawInfo(info(dtPen, 6));
             pen->SetDrawEvent({at(0, 0, 1), at(1900, 1060), at(0, 1060, 1)});
-            pen->makeScreenshot(); // shown once at 1:1
+            const std::size_t before = cache.Bytes();
+            pen->makeScreenshot(); // shown at 1:1: painted from the points
+            EXPECT_EQ(cache.Bytes(), before);
+            pen->makeScreenshot(); // shown again at the same size: worth a picture, if it fits
             EXPECT_GT(cache.Bytes(), 0u);
             pens.push_back(std::move(pen));
         }
@@ -229,4 +232,38 @@ TEST(VectorLayer, PathIsStrokedIntoTheFrame)
     EXPECT_EQ(qAlpha(shot.pixel(20, 80)), 0);   // below the diagonal: nothing
     EXPECT_FALSE(v.Eraser({0, 0, 200, 200}));
     EXPECT_TRUE(v.IntersectRect({20, 80, 20, 80})); // hit anywhere in its frame
+}
+
+TEST(PathLayer, EveryKindPaintsInItsColour)
+{
+    struct Case {
+        std::unique_ptr<TKAVRI2DLayerPath> layer;
+        int alpha; // of the most covered pixel, at least
+    };
+    ui::Object canvas;
+    Case cases[] = {
+        {std::make_unique<TKAVRI2DLayerPen>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerBrush>(&canvas), 240}, // thinned by the fast strokes: dots of 2 to 3
+        {std::make_unique<TKAVRI2DLayerMarker>(&canvas), 126}, // half-opaque nib
+        {std::make_unique<TKAVRI2DLayerLine>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerRectangle>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerFillRectangle>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerEllipse>(&canvas), 255},
+    };
+    for (Case& c : cases) {
+        c.layer->SetDrawInfo(info(dtPen, 6, 0xFFFF0000));
+        c.layer->SetDrawEvent({at(10, 10, 1), at(40, 25), at(70, 40, 1)});
+        const QImage shot = c.layer->makeScreenshot();
+        int most = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                most = std::max(most, qAlpha(p));
+                if (qAlpha(p) > 0) {
+                    ASSERT_EQ(qGreen(p), 0) << int(c.layer->LayerType());
+                }
+            }
+        EXPECT_GE(most, c.alpha) << int(c.layer->LayerType());
+        EXPECT_LE(most, c.alpha < 200 ? 130 : 255) << int(c.layer->LayerType());
+    }
 }
