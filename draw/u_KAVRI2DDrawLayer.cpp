@@ -23,7 +23,7 @@ constexpr float HitSlack = 10.0f;
 // ---- TKAVRI2DLayer ----
 
 TKAVRI2DLayer::TKAVRI2DLayer(TLayerType AType, ui::Object* AParent)
-    : ui::Object(AParent)
+    : ui::Layout(AParent)
     , FLayerType(AType)
 {
     setHitTest(false);
@@ -54,7 +54,7 @@ std::unique_ptr<gfx::Bitmap> TKAVRI2DLayer::SnapShot() const
     if (w == 0 || h == 0)
         return out;
     // The screenshot is unturned and whole pixels larger; what lies beyond the rounded size is cut.
-    const QImage shot = makeScreenshot().image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shot = makeScreenshot();
     out->setImage(shot.copy(0, 0, w, h));
     if (rotateAngle() != 0.0f)
         out->rotate(rotateAngle());

@@ -8,7 +8,7 @@
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
 
 #include "platform/gfx/Bitmap.h"
-#include "platform/ui/Object.h"
+#include "platform/ui/Layout.h"
 
 #include <QSize>
 #include <QString>
@@ -29,7 +29,7 @@ enum TLayerType : uint8_t {
     ltImage
 };
 
-class TKAVRI2DLayer : public ui::Object {
+class TKAVRI2DLayer : public ui::Layout {
 public:
     ~TKAVRI2DLayer() override;
 

@@ -87,7 +87,7 @@ TEST(RubberBand, DashedOutlineWithoutGripsOrNothingWhenHidden)
 {
     TKAVRISelection band;
     band.setSize(60, 40);
-    const QImage shown = band.makeScreenshot().image();
+    const QImage shown = band.makeScreenshot();
     // Somewhere along the top edge the dashes show in the band's blue; inside, where grips would
     // be drawn, it stays clear.
     bool blue = false;
@@ -99,7 +99,7 @@ TEST(RubberBand, DashedOutlineWithoutGripsOrNothingWhenHidden)
             ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << x << "," << y;
 
     band.SetHideSelection(true);
-    const QImage hidden = band.makeScreenshot().image();
+    const QImage hidden = band.makeScreenshot();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(qAlpha(hidden.pixel(x, y)), 0);
@@ -109,16 +109,17 @@ TEST(BusyBox, ShowsItsTextOnItsFill)
 {
     TKAVRI2DMsg box;
     box.setSize(300, 50);
-    box.SetFill(0xFFE0E0E0);
+    box.setFill(ui::Brush::solid(QColor::fromRgba(0xFFE0E0E0)));
+    box.setStroke(ui::Brush::none());
     EXPECT_EQ(box.Text(), QString());
-    const QImage empty = box.makeScreenshot().image();
+    const QImage empty = box.makeScreenshot();
     EXPECT_EQ(empty.pixel(150, 25), 0xFFE0E0E0u);
     EXPECT_EQ(qAlpha(empty.pixel(0, 0)), qAlpha(empty.pixel(299, 49))); // rounded alike at both ends
     EXPECT_LT(qAlpha(empty.pixel(0, 0)), 255);
 
     box.SetText(QStringLiteral("Loading..."));
     EXPECT_EQ(box.Text(), QStringLiteral("Loading..."));
-    const QImage text = box.makeScreenshot().image();
+    const QImage text = box.makeScreenshot();
     int dark = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 300; ++x)

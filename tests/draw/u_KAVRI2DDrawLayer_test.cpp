@@ -155,14 +155,14 @@ TEST(PathLayer, EraserMarksAndRedrawsOnlyOnChange)
     TKAVRI2DLayerPen pen(&canvas);
     pen.SetDrawInfo(info(dtPen, 4, 0xFF000000));
     pen.SetDrawEvent({at(10, 10, 1), at(50, 10), at(90, 10, 1)});
-    const QImage before = pen.makeScreenshot().image();
+    const QImage before = pen.makeScreenshot();
     EXPECT_EQ(qAlpha(before.pixel(20, 2)), 255);
 
     EXPECT_TRUE(pen.InEraser(TvgPoint {}, TvgPoint {50, 10}, 30));
     EXPECT_TRUE(pen.Eraser(TvgPoint {}, TvgPoint {50, 10}, 30));
     EXPECT_EQ(pen.DrawEvent().size(), 3u);
     EXPECT_TRUE(pen.DrawEvent()[1].Pass);
-    const QImage after = pen.makeScreenshot().image();
+    const QImage after = pen.makeScreenshot();
     EXPECT_EQ(qAlpha(after.pixel(20, 2)), 0); // the segment into the erased point is gone
     EXPECT_EQ(qAlpha(after.pixel(70, 2)), 255);
 
@@ -184,7 +184,7 @@ TEST(PathLayer, PictureFollowsTheShownSize)
     line.SetDrawInfo(info(dtLine, 2, 0xFFFF0000));
     line.SetDrawEvent({at(0, 0, 1), at(100, 0, 1)});
     line.setSize(line.width() * 2, line.height() * 2); // zoomed in twice
-    const QImage shot = line.makeScreenshot().image();
+    const QImage shot = line.makeScreenshot();
     EXPECT_EQ(shot.width(), 204);
     EXPECT_EQ(qAlpha(shot.pixel(150, 2)), 255); // painted, not cut off at the old size
     EXPECT_EQ(qRed(shot.pixel(150, 2)), 255);
@@ -227,7 +227,7 @@ TEST(VectorLayer, PathIsStrokedIntoTheFrame)
     v.SetDrawInfo(info(dtVector, 4, 0xFF00FF00));
     v.SetDrawEvent({at(0, 0, 1), at(100, 100, 1)});
     EXPECT_TRUE(v.DrawEvent().empty());
-    const QImage shot = v.makeScreenshot().image();
+    const QImage shot = v.makeScreenshot();
     EXPECT_EQ(qGreen(shot.pixel(50, 2)), 255);  // top edge, at the top of the frame less a stroke
     EXPECT_EQ(qAlpha(shot.pixel(20, 80)), 0);   // below the diagonal: nothing
     EXPECT_FALSE(v.Eraser({0, 0, 200, 200}));
