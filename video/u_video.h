@@ -36,7 +36,8 @@ class TFramePicture : public ui::Object {
 public:
     explicit TFramePicture(ui::Object* parent = nullptr);
     // Takes the frame's pixels into the picture's own buffer, which is made anew only when the
-    // frame's size or format changes.
+    // frame's size or format changes. The engine refills its one frame slot as soon as the frame is
+    // released, so the picture keeps its own pixels for the repaints between frames.
     void TakeFrame(const QImage& AFrame);
     const QImage& Frame() const { return FFrame; }
     bool DisableInterpolation() const { return FDisableInterpolation; }
