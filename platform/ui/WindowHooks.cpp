@@ -1,0 +1,153 @@
+#include "platform/ui/WindowHooks.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace ui {
+
+QSize screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+QRect workArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+namespace {
+
+MouseButton buttonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Left;
+    }
+}
+
+// Lives as a child of the widget it watches, so it goes with it.
+class PressFilterObject : public QObject {
+public:
+    PressFilterObject(QObject* parent, PressFilter filter)
+        : QObject(parent)
+        , m_filter(std::move(filter))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && m_filter) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            auto* w = qobject_cast<QWidget*>(watched);
+            const QPointF client = w && w->window() ? QPointF(w->mapTo(w->window(), me->position().toPoint())) : me->position();
+            if (m_filter(buttonOf(me->button()), client))
+                return true;
+        }
+        return false;
+    }
+    PressFilter m_filter;
+};
+
+class ActivateObject : public QObject {
+public:
+    ActivateObject(QObject* parent, std::function<void()> handler)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && m_handler)
+            m_handler();
+        return false;
+    }
+    std::function<void()> m_handler;
+};
+
+// At most one filter of a kind a widget, found again by its object name.
+void replaceFilter(QWidget* target, const QString& kind, QObject* fresh)
+{
+    for (QObject* old : target->findChildren<QObject*>(kind, Qt::FindDirectChildrenOnly)) {
+        if (old == fresh)
+            continue;
+        target->removeEventFilter(old);
+        delete old;
+    }
+    if (fresh) {
+        fresh->setObjectName(kind);
+        target->installEventFilter(fresh);
+    }
+}
+
+}
+
+void setPressFilter(Form& form, PressFilter filter)
+{
+    // The scene's widget is the one that receives the presses.
+    QWidget* target = form.scene().nativeWidget();
+    if (!target)
+        return;
+    replaceFilter(target, QStringLiteral("ui.pressFilter"), filter ? new PressFilterObject(target, std::move(filter)) : nullptr);
+}
+
+void setActivateHandler(Form& form, std::function<void()> handler)
+{
+    QWidget* window = form.nativeWidget();
+    if (!window)
+        return;
+    replaceFilter(window, QStringLiteral("ui.activateHandler"), handler ? new ActivateObject(window, std::move(handler)) : nullptr);
+}
+
+void raiseWithoutActivating(Form& other)
+{
+    // Only the stacking: changing the window's flags here would hide and re-show it.
+    if (QWidget* w = other.nativeWidget(); w && w->isVisible())
+        w->raise();
+}
+
+namespace {
+OpenFileDialog::Handler& openHandler()
+{
+    static OpenFileDialog::Handler handler;
+    return handler;
+}
+}
+
+QString OpenFileDialog::execute(Form* owner, const QString& initialFolder, const QString& filter)
+{
+    if (openHandler())
+        return openHandler()(initialFolder, filter);
+    // "Text|*.a;*.b|..." into Qt's "Text (*.a *.b);;..."
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString title = parts[i];
+        const int paren = title.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            title = title.left(paren).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(title, patterns);
+    }
+    QWidget* parent = owner ? owner->nativeWidget() : nullptr;
+    return QFileDialog::getOpenFileName(parent, QString(), initialFolder, filters.join(QStringLiteral(";;")));
+}
+
+void OpenFileDialog::setHandler(Handler handler)
+{
+    openHandler() = std::move(handler);
+}
+
+} // namespace ui

@@ -1,0 +1,666 @@
+#include "video/u_video.h"
+
+#include "common/u_Language.h"
+#include "platform/art/Artwork.h"
+#include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Scene.h"
+#include "platform/ui/WindowHooks.h"
+#include "video/unitDefine.h"
+#include "video/unitSMIUtility.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QThread>
+#include <QTransform>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString CompareFilter = QStringLiteral(
+    "All Image Files (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif|JPG Files (*.jpg)|*.jpg|"
+    "PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|GIF Files (*.gif)|*.gif|TIFF Files (*.tif)|*.tif");
+
+// Releases the engine's frame however the handler ends.
+struct FrameRelease {
+    TDSVideo* Video;
+    ~FrameRelease()
+    {
+        if (Video)
+            Video->FlushFrame();
+    }
+};
+
+}
+
+// ---------------------------------------------------------------------------------------------
+// The live picture
+
+TFramePicture::TFramePicture(ui::Object* parent)
+    : ui::Object(parent)
+{
+    setCursor(Qt::OpenHandCursor);
+}
+
+void TFramePicture::TakeFrame(const QImage& AFrame)
+{
+    // One buffer for the life of a format: a frame of the same size and format is copied into it
+    // in place; nothing else shares it, so writing never reallocates.
+    if (FFrame.size() != AFrame.size() || FFrame.format() != AFrame.format())
+        FFrame = QImage(AFrame.size(), AFrame.format());
+    if (FFrame.bytesPerLine() == AFrame.bytesPerLine())
+        std::memcpy(FFrame.bits(), AFrame.constBits(), size_t(AFrame.sizeInBytes()));
+    else
+        for (int y = 0; y < AFrame.height(); ++y)
+            std::memcpy(FFrame.scanLine(y), AFrame.constScanLine(y), size_t(std::min(FFrame.bytesPerLine(), AFrame.bytesPerLine())));
+    repaint();
+}
+
+void TFramePicture::SetDisableInterpolation(bool AValue)
+{
+    FDisableInterpolation = AValue;
+    repaint();
+}
+
+void TFramePicture::paint(QPainter& painter)
+{
+    if (FFrame.isNull() || width() <= 0 || height() <= 0)
+        return;
+    const QRectF full = localRect();
+    // Only the exposed part: the view clips to what changed, the window to what is on screen.
+    QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() & full : full;
+    if (visible.isEmpty())
+        return;
+    const qreal sx = FFrame.width() / full.width();
+    const qreal sy = FFrame.height() / full.height();
+    // Whole source pixels, so that the smooth filter has its neighbours at the edges.
+    QRectF source(std::floor(visible.x() * sx), std::floor(visible.y() * sy), 0, 0);
+    source.setRight(std::min<qreal>(FFrame.width(), std::ceil(visible.right() * sx)));
+    source.setBottom(std::min<qreal>(FFrame.height(), std::ceil(visible.bottom() * sy)));
+    const QRectF target(source.x() / sx, source.y() / sy, source.width() / sx, source.height() / sy);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !FDisableInterpolation);
+    painter.drawImage(target, FFrame, source);
+}
+
+namespace {
+
+// A sub-tool panel: its skin from the program's artwork, hidden until the toolbar shows it.
+TvxImage* MakePanel(ui::Object* AParent, const QString& AName, float AWidth, float AHeight)
+{
+    auto* panel = new TvxImage(AParent);
+    panel->setName(AName);
+    panel->setSize(AWidth, AHeight);
+    panel->setWrapMode(ui::WrapMode::Stretch);
+    panel->bitmap().setImage(art::render(QStringLiteral("video/") + AName, QSize(int(AWidth), int(AHeight))));
+    panel->setVisible(false);
+    return panel;
+}
+
+TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float ASize)
+{
+    auto* button = new TvxBitmapStateButton(AParent);
+    const QString name = QStringLiteral("video/") + AName;
+    const QSize size { int(ASize), int(ASize) };
+    button->setName(AName);
+    button->setBounds(X, Y, ASize, ASize);
+    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
+    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
+    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
+    return button;
+}
+
+// A pick mark over a record button; it lets the mouse through to the button.
+TvxImage* MakePick(ui::Object* AButton, const QString& AName)
+{
+    auto* pick = new TvxImage(AButton);
+    pick->setName(AName);
+    pick->setAlign(ui::Align::Contents);
+    pick->setHitTest(false);
+    pick->setWrapMode(ui::WrapMode::Stretch);
+    pick->bitmap().setImage(art::render(QStringLiteral("video/") + AName, QSize(int(AButton->width()), int(AButton->height()))));
+    return pick;
+}
+
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+TVideoForm::TVideoForm(std::unique_ptr<TDSCaptureLayer> ALayer)
+{
+    // The scene filling the window; its root is the background.
+    Root1 = &scene().root();
+    Root1->setName(QStringLiteral("Root1"));
+    ui::setPressFilter(*this, [this](ui::MouseButton b, QPointF p) { return SceneWndProc(b, p); });
+
+    LayoutDual = new TvxLayout(Root1);
+    LayoutDual->setName(QStringLiteral("LayoutDual"));
+    LayoutDual->setWidth(479);
+    imgCompare = new ui::ImageViewer(LayoutDual);
+    imgCompare->setName(QStringLiteral("imgCompare"));
+    imgCompare->setCursor(Qt::PointingHandCursor);
+    pnlCompare = MakePanel(LayoutDual, QStringLiteral("pnlCompare"), 214, 55);
+    pnlCompare->setVisible(true);
+    vxBtnCompareOpen = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareOpen"), 8, 8, 40);
+    vxBtnCompareZoomIn = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareZoomIn"), 60, 8, 40);
+    vxBtnCompareZoomOut = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareZoomOut"), 112, 8, 40);
+    vxBtnCompareEscape = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareEscape"), 163, 8, 40);
+
+    Splitter = new ui::Splitter(Root1);
+    Splitter->setName(QStringLiteral("Splitter"));
+    Splitter->setAlign(ui::Align::Left);
+    Splitter->setMinSize(100);
+    Splitter->setPane(LayoutDual);
+
+    sbVideo = new TvxLayout(Root1);
+    sbVideo->setName(QStringLiteral("sbVideo"));
+    sbVideo->setAlign(ui::Align::Client);
+    sbVideo->setClipChildren(true);
+    LayoutFrame = new TvxLayout(sbVideo);
+    LayoutFrame->setName(QStringLiteral("LayoutFrame"));
+    ImgFrame = new TFramePicture(LayoutFrame);
+    ImgFrame->setName(QStringLiteral("ImgFrame"));
+
+    pnlMovie = MakePanel(sbVideo, QStringLiteral("pnlMovie"), 213, 55);
+    vxBtnMovieRecord = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieRecord"), 5, 5, 45);
+    vxBtnMoviePause = MakeButton(pnlMovie, QStringLiteral("vxBtnMoviePause"), 57, 5, 45);
+    vxBtnMoviePause->setVisible(false);
+    vxBtnMoviePlay = MakeButton(pnlMovie, QStringLiteral("vxBtnMoviePlay"), 109, 5, 45);
+    vxBtnMovieStop = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieStop"), 57, 5, 45);
+    vxBtnMovieEscape = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieEscape"), 161, 5, 45);
+    imgPickMovieRecord = MakePick(vxBtnMovieRecord, QStringLiteral("imgPickMovieRecord"));
+    imgPickMoviePause = MakePick(vxBtnMoviePause, QStringLiteral("imgPickMoviePause"));
+    imgPickMoviePlay = MakePick(vxBtnMoviePlay, QStringLiteral("imgPickMoviePlay"));
+    imgPickMovieStop = MakePick(vxBtnMovieStop, QStringLiteral("imgPickMovieStop"));
+    // The area and OCR sub-tools: their panels stand here; their tools come with area selection.
+    pnlAreaAF = MakePanel(sbVideo, QStringLiteral("pnlAreaAF"), 214, 55);
+    pnlAreaEbook = MakePanel(sbVideo, QStringLiteral("pnlAreaEbook"), 161, 110);
+    pnlAreaTTS = MakePanel(sbVideo, QStringLiteral("pnlAreaTTS"), 214, 110);
+    pnlOCRSub = MakePanel(sbVideo, QStringLiteral("pnlOCRSub"), 161, 110);
+
+    tmrDelayedAF.setInterval(3000);
+    tmrDelayedAF.setEnabled(false);
+    tmrDelayedAF.OnTimer = [this] { core::guarded([this] { tmrDelayedAFTimer(); }); };
+
+    OnShow = [this] { FormShow(); };
+    OnClose = [this](ui::CloseAction& a) { FormClose(a); };
+    ui::setActivateHandler(*this, [this] { core::guarded([this] { FormActivate(); }); });
+
+    // The grid overlay over everything; the toolbar shows and hides it.
+    FGridShape = new TGridShape(Root1);
+    FGridShape->setAlign(ui::Align::Contents);
+    FGridShape->setHitTest(false);
+    FGridShape->setStrokeThickness(3);
+    FGridShape->setStroke(ui::Brush::solid(QColor::fromRgba(0xFF6666FF)));
+    FGridShape->setStrokeDash(Qt::SolidLine);
+    FGridShape->setFill(ui::Brush::none());
+    FGridShape->SetGridColCount(3);
+    FGridShape->SetGridRowCount(3);
+    // The sub-tool panels can be dragged by the left button.
+    FDragger = std::make_unique<TvxObjectDragger>(Root1, &scene());
+    for (ui::Object* panel : { static_cast<ui::Object*>(pnlCompare), static_cast<ui::Object*>(pnlMovie),
+             static_cast<ui::Object*>(pnlAreaAF), static_cast<ui::Object*>(pnlAreaEbook),
+             static_cast<ui::Object*>(pnlAreaTTS), static_cast<ui::Object*>(pnlOCRSub) })
+        FDragger->RegistObject(panel);
+
+    InitWindow();
+    InitVideo(std::move(ALayer));
+    InitLayout();
+    InitToolButtons();
+    ShowMoviePick(vxBtnMovieStop);
+}
+
+TVideoForm::~TVideoForm()
+{
+    tmrDelayedAF.setEnabled(false);
+    FDSVideo.reset();
+    FDragger.reset();
+    ui::setPressFilter(*this, nullptr);
+    ui::setActivateHandler(*this, nullptr);
+}
+
+void TVideoForm::InitWindow()
+{
+    setCaption(QStringLiteral("VornView_AF(Video)"));
+    // Its own task-bar entry, apart from the toolbar's.
+    setShowInTaskbar(true);
+    const QRect area = ui::workArea();
+    setBounds(0, 0, area.width(), area.height());
+    if (Config)
+        SetBackground(Config->DefaultConfig.BackgroundColor);
+}
+
+void TVideoForm::InitVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
+{
+    FDSVideo = std::make_unique<TDSVideo>(std::move(ALayer));
+    FDSVideo->SetOnFrame([this](TDSVideo* s, const QImage& f) { FrameReceived(s, f); });
+    if (FDSVideo->AudioDeviceCount() > 0) {
+        FDSVideo->SetAudioDeviceIndex(0);
+        if (FDSVideo->AudioFormatCount() > 0)
+            FDSVideo->SetAudioFormatIndex(0);
+    }
+    FFirst = true;
+    FNavigationWidth = 10;
+    FNavigationHeight = 10;
+    SetModeArea(false);
+    if (Config) {
+        SetImageInterpolation(Config->DefaultConfig.ImageInterpolation);
+        SetZoom(Config->DefaultConfig.ZoomValue);
+    }
+}
+
+void TVideoForm::InitLayout()
+{
+    LayoutDual->setAlign(ui::Align::Left);
+    imgCompare->setAlign(ui::Align::Client);
+    imgCompare->setShowScrollBars(false);
+    pnlCompare->bringToFront();
+    LayoutFrame->setSize(sbVideo->width(), sbVideo->height());
+    LayoutFrame->setAlign(ui::Align::Client);
+    LayoutFrame->setHitTest(true);
+    auto wheel = [this](ui::Object*, ui::ShiftState, int delta, bool& handled) {
+        MouseWheelZoom(delta, FLastPointer);
+        handled = true;
+    };
+    LayoutFrame->OnMouseWheel = wheel;
+    ImgFrame->OnMouseWheel = wheel;
+    ImgFrame->setAutoCapture(true);
+    ImgFrame->OnMouseDown = [this](ui::Object*, ui::MouseButton b, ui::ShiftState, float x, float y) { ImgFrameMouseDown(b, x, y); };
+    ImgFrame->OnMouseMove = [this](ui::Object*, ui::ShiftState, float x, float y) { ImgFrameMouseMove(x, y); };
+    ImgFrame->OnMouseUp = [this](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ImgFrameMouseUp(); };
+    // The wheel carries no position: the last pointer position on the scene stands for it.
+    scene().addMouseWatcher([this](const ui::SceneMouseEvent& e) { FLastPointer = e.position; });
+}
+
+void TVideoForm::InitToolButtons()
+{
+    struct Entry {
+        TvxBitmapStateButton* Button;
+        int Tag;
+        QString Hint;
+    };
+    const bool haveLanguage = Language != nullptr;
+    auto hint = [&](auto pick) { return haveLanguage ? pick() : QString(); };
+    const Entry entries[] = {
+        { vxBtnCompareOpen, 1, hint([] { return Language->Hint_SubCompare().BtnOpen; }) },
+        { vxBtnCompareZoomIn, 2, hint([] { return Language->Hint_SubCompare().BtnZoomIn; }) },
+        { vxBtnCompareZoomOut, 3, hint([] { return Language->Hint_SubCompare().BtnZoomOut; }) },
+        { vxBtnCompareEscape, 4, hint([] { return Language->Hint_SubCompare().BtnExit; }) },
+        { vxBtnMovieRecord, 5, hint([] { return Language->Hint_SubMovie().BtnRecord; }) },
+        { vxBtnMoviePause, 6, hint([] { return Language->Hint_SubMovie().BtnPause; }) },
+        { vxBtnMoviePlay, 7, hint([] { return Language->Hint_SubMovie().BtnPlay; }) },
+        { vxBtnMovieStop, 8, hint([] { return Language->Hint_SubMovie().BtnStop; }) },
+        { vxBtnMovieEscape, 9, hint([] { return Language->Hint_SubCompare().BtnExit; }) },
+    };
+    for (const Entry& e : entries) {
+        e.Button->setTag(e.Tag);
+        e.Button->setHint(e.Hint);
+        e.Button->setShowHint(true);
+        e.Button->OnClick = [this](ui::Object* s) { core::guarded([this, s] { ToolButtonClick(s); }); };
+    }
+}
+
+void TVideoForm::ToolButtonClick(ui::Object* Sender)
+{
+    switch (Sender->tag()) {
+    case 1:
+        OpenCompareImage();
+        break;
+    case 2:
+        CompareZoomIn();
+        break;
+    case 3:
+        CompareZoomOut();
+        break;
+    case 4:
+        if (CallParentCommand)
+            CallParentCommand(Sender);
+        break;
+    case 5:
+        RecordStart();
+        break;
+    case 6:
+        break;
+    case 7:
+        PlayLastMovie();
+        break;
+    case 8:
+        RecordStop();
+        break;
+    case 9:
+        MovieEscape(Sender);
+        break;
+    default:
+        // The area and OCR tools hand their escapes to the toolbar as well.
+        if ((Sender->tag() == 13 || Sender->tag() == 19 || Sender->tag() == 26) && CallParentCommand)
+            CallParentCommand(Sender);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window behaviour
+
+bool TVideoForm::SceneWndProc(ui::MouseButton AButton, QPointF AClientPos)
+{
+    if (AButton != ui::MouseButton::Left && AButton != ui::MouseButton::Right)
+        return false;
+    // Presses on the screen's outermost pixels are dropped: a touch frame reports its edge there.
+    const QSize screen = ui::screenSize();
+    const int x = int(std::floor(AClientPos.x()));
+    const int y = int(std::floor(AClientPos.y()));
+    return x == 0 || x == screen.width() - 1 || y == 0 || y == screen.height() - 1;
+}
+
+void TVideoForm::FormShow()
+{
+    if (FFirst) {
+        FFirst = false;
+        SetDualScreen(false);
+    }
+}
+
+void TVideoForm::FormActivate()
+{
+    if (hWndOwner)
+        ui::raiseWithoutActivating(*hWndOwner);
+}
+
+void TVideoForm::FormClose(ui::CloseAction& AAction)
+{
+    core::guarded([this] { CloseVideo(); });
+    AAction = ui::CloseAction::Hide;
+}
+
+void TVideoForm::ReportError(const QString& AText)
+{
+    ui::MessageBox::error(AText, caption());
+}
+
+void TVideoForm::FireChange()
+{
+    if (Callback_Change)
+        Callback_Change(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Camera
+
+void TVideoForm::OpenVideo()
+{
+    if (Config)
+        OpenVideoWith(Config->DefaultConfig.VideoDevice, Config->DefaultConfig.VideoFormat);
+}
+
+void TVideoForm::OpenVideoWith(const QString& ADevice, const QString& AFormat)
+{
+    if (!FDSVideo->IsHasTheVideoDevice(ADevice))
+        return;
+    FDSVideo->SetCurrentVideoDevice(ADevice);
+    FDSVideo->SetCurrentVideoFormat(AFormat);
+    try {
+        PlayWithRetries();
+    } catch (const std::exception& e) {
+        // A camera that refuses to run is told to the user; the window stays usable.
+        ReportError(QString::fromUtf8(e.what()));
+        return;
+    }
+    ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+    FireChange();
+}
+
+bool TVideoForm::PlayWithRetries()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (FDSVideo->Play())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void TVideoForm::CloseVideo()
+{
+    FDSVideo->Stop();
+}
+
+void TVideoForm::PauseVideo()
+{
+    try {
+        FDSVideo->Pause();
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TVideoForm::ResumeVideo()
+{
+    try {
+        FDSVideo->Play();
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TVideoForm::ResetDevice()
+{
+    FDSVideo->MakeVideoDeviceList();
+    FDSVideo->MakeAudioDeviceList();
+}
+
+QString TVideoForm::Resolution() const
+{
+    return QString::asprintf("%dX%d", FDSVideo->VideoWidth(), FDSVideo->VideoHeight());
+}
+
+void TVideoForm::tmrDelayedAFTimer()
+{
+    tmrDelayedAF.setEnabled(false);
+    if (DeviceModel == 2 && SMIUtility) {
+        SMIUtility->AutoFocus();
+        QThread::msleep(500);
+        SMIUtility->AutoFocus();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+void TVideoForm::FrameReceived(TDSVideo* Sender, const QImage& AFrame)
+{
+    const FrameRelease release { Sender };
+    ImgFrame->TakeFrame(AFrame);
+    if (Sender->FirstFrameFlag) {
+        Sender->FirstFrameFlag = false;
+        const QPointF s = ImgFrame->scale();
+        ImgFrame->setPosition(float((LayoutFrame->width() - ImgFrame->width() * s.x()) / 2),
+            float((LayoutFrame->height() - ImgFrame->height() * s.y()) / 2));
+        tmrDelayedAF.setEnabled(true);
+    }
+    if (Callback_Navigation)
+        SendNavigation(AFrame);
+}
+
+void TVideoForm::SendNavigation(const QImage& AFrame)
+{
+    // A frame or a thumbnail width of nothing has no thumbnail.
+    if (AFrame.width() <= 0 || AFrame.height() <= 0 || FNavigationWidth <= 0)
+        return;
+    const int h = int(core::Round(double(AFrame.height()) / AFrame.width() * FNavigationWidth));
+    if (h <= 0)
+        return;
+    QImage thumb = AFrame.scaled(FNavigationWidth, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (RotateAngle() != 0)
+        thumb = thumb.transformed(QTransform().rotate(RotateAngle()), Qt::SmoothTransformation);
+    const TexRect view { 0, 0, LayoutFrame->width(), LayoutFrame->height() };
+    Callback_Navigation(thumb, view, ImageRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom, pan, rotation
+
+float TVideoForm::Zoom() const
+{
+    return float(ImgFrame->scale().x());
+}
+
+void TVideoForm::SetZoom(float AValue)
+{
+    if (AValue == Zoom())
+        return;
+    if (AValue > 4.0f)
+        AValue = 4.0f;
+    if (AValue < 0.1f)
+        AValue = 0.1f;
+    const float ratio = AValue / Zoom();
+    const QPointF p = ImgFrame->position();
+    const float nx = float(p.x() + (FCriteria.x() - p.x()) * (1 - ratio));
+    const float ny = float(p.y() + (FCriteria.y() - p.y()) * (1 - ratio));
+    ImgFrame->setScale(AValue);
+    ImgFrame->setPosition(nx, ny);
+    FireChange();
+}
+
+void TVideoForm::ZoomBy(float ADelta)
+{
+    SetZoom(Zoom() + ADelta);
+}
+
+void TVideoForm::MouseWheelZoom(int AWheelDelta, TvxPoint AScenePos)
+{
+    float x = float(AScenePos.x());
+    if (DualScreen())
+        x -= LayoutDual->width() + Splitter->width();
+    FCriteria = TvxPoint(x, AScenePos.y());
+    ZoomBy(AWheelDelta > 0 ? 0.025f : -0.025f);
+}
+
+void TVideoForm::ImgFrameMouseDown(ui::MouseButton Button, float X, float Y)
+{
+    FMoveDown = Button == ui::MouseButton::Left;
+    FMovePos = ImgFrame->localToAbsolute(QPointF(X, Y));
+}
+
+void TVideoForm::ImgFrameMouseMove(float X, float Y)
+{
+    if (!FMoveDown)
+        return;
+    // Screen pixels, whatever the zoom: the picture follows the pointer.
+    const QPointF now = ImgFrame->localToAbsolute(QPointF(X, Y));
+    const QPointF p = ImgFrame->position();
+    ImgFrame->setPosition(float(p.x() + now.x() - FMovePos.x()), float(p.y() + now.y() - FMovePos.y()));
+    FMovePos = now;
+}
+
+void TVideoForm::ImgFrameMouseUp()
+{
+    FMoveDown = false;
+}
+
+float TVideoForm::RotateAngle() const
+{
+    return ImgFrame->rotateAngle();
+}
+
+void TVideoForm::SetRotateAngle(float AValue)
+{
+    ImgFrame->setRotateAngle(AValue);
+}
+
+TexRect TVideoForm::ImageRect() const
+{
+    const QPointF p = ImgFrame->position();
+    const QPointF s = ImgFrame->scale();
+    return TexRect { float(p.x()), float(p.y()), float(ImgFrame->width() * s.x()), float(ImgFrame->height() * s.y()) };
+}
+
+void TVideoForm::SetImagePosition(ui::Object* APanel, ui::Object* AImage, ui::Object* ARect)
+{
+    const QRectF r = ARect->parentRect();
+    const TexRect bounds { float(r.x()), float(r.y()), float(r.width()), float(r.height()) };
+    if (exRectEqual(bounds, TexRect { 0, 0, APanel->width(), APanel->height() }))
+        return;
+    const TexRect i = ImageRect();
+    // A picture of no size has no place to move to.
+    if (i.CX <= 0 || i.CY <= 0 || AImage->width() <= 0 || AImage->height() <= 0)
+        return;
+    const float sx = AImage->width() / i.CX;
+    const float sy = AImage->height() / i.CY;
+    ImgFrame->setPosition(-(bounds.X - float(AImage->position().x())) / sx, -(bounds.Y - float(AImage->position().y())) / sy);
+}
+
+bool TVideoForm::DualScreen() const
+{
+    return Splitter->visible();
+}
+
+void TVideoForm::SetDualScreen(bool AValue)
+{
+    Splitter->setVisible(AValue);
+    LayoutDual->setVisible(AValue);
+}
+
+bool TVideoForm::ImageInterpolation() const
+{
+    return !ImgFrame->DisableInterpolation();
+}
+
+void TVideoForm::SetImageInterpolation(bool AValue)
+{
+    ImgFrame->SetDisableInterpolation(!AValue);
+}
+
+QString TVideoForm::Background() const
+{
+    const QColor c = const_cast<TVideoForm*>(this)->scene().fill();
+    return QStringLiteral("#") + QString::asprintf("%08X", c.rgba());
+}
+
+void TVideoForm::SetBackground(const QString& AValue)
+{
+    if (AValue.trimmed().isEmpty())
+        return;
+    const QColor c = ui::Brush::colorFromText(AValue.trimmed());
+    if (c.isValid())
+        scene().setFill(c);
+}
+
+void TVideoForm::SetModeArea(bool AValue)
+{
+    FModeArea = AValue;
+    // In area mode the picture neither pans nor takes clicks; the frame layout under it does.
+    ImgFrame->setHitTest(!AValue);
+    FMoveDown = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compare view
+
+void TVideoForm::OpenCompareImage()
+{
+    const QString folder = Config ? Config->DefaultConfig.SavePath : QString();
+    const QString file = ui::OpenFileDialog::execute(this, folder, CompareFilter);
+    if (!file.isEmpty())
+        LoadCompareImage(file);
+}
+
+bool TVideoForm::LoadCompareImage(const QString& AFileName)
+{
+    if (imgCompare->loadFromFile(AFileName))
+        return true;
+    ReportError(QStringLiteral("\"%1\" could not be read as a picture.").arg(AFileName));
+    return false;
+}
+
+void TVideoForm::CompareZoomIn()
+{
+    imgCompare->setBitmapScale(imgCompare->bitmapScale() + 0.05f);
+}
+
+void TVideoForm::CompareZoomOut()
+{
+    // The viewer keeps a small positive scale at the bottom.
+    imgCompare->setBitmapScale(imgCompare->bitmapScale() - 0.05f);
+}

@@ -1,0 +1,197 @@
+#pragma once
+#include "common/u_Config.h"
+#include "common/unitBasicObjects.h"
+#include "common/unitexDefine.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ImageViewer.h"
+#include "platform/ui/Aliases.h"
+#include "platform/ui/Splitter.h"
+#include "video/unitDShow.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TVideoForm;
+
+using TvxPoint = QPointF;
+using TNotifyEvent = std::function<void(ui::Object* Sender)>;
+using TVideoFormEvent = std::function<void(TVideoForm* Sender)>;
+// The thumbnail is valid only during the call; the callee copies what it keeps.
+using TCallback_Navigation = std::function<void(const QImage& ABitmap, const TexRect& AViewRect, const TexRect& AShowRect)>;
+using TCallback_StillShot = std::function<void(TVideoForm* Sender, const QString& AFileName)>;
+using TCallback_OnCut = std::function<void(TVideoForm* Sender, const QImage& AvxBitmap)>;
+
+constexpr std::array<int32_t, 7> ResolutionWidths = { 0, 320, 640, 800, 1024, 1600, 2048 };
+constexpr std::array<int32_t, 7> ResolutionHeights = { 0, 240, 480, 600, 768, 1200, 1536 };
+
+// The live picture: the running format's pixel size, shown at Scale, turned by RotateAngle. It
+// paints the frame it holds straight through the scene's transform, only the part that is exposed.
+class TFramePicture : public ui::Object {
+public:
+    explicit TFramePicture(ui::Object* parent = nullptr);
+    // Takes the frame's pixels into the picture's own buffer, which is made anew only when the
+    // frame's size or format changes. The engine refills its one frame slot as soon as the frame is
+    // released, so the picture keeps its own pixels for the repaints between frames.
+    void TakeFrame(const QImage& AFrame);
+    const QImage& Frame() const { return FFrame; }
+    bool DisableInterpolation() const { return FDisableInterpolation; }
+    void SetDisableInterpolation(bool AValue);
+
+protected:
+    void paint(QPainter& painter) override;
+
+private:
+    QImage FFrame;
+    bool FDisableInterpolation = false;
+};
+
+// The window showing the camera's live picture, with zoom, pan, rotation, compare view, stills
+// and recording.
+class TVideoForm : public ui::Form {
+public:
+    // Without a layer the capture engine works on the platform's devices.
+    explicit TVideoForm(std::unique_ptr<TDSCaptureLayer> ALayer = nullptr);
+    ~TVideoForm() override;
+
+    // Camera.
+    void OpenVideo();
+    void OpenVideoWith(const QString& ADevice, const QString& AFormat);
+    void CloseVideo();
+    void PauseVideo();
+    void ResumeVideo();
+    void ResetDevice();
+    TDSVideo* DSVideo() const { return FDSVideo.get(); }
+    QString Resolution() const;
+
+    // Display.
+    float Zoom() const;
+    void SetZoom(float AValue);
+    void ZoomBy(float ADelta);
+    float RotateAngle() const;
+    void SetRotateAngle(float AValue);
+    bool DualScreen() const;
+    void SetDualScreen(bool AValue);
+    TexRect ImageRect() const;
+    bool ImageInterpolation() const;
+    void SetImageInterpolation(bool AValue);
+    QString Background() const;
+    void SetBackground(const QString& AValue);
+    int32_t NavigationWidth() const { return FNavigationWidth; }
+    void SetNavigationWidth(int32_t AValue) { FNavigationWidth = AValue; }
+    int32_t NavigationHeight() const { return FNavigationHeight; }
+    void SetNavigationHeight(int32_t AValue) { FNavigationHeight = AValue; }
+    TvxPoint Criteria() const { return FCriteria; }
+    TGridShape* GridShape() const { return FGridShape; }
+    void SetImagePosition(ui::Object* APanel, ui::Object* AImage, ui::Object* ARect);
+    // The wheel over the picture, with the mouse in scene coordinates.
+    void MouseWheelZoom(int AWheelDelta, TvxPoint AScenePos);
+
+    // Compare view.
+    void OpenCompareImage();
+    bool LoadCompareImage(const QString& AFileName);
+    void CompareZoomIn();
+    void CompareZoomOut();
+
+    // Stills and recordings.
+    void StillShot(const QString& ASavePath, bool AMulti);
+    void ChangeFormatAsStillShot();
+    void ChangeFormatAsRecord();
+    void RestoreVideoFormat();
+    void RecordStart();
+    void PlayLastMovie();
+    void RecordStop();
+    void MovieEscape(ui::Object* Sender);
+    void ShowMoviePick(ui::Object* AButton);
+    QString StillShotFileName() const { return FStillShotFileName; }
+    QString SavedVideoFormat() const { return FSavedVideoFormat; }
+    // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
+    static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
+
+    // Area selection: the toolbar switches it; selection and area tools hang on these.
+    bool ModeArea() const { return FModeArea; }
+    void SetModeArea(bool AValue);
+
+    // The shared click handler of the tool buttons, by the button's tag.
+    void ToolButtonClick(ui::Object* Sender);
+
+    // The toolbar window, kept above this window whenever it is activated.
+    ui::Form* hWndOwner = nullptr;
+    TNotifyEvent CallParentCommand;
+    TVideoFormEvent Callback_Change;
+    TCallback_Navigation Callback_Navigation;
+    TCallback_StillShot OnStillShotCallBack;
+    TNotifyEvent OnEventAreaSelect;
+    TNotifyEvent OnOCRCommand;
+    TCallback_OnCut Callback_OnCut;
+
+    // The scene tree.
+    ui::Object* Root1 = nullptr;
+    TvxLayout* LayoutDual = nullptr;
+    ui::ImageViewer* imgCompare = nullptr;
+    TvxImage* pnlCompare = nullptr;
+    ui::Splitter* Splitter = nullptr;
+    TvxLayout* sbVideo = nullptr;
+    TvxLayout* LayoutFrame = nullptr;
+    TFramePicture* ImgFrame = nullptr;
+    TvxImage* pnlMovie = nullptr;
+    TvxImage* pnlAreaAF = nullptr;
+    TvxImage* pnlAreaEbook = nullptr;
+    TvxImage* pnlAreaTTS = nullptr;
+    TvxImage* pnlOCRSub = nullptr;
+    TvxBitmapStateButton* vxBtnCompareOpen = nullptr;
+    TvxBitmapStateButton* vxBtnCompareZoomIn = nullptr;
+    TvxBitmapStateButton* vxBtnCompareZoomOut = nullptr;
+    TvxBitmapStateButton* vxBtnCompareEscape = nullptr;
+    TvxBitmapStateButton* vxBtnMovieRecord = nullptr;
+    TvxBitmapStateButton* vxBtnMoviePause = nullptr;
+    TvxBitmapStateButton* vxBtnMoviePlay = nullptr;
+    TvxBitmapStateButton* vxBtnMovieStop = nullptr;
+    TvxBitmapStateButton* vxBtnMovieEscape = nullptr;
+    TvxImage* imgPickMovieRecord = nullptr;
+    TvxImage* imgPickMoviePause = nullptr;
+    TvxImage* imgPickMoviePlay = nullptr;
+    TvxImage* imgPickMovieStop = nullptr;
+    core::Timer tmrDelayedAF;
+
+private:
+    void InitWindow();
+    void InitVideo(std::unique_ptr<TDSCaptureLayer> ALayer);
+    void InitLayout();
+    void InitToolButtons();
+    void FrameReceived(TDSVideo* Sender, const QImage& AFrame);
+    void SendNavigation(const QImage& AFrame);
+    bool PlayWithRetries();
+    void tmrDelayedAFTimer();
+    bool SceneWndProc(ui::MouseButton AButton, QPointF AClientPos);
+    void ImgFrameMouseDown(ui::MouseButton Button, float X, float Y);
+    void ImgFrameMouseMove(float X, float Y);
+    void ImgFrameMouseUp();
+    void StillShotReady(TDSVideo* Sender, const QImage& AValue);
+    void ChangeFormatTo(TCaptureResolution AResolution, bool AForStill);
+    void FormActivate();
+    void FormShow();
+    void FormClose(ui::CloseAction& AAction);
+    void FireChange();
+    void ReportError(const QString& AText);
+    QString UniqueStillName(const QString& AName) const;
+
+    std::unique_ptr<TDSVideo> FDSVideo;
+    bool FFirst = true;
+    int32_t FNavigationWidth = 10;
+    int32_t FNavigationHeight = 10;
+    bool FMoveDown = false;
+    TvxPoint FMovePos;
+    TvxPoint FCriteria;
+    bool FModeArea = false;
+    QString FStillShotFileName;
+    QString FSavedVideoFormat;
+    TGridShape* FGridShape = nullptr;
+    std::unique_ptr<TvxObjectDragger> FDragger;
+    TvxPoint FLastPointer;
+};
