@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "platform/core/Application.h"
 #include "platform/core/Guard.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/core/Version.h"
 
 #include <QFile>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     }
     core::Application app(argc, argv);
     core::Application::setTitle(QLatin1String(core::kProgramTitle));
+    core::terminateOnSignals();
     traceToFileWhenAsked();
     int code = 1;
     // A failure before the loop runs is shown like any other, then the program ends.

@@ -105,7 +105,7 @@ TDrawEventArray dragEvents(float x0, float y0, int n = 200)
 
 struct Stroke {
     TKAVRI2DPathModel model;
-    TKAVRI2DPathModel::Frame frame {};
+    TLayerPlacement frame;
     explicit Stroke(TPathKind kind, const TDrawEventArray& input, float width = 4)
         : model(kind)
     {
@@ -286,6 +286,7 @@ static void BM_MemoryBoardLayers500(benchmark::State& state)
         const long before = residentKiB();
         LayerBoard board(500, TPathKind(state.range(0)));
         board.layout.makeScreenshot();
+        board.layout.makeScreenshot(); // shown again at the same size: pictures are kept
         const long after = residentKiB();
         std::size_t points = 0;
         for (auto* l : board.layers)

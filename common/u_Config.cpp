@@ -92,7 +92,7 @@ TConfig::TConfig(const QString& folder, const QString& defaultSavePath)
     c.CloudSite = f.ReadString(str("LINK"), str("CloudSite"), QString());
     c.SlideShow = f.ReadString(str("LINK"), str("SlideShow"), QString());
     c.MenuSizeLarge = f.ReadBool(str("OTHER"), str("MenuSize"), false);
-    c.OCRLanguage = readRange<uint8_t>(f, "OTHER", "OCROption", 0, 0, 1);
+    c.OCRLanguage = readRange(f, "OTHER", "OCROption", ocrKorean, ocrKorean, ocrEnglish);
     c.SearchSiteIndex = f.ReadInteger(str("OTHER"), str("SearchSiteIndex"), 0);
     c.ImageInterpolation = f.ReadBool(str("OTHER"), str("ImageInterpolation"), false);
     const double zoom = f.ReadFloat(str("OTHER"), str("ZoomValue"), 1.0);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "video/unitDefine.h"
+
 // The program's persistent settings: "config.ini", "video.ini" and "ocrconfig.ini" in the user
 // folder. Each object reads its whole file when it is made and writes every key when it goes;
 // in between the program reads and changes the records in memory.
@@ -36,7 +38,7 @@ struct TDefaultConfig {
     QString SlideShow;
     TRotateValue DefaultRotation = rvRotate0;
     bool MenuSizeLarge = false;
-    uint8_t OCRLanguage = 0; // a TOCRLanguage: 0 Korean, 1 English
+    TOCRLanguage OCRLanguage = ocrKorean;
     int32_t SearchSiteIndex = 0;
     bool ImageInterpolation = false;
     float ZoomValue = 1.0f;

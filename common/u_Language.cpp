@@ -36,6 +36,19 @@ bool TLanguage::LoadINI(const ini::IniFile& file)
     return true;
 }
 
+bool TLanguage::SaveINI()
+{
+    ini::IniFile file(FFileName);
+    for (const Entry& e : Entries())
+        file.WriteString(QLatin1String(e.Section), QLatin1String(e.Key), e.Field(*this));
+    const Tu_VornViewTTS& tts = Fu_VornViewTTS;
+    const QString section = QLatin1String(SpeechSection);
+    file.WriteInteger(section, QStringLiteral("SpeechCount"), tts.SpeechCount);
+    for (int i = 0; i < static_cast<int>(tts.SpeechIndex.size()) && i < tts.SpeechCount; ++i)
+        file.WriteString(section, QStringLiteral("SpeechIndex%1").arg(i), tts.SpeechIndex[i]);
+    return file.UpdateFile();
+}
+
 QString TLanguage::FormatFileSaveTime(const QTime& time) const
 {
     return ::FormatFileSaveTime(FFileSaveFormatStr, time);

@@ -142,6 +142,8 @@ public:
     TLanguage& operator=(const TLanguage&) = delete;
 
     bool LoadINI(const ini::IniFile& file);
+    // Writes every text back to the file it was read from; false when that failed.
+    bool SaveINI();
     const QString& FileName() const { return FFileName; }
 
     const QString& Language() const { return FLanguage; }

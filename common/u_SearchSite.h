@@ -74,6 +74,7 @@ private:
 extern std::unique_ptr<TSearchSite> SearchSite;
 
 namespace u_SearchSite {
+// The site list lives in the unit of the basic objects; its initialisation calls these.
 void Initialization();
 // Frees SearchSite, which writes "SearchSite.lst".
 void Finalization();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPen>
+#include <QStandardPaths>
 
 namespace {
 
@@ -37,8 +38,13 @@ bool DeleteFolder(const QString& APath, bool AAllowUndo)
             return QFile::remove(abs);
         if (!info.isDir())
             return false;
-        if (AAllowUndo)
+        if (AAllowUndo) {
+            // Without the data folder the trash would be made in the current folder.
+            const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (data.isEmpty() || !QDir().mkpath(data))
+                return false;
             return QFile::moveToTrash(abs);
+        }
         return QDir(abs).removeRecursively();
     } catch (...) {
         return false;
@@ -68,30 +74,11 @@ void TKAVRISelection::paint(QPainter& APainter)
 }
 
 TKAVRI2DMsg::TKAVRI2DMsg(ui::Object* AParent)
-    : ui::Object(AParent)
+    : ui::Rectangle(AParent)
+    , FText(new ui::Text(this))
 {
-}
-
-void TKAVRI2DMsg::SetText(const QString& AValue)
-{
-    if (AValue == FText)
-        return;
-    FText = AValue;
-    repaint();
-}
-
-void TKAVRI2DMsg::SetFill(uint32_t AValue)
-{
-    FFill = AValue;
-    repaint();
-}
-
-void TKAVRI2DMsg::paint(QPainter& APainter)
-{
-    APainter.setRenderHint(QPainter::Antialiasing);
-    APainter.setPen(Qt::NoPen);
-    APainter.setBrush(QColor::fromRgba(FFill));
-    APainter.drawRoundedRect(localRect(), 5, 5);
-    APainter.setPen(QColor::fromRgba(0xFF000000));
-    APainter.drawText(localRect(), Qt::AlignCenter, FText);
+    setRadius(5, 5);
+    FText->setAlign(ui::Align::Client);
+    FText->setText(QString());
+    FText->setFill(ui::Brush::solid(QColor::fromRgba(0xFF000000)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small engine classes shared by the canvas and its draw threads.
 #include "platform/ui/Object.h"
+#include "platform/ui/Rectangle.h"
+#include "platform/ui/Text.h"
 
 #include <QString>
 
@@ -24,24 +26,17 @@ private:
     bool FHideSelection = false;
 };
 
-// The canvas's busy box: a rounded box with one line of black text in its middle. Size, place,
+// The canvas's busy box: a rounded box with one line of black text filling it. Size, place,
 // fill and visibility are the owner's.
-class TKAVRI2DMsg : public ui::Object {
+class TKAVRI2DMsg : public ui::Rectangle {
 public:
     explicit TKAVRI2DMsg(ui::Object* AParent = nullptr);
 
-    QString Text() const { return FText; }
-    void SetText(const QString& AValue);
-    // ARGB fill of the box.
-    uint32_t Fill() const { return FFill; }
-    void SetFill(uint32_t AValue);
-
-protected:
-    void paint(QPainter& APainter) override;
+    QString Text() const { return FText->text(); }
+    void SetText(const QString& AValue) { FText->setText(AValue); }
 
 private:
-    QString FText;
-    uint32_t FFill = 0xFFFFFFFF;
+    ui::Text* FText; // a child: freed with the box
 };
 
 // Deletes a folder with everything in it; with AAllowUndo it goes to the desktop's trash

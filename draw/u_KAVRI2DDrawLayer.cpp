@@ -23,7 +23,7 @@ constexpr float HitSlack = 10.0f;
 // ---- TKAVRI2DLayer ----
 
 TKAVRI2DLayer::TKAVRI2DLayer(TLayerType AType, ui::Object* AParent)
-    : ui::Object(AParent)
+    : ui::Layout(AParent)
     , FLayerType(AType)
 {
     setHitTest(false);
@@ -54,7 +54,7 @@ std::unique_ptr<gfx::Bitmap> TKAVRI2DLayer::SnapShot() const
     if (w == 0 || h == 0)
         return out;
     // The screenshot is unturned and whole pixels larger; what lies beyond the rounded size is cut.
-    const QImage shot = makeScreenshot().image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shot = makeScreenshot();
     out->setImage(shot.copy(0, 0, w, h));
     if (rotateAngle() != 0.0f)
         out->rotate(rotateAngle());
@@ -147,7 +147,7 @@ void TKAVRI2DLayerPath::SetDrawInfo(const TDrawInfo& AValue)
 
 void TKAVRI2DLayerPath::SetDrawEvent(const TDrawEventArray& AValue)
 {
-    TKAVRI2DPathModel::Frame f {};
+    TLayerPlacement f;
     if (!FModel.SetDrawEvent(AValue, f))
         return;
     setSize(f.Width, f.Height);
@@ -229,8 +229,12 @@ void TKAVRI2DLayerPath::paint(QPainter& APainter)
     }
     const QTransform wt = APainter.worldTransform();
     const bool upright = wt.m12() == 0 && wt.m21() == 0 && wt.m11() > 0 && wt.m22() > 0;
-    if (upright && !cache.WouldKeep(this, std::size_t(size.width()) * std::size_t(size.height()) * 4)) {
-        // Not to be kept: painted straight onto the target, with no picture in between.
+    // A picture pays only when the layer is shown again at the same size: the first paint after
+    // a zoom or a change goes straight onto the target, so does one that would not be kept.
+    const bool again = FLastPaintSize == size && FLastPaintVersion == FVersion;
+    FLastPaintSize = size;
+    FLastPaintVersion = FVersion;
+    if (upright && (!again || !cache.WouldKeep(this, std::size_t(size.width()) * std::size_t(size.height()) * 4))) {
         APainter.save();
         APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
         APainter.setClipRect(QRectF(0, 0, width() * wt.m11(), height() * wt.m22()), Qt::IntersectClip);

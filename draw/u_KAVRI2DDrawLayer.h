@@ -8,8 +8,9 @@
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
 
 #include "platform/gfx/Bitmap.h"
-#include "platform/ui/Object.h"
+#include "platform/ui/Layout.h"
 
+#include <QSize>
 #include <QString>
 #include <QTransform>
 
@@ -28,7 +29,7 @@ enum TLayerType : uint8_t {
     ltImage
 };
 
-class TKAVRI2DLayer : public ui::Object {
+class TKAVRI2DLayer : public ui::Layout {
 public:
     ~TKAVRI2DLayer() override;
 
@@ -147,6 +148,8 @@ private:
 
     TKAVRI2DPathModel FModel;
     uint64_t FVersion = 1;
+    QSize FLastPaintSize;
+    uint64_t FLastPaintVersion = 0;
 };
 
 class TKAVRI2DLayerPen : public TKAVRI2DLayerPath {

@@ -94,7 +94,7 @@ TvgRect TKAVRI2DPathModel::EraserSquare(TvgPoint p2, float AWidth)
     return {p2.X - AWidth / 2.0f, p2.Y - AWidth / 2.0f, p2.X + AWidth / 2.0f, p2.Y + AWidth / 2.0f};
 }
 
-bool TKAVRI2DPathModel::SetDrawEvent(const TDrawEventArray& AInput, Frame& AFrame)
+bool TKAVRI2DPathModel::SetDrawEvent(const TDrawEventArray& AInput, TLayerPlacement& AFrame)
 {
     if (AInput.empty())
         return false;

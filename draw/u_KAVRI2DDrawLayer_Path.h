@@ -5,6 +5,7 @@
 // The picture is painted from the points at whatever resolution it is shown, so a stroke costs
 // memory in proportion to its points, never to its area.
 #include "draw/u_KAVRI2DDrawDefine.h"
+#include "draw/u_KAVRI2DDrawLayer_Geometry.h"
 
 #include <QPainterPath>
 #include <QTransform>
@@ -43,10 +44,7 @@ public:
 
     // Builds the stored points from a finished stroke's input points and works out the frame that
     // holds them with half a stroke width to spare. An empty array changes nothing (false).
-    struct Frame {
-        float X, Y, Width, Height;
-    };
-    bool SetDrawEvent(const TDrawEventArray& AInput, Frame& AFrame);
+    bool SetDrawEvent(const TDrawEventArray& AInput, TLayerPlacement& AFrame);
 
     // The stored points, relative to (MinX, MinY), in layer units.
     const TDrawEventArray& DrawEvent() const { return FDrawEvent; }
@@ -57,12 +55,6 @@ public:
     float PathHeight() const { return FPathHeight; }
     float MinX() const { return FMinX; }
     float MinY() const { return FMinY; }
-    // For a layer rebuilt from a page file whose frame was stored apart from its points.
-    void SetPathSize(float AWidth, float AHeight)
-    {
-        FPathWidth = AWidth;
-        FPathHeight = AHeight;
-    }
 
     // AFrameToScene maps the layer's own coordinates (0, 0)-(AWidth, AHeight) to the scene; the
     // stored points are first stretched by the size change since they were set.

@@ -24,33 +24,24 @@ void call(const F& f, A&&... args)
 // ---- handles ----
 
 TKAVRI2dDrawCircle::TKAVRI2dDrawCircle(ui::Object* AParent)
-    : ui::Object(AParent)
+    : ui::Circle(AParent)
 {
     setSize(SelectionHandleSize, SelectionHandleSize);
+    setFill(ui::Brush::solid(QColor::fromRgba(0xFFFF0000)));
+    setStroke(ui::Brush::none());
     setOpacity(0.5f);
     setAutoCapture(true);
 }
 
-void TKAVRI2dDrawCircle::paint(QPainter& APainter)
-{
-    APainter.setRenderHint(QPainter::Antialiasing);
-    APainter.setPen(Qt::NoPen);
-    APainter.setBrush(QColor::fromRgba(0xFFFF0000));
-    APainter.drawEllipse(localRect());
-}
-
 TKAVRI2dDrawRectangle::TKAVRI2dDrawRectangle(ui::Object* AParent)
-    : ui::Object(AParent)
+    : ui::Rectangle(AParent)
 {
     setSize(SelectionHandleSize, SelectionHandleSize);
+    setFill(ui::Brush::solid(QColor::fromRgba(0xFF0000FF)));
+    setStroke(ui::Brush::none());
     setOpacity(0.5f);
     setHitTest(false);
     setAlign(ui::Align::BottomRight);
-}
-
-void TKAVRI2dDrawRectangle::paint(QPainter& APainter)
-{
-    APainter.fillRect(localRect(), QColor::fromRgba(0xFF0000FF));
 }
 
 TKAVRI2DSelectionCloseButton::TKAVRI2DSelectionCloseButton(ui::Object* AParent)

@@ -6,7 +6,9 @@
 // owner through ten callbacks.
 #include "draw/u_KAVRI2DDrawSelection_Geometry.h"
 
+#include "platform/ui/Circle.h"
 #include "platform/ui/Object.h"
+#include "platform/ui/Rectangle.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -23,22 +25,16 @@ using TCallback_Rotate_Down = std::function<void(TKAVRI2DDrawSelection* Sender, 
 using TSelectionNotifyEvent = std::function<void(TKAVRI2DDrawSelection* Sender)>;
 
 // The rotate handle: a half-transparent red circle.
-class TKAVRI2dDrawCircle : public ui::Object {
+class TKAVRI2dDrawCircle : public ui::Circle {
 public:
     explicit TKAVRI2dDrawCircle(ui::Object* AParent);
     QPointF DownPoint; // the press point, handle coordinates
-
-protected:
-    void paint(QPainter& APainter) override;
 };
 
 // The resize handle: a half-transparent blue square that lets presses through to the frame.
-class TKAVRI2dDrawRectangle : public ui::Object {
+class TKAVRI2dDrawRectangle : public ui::Rectangle {
 public:
     explicit TKAVRI2dDrawRectangle(ui::Object* AParent);
-
-protected:
-    void paint(QPainter& APainter) override;
 };
 
 // The delete button in the top-right corner.

@@ -6,6 +6,7 @@
 #include "platform/capture/Pipeline.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
+#include "platform/ui/TrackBar.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -664,7 +665,7 @@ void TDSVideo::RefreshPropertyRanges()
     }
 }
 
-void TDSVideo::SyncPropertyControl(tagVideoProcAmpProperty AProperty, TDSTrackBar* vgCtrl, bool AOldEventReplaced)
+void TDSVideo::SyncPropertyControl(tagVideoProcAmpProperty AProperty, TvxCustomTrack* vgCtrl, bool AOldEventReplaced)
 {
     if (!vgCtrl || FLockPropertyCtrl || AProperty < 0 || AProperty >= VideoPropertyCount)
         return;
@@ -676,29 +677,29 @@ void TDSVideo::SyncPropertyControl(tagVideoProcAmpProperty AProperty, TDSTrackBa
         if (bound != FCtrl.end())
             FOldChangeEvent[index] = FOldChangeEvent[size_t(bound - FCtrl.begin())];
         else
-            FOldChangeEvent[index] = vgCtrl->OnChange();
+            FOldChangeEvent[index] = vgCtrl->OnChange;
     }
     const TVideoProperty& record = FProperty[index];
-    vgCtrl->SetTag(AProperty);
-    vgCtrl->SetMin(float(record.Min));
-    vgCtrl->SetMax(float(record.Max));
-    vgCtrl->SetValue(float(record.Value));
-    vgCtrl->SetOnChange([this, vgCtrl] { TrackChange(vgCtrl); });
+    vgCtrl->setTag(AProperty);
+    vgCtrl->setMin(float(record.Min));
+    vgCtrl->setMax(float(record.Max));
+    vgCtrl->setValue(float(record.Value));
+    vgCtrl->OnChange = [this, vgCtrl](ui::Object*) { TrackChange(vgCtrl); };
     for (auto& ctrl : FCtrl)
         if (ctrl == vgCtrl)
             ctrl = nullptr;
     FCtrl[index] = vgCtrl;
 }
 
-void TDSVideo::TrackChange(TDSTrackBar* Sender)
+void TDSVideo::TrackChange(TvxCustomTrack* Sender)
 {
-    const int tag = Sender->Tag();
+    const intptr_t tag = Sender->tag();
     if (tag < 0 || tag >= VideoPropertyCount)
         return;
     // Halves go to the even neighbour: 12.5 sets 12, 13.5 sets 14.
-    SetProperty(tag, int32_t(core::Round(double(Sender->Value()))));
+    SetProperty(int(tag), int32_t(core::Round(double(Sender->value()))));
     if (FOldChangeEvent[size_t(tag)])
-        FOldChangeEvent[size_t(tag)]();
+        FOldChangeEvent[size_t(tag)](Sender);
 }
 
 void TDSVideo::PushProperty()

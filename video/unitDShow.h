@@ -97,19 +97,12 @@ public:
 
 std::unique_ptr<TDSCaptureLayer> MakePlatformCaptureLayer();
 
-// A track bar the engine binds to a picture property; the toolbar's HUD track bar is adapted to it.
-class TDSTrackBar {
-public:
-    virtual ~TDSTrackBar() = default;
-    virtual int Tag() const = 0;
-    virtual void SetTag(int ATag) = 0;
-    virtual void SetMin(float AValue) = 0;
-    virtual void SetMax(float AValue) = 0;
-    virtual float Value() const = 0;
-    virtual void SetValue(float AValue) = 0; // fires the change handler when the value changes
-    virtual std::function<void()> OnChange() const = 0;
-    virtual void SetOnChange(std::function<void()> AHandler) = 0;
-};
+namespace ui {
+class Object;
+class TrackBar;
+}
+// The track bars the engine binds to picture properties (the toolbar's HUD track bars among them).
+using TvxCustomTrack = ui::TrackBar;
 
 // The hidden window the streaming thread posts its frame and snapshot messages to; they are handled
 // on the GUI thread, and those still queued when it goes are dropped.
@@ -252,7 +245,7 @@ public:
     const TVideoProperty& PropertyRecord(int AIndex) const { return FProperty[size_t(AIndex)]; }
     int32_t SavedProperty(int AIndex) const { return FSave[size_t(AIndex)]; }
 
-    void SyncPropertyControl(tagVideoProcAmpProperty AProperty, TDSTrackBar* vgCtrl, bool AOldEventReplaced);
+    void SyncPropertyControl(tagVideoProcAmpProperty AProperty, TvxCustomTrack* vgCtrl, bool AOldEventReplaced);
     void LockPropertySync() { FLockPropertyCtrl = true; }
     void UnLockPropertySync() { FLockPropertyCtrl = false; }
     void UpdatePropertySync() { RefreshPropertyRanges(); }
@@ -272,10 +265,10 @@ private:
     void DoFrame();
     void DoSnapShot();
     void RefreshPropertyRanges();
-    void TrackChange(TDSTrackBar* Sender);
+    void TrackChange(TvxCustomTrack* Sender);
     QString NextRecordFile() const;
 
-    std::array<std::function<void()>, VideoPropertyCount> FOldChangeEvent;
+    std::array<std::function<void(ui::Object* Sender)>, VideoPropertyCount> FOldChangeEvent;
     bool FAutoUpdateFormat = true;
     QStringList FVideoDevices;
     QStringList FVideoFormats;
@@ -307,6 +300,6 @@ private:
 
     std::array<TVideoProperty, VideoPropertyCount> FProperty {};
     std::array<int32_t, VideoPropertyCount> FSave {};
-    std::array<TDSTrackBar*, VideoPropertyCount> FCtrl {};
+    std::array<TvxCustomTrack*, VideoPropertyCount> FCtrl {};
     bool FLockPropertyCtrl = false;
 };

@@ -124,7 +124,7 @@ bool Bitmap::hasTransparency() const
 
 void Bitmap::rotate(float degrees)
 {
-    if (isEmpty() || degrees == 0)
+    if (isEmpty() || degrees == 0 || !std::isfinite(degrees))
         return;
     QTransform turn;
     turn.rotate(degrees);

@@ -198,10 +198,12 @@ void Canvas::clearRect(const QRectF& r, Color color)
 {
     QImage& image = m_target->target();
     const QRectF n = r.normalized();
-    const int x0 = std::max(0, int(std::lround(n.left())));
-    const int y0 = std::max(0, int(std::lround(n.top())));
-    const int x1 = std::min(image.width(), int(std::lround(n.right())));
-    const int y1 = std::min(image.height(), int(std::lround(n.bottom())));
+    // Held to the picture before rounding, so that far-off coordinates cannot overflow.
+    auto edge = [](double v, int limit) { return int(std::lround(std::clamp(v, 0.0, double(limit)))); };
+    const int x0 = edge(n.left(), image.width());
+    const int y0 = edge(n.top(), image.height());
+    const int x1 = edge(n.right(), image.width());
+    const int y1 = edge(n.bottom(), image.height());
     const uint32_t value = qPremultiply(color);
     for (int y = y0; y < y1; ++y)
         std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + x0, std::max(0, x1 - x0), value);

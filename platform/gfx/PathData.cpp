@@ -179,7 +179,7 @@ bool PathData::setData(const QString& text)
     while (!in.atEnd()) {
         if (!in.atCommand())
             return false;
-        QChar command = in.takeCommand();
+        const QChar command = in.takeCommand();
         const bool relative = command.isLower();
         const QChar upper = command.toUpper();
         if (m_points.empty() && upper != u'M')
@@ -189,7 +189,7 @@ bool PathData::setData(const QString& text)
             if (!in.number(x) || !in.number(y))
                 return false;
             p = relative ? current + QPointF(x, y) : QPointF(x, y);
-            return true;
+            return std::isfinite(p.x()) && std::isfinite(p.y()); // relative steps can run past any number
         };
         if (upper == u'Z') {
             m_points.push_back({ Kind::Close, start });
@@ -221,12 +221,12 @@ bool PathData::setData(const QString& text)
                 line(p);
                 break;
             case 'H':
-                if (!in.number(v))
+                if (!in.number(v) || !std::isfinite(relative ? current.x() + v : v))
                     return false;
                 line(QPointF(relative ? current.x() + v : v, current.y()));
                 break;
             case 'V':
-                if (!in.number(v))
+                if (!in.number(v) || !std::isfinite(relative ? current.y() + v : v))
                     return false;
                 line(QPointF(current.x(), relative ? current.y() + v : v));
                 break;
@@ -234,7 +234,6 @@ bool PathData::setData(const QString& text)
                 if (!point(c1) || !point(c2) || !point(p))
                     return false;
                 cubic(c1, c2, p); // relative points all refer to the segment's start
-
                 break;
             case 'S': {
                 const QPointF reflected = (lastCommand == u'C' || lastCommand == u'S') ? 2 * current - lastControl : current;

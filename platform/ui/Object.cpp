@@ -158,6 +158,9 @@ void Object::setVisible(bool on)
         return;
     m_visible = on;
     m_item->setVisible(on);
+    if (!on)
+        if (Scene* s = scene())
+            s->hidden(this);
     if (m_parent && m_align != Align::None)
         m_parent->realign();
 }
@@ -391,20 +394,33 @@ QRectF Object::parentRect() const { return m_item->mapRectToParent(localRect());
 
 Object* Object::objectAtPoint(QPointF scenePoint)
 {
+    bool invertible = false;
+    const QTransform toLocal = m_item->sceneTransform().inverted(&invertible);
+    return invertible ? hitAt(toLocal.map(scenePoint)) : nullptr;
+}
+
+Object* Object::hitAt(QPointF local)
+{
     if (!m_visible)
         return nullptr;
-    bool invertible = false;
-    const QPointF local = m_item->sceneTransform().inverted(&invertible).map(scenePoint);
-    if (!invertible)
-        return nullptr;
-    const QRectF r = localRect();
-    const bool inside = local.x() >= r.left() && local.x() <= r.right() && local.y() >= r.top()
-        && local.y() <= r.bottom();
+    const bool inside = local.x() >= 0 && local.x() <= m_width && local.y() >= 0 && local.y() <= m_height;
     if (m_clipChildren && !inside)
         return nullptr;
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        if (Object* hit = (*it)->objectAtPoint(scenePoint))
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        Object* child = *it;
+        // Children are mostly neither turned nor scaled: then the point only moves by the position.
+        QPointF inChild = local - child->m_position;
+        const QTransform& t = child->m_item->transform();
+        if (!t.isIdentity()) {
+            bool invertible = false;
+            const QTransform back = t.inverted(&invertible);
+            if (!invertible)
+                continue;
+            inChild = back.map(inChild);
+        }
+        if (Object* hit = child->hitAt(inChild))
             return hit;
+    }
     return inside && m_hitTest ? this : nullptr;
 }
 
@@ -412,7 +428,7 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
-gfx::Bitmap Object::makeScreenshot() const
+QImage Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));
     const int h = static_cast<int>(std::ceil(m_height));
@@ -423,7 +439,7 @@ gfx::Bitmap Object::makeScreenshot() const
     painter.setOpacity(m_opacity);
     paintTree(painter);
     painter.end();
-    return gfx::Bitmap(image);
+    return image;
 }
 
 void Object::paintTree(QPainter& painter) const

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/gfx/Bitmap.h"
-
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QChar>
@@ -150,8 +149,9 @@ public:
     // The left button went down on the object and has not come up yet.
     bool isMouseDown() const { return m_pressed; }
 
-    // The object and its children painted alone into an image of its own size (unturned, unscaled).
-    gfx::Bitmap makeScreenshot() const;
+    // The object and its children painted alone into a picture of its own size (unturned, unscaled),
+    // 32-bit premultiplied ARGB: a gfx::Bitmap takes it as it is.
+    QImage makeScreenshot() const;
     // Asks for a repaint of the object.
     void repaint();
 
@@ -213,6 +213,7 @@ private:
     void parentResized(float dw, float dh);
     void alignChild(Object& child, QRectF& area, const QRectF& full);
     void paintTree(QPainter& painter) const;
+    Object* hitAt(QPointF local);
 
     ObjectItem* m_item = nullptr;
     Object* m_parent = nullptr;

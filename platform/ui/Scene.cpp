@@ -221,6 +221,16 @@ void Scene::forget(Object* object)
         m_focus = {};
 }
 
+void Scene::hidden(Object* object)
+{
+    if (isAncestorOrSelf(object, m_capture.get()))
+        releaseCapture();
+    if (isAncestorOrSelf(object, m_hover.get()))
+        setHovered(nullptr);
+    if (isAncestorOrSelf(object, m_focus.get()))
+        setFocused(nullptr);
+}
+
 void Scene::setFocused(Object* object)
 {
     Object* old = m_focus.get();

@@ -79,6 +79,8 @@ private:
     friend class Object;
     void resize(int w, int h);
     void forget(Object* object);
+    // A hidden object lets go of the mouse, the hover and the focus, with the usual events.
+    void hidden(Object* object);
     void setHovered(Object* object);
     void updateCursor();
 

@@ -41,7 +41,7 @@ TEST(Config, AnEmptyFolderGivesTheDefaultsAndAllKeysAtExit)
         EXPECT_EQ(v.EmailPath, TConfig::DefaultEmailPath());
         EXPECT_EQ(v.DefaultRotation, rvRotate0);
         EXPECT_FALSE(v.MenuSizeLarge);
-        EXPECT_EQ(v.OCRLanguage, 0);
+        EXPECT_EQ(v.OCRLanguage, ocrKorean);
         EXPECT_EQ(v.SearchSiteIndex, 0);
         EXPECT_EQ(v.ZoomValue, 1.0f);
         EXPECT_EQ(v.BackgroundColor, "#FFE0E0E0");
@@ -77,7 +77,7 @@ TEST(Config, EveryKeySurvivesARoundTripAndUnknownKeysStay)
         v.SlideShow = "/usr/bin/show";
         v.DefaultRotation = rvRotate270;
         v.MenuSizeLarge = true;
-        v.OCRLanguage = 1;
+        v.OCRLanguage = ocrEnglish;
         v.SearchSiteIndex = 4;
         v.ImageInterpolation = true;
         v.ZoomValue = 1.1f;
@@ -129,7 +129,7 @@ TEST(Config, StoredTextsReadToTheNearestSoundValue)
         { "[SAVE]\nRecordResolution=0\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.RecordResolution, cr640x480); } },
         { "[SAVE]\nRecordResolution=6\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.RecordResolution, cr800x600); } },
         { "[SAVE]\nDefaultRotation=258\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.DefaultRotation, rvRotate270); } },
-        { "[OTHER]\nOCROption=7\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.OCRLanguage, 1); } },
+        { "[OTHER]\nOCROption=7\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.OCRLanguage, ocrEnglish); } },
         { "[DEVICE]\nDevice=\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.VideoDevice, ""); } },
         { "[SAVE]\nPath=\n", [](const TDefaultConfig& v) { EXPECT_FALSE(v.SavePath.isEmpty()); } },
         { "\x01\xFF\xFE garbage [[[ ===\n\0\0\n", [](const TDefaultConfig& v) { EXPECT_EQ(v.RecordResolution, cr640x480); } },

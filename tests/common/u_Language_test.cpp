@@ -235,3 +235,19 @@ TEST(Language, FormatTextsFillTheirPlaceholders)
     for (const Case& c : cases)
         EXPECT_EQ(FormatLanguageText(c.pattern, c.args), c.expected) << c.pattern.toStdString();
 }
+
+TEST(Language, SavedTextsReadBackTheSame)
+{
+    QTemporaryDir user, app;
+    ASSERT_TRUE(testfiles::WriteBytes(user.filePath("Language.ini"),
+        "[COMMON]\nLanguage=Test\n[VORNVIEWTTS]\nSpeechCount=2\nSpeechIndex0=first\n[Other]\nKept=1\n"));
+    TLanguage l(user.path() + "/", app.path() + "/");
+    ASSERT_TRUE(l.SaveINI());
+    const ini::IniFile written(user.filePath("Language.ini"));
+    EXPECT_EQ(written.ReadString("Other", "Kept", {}), "1");
+    const TLanguage again(written);
+    for (const TLanguage::Entry& e : TLanguage::Entries())
+        EXPECT_EQ(valueOf(again, e), valueOf(l, e)) << e.Section << "/" << e.Key;
+    EXPECT_EQ(again.u_VornViewTTS().SpeechCount, 2);
+    EXPECT_EQ(again.u_VornViewTTS().SpeechIndex, l.u_VornViewTTS().SpeechIndex);
+}

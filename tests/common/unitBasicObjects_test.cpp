@@ -276,7 +276,7 @@ TEST(TGridShape, PaintsTheStretchedPictureUnderTheLines)
     picture.fill(Qt::blue);
     grid.Bitmap() = gfx::Bitmap(picture);
 
-    QImage shot = grid.makeScreenshot().image();
+    QImage shot = grid.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::blue)); // the picture covers the shape
     EXPECT_EQ(shot.pixelColor(88, 58), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::red)); // column line at x = 1 + 30 - 1..1 + 30 + 1
@@ -284,7 +284,7 @@ TEST(TGridShape, PaintsTheStretchedPictureUnderTheLines)
 
     grid.SetShowBitmap(false);
     grid.SetShowGrid(false);
-    shot = grid.makeScreenshot().image();
+    shot = grid.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(10, 10).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(30, 10).alpha(), 0);
 }
@@ -294,7 +294,7 @@ TEST(TGridShape, EmptyPictureIsNotDrawn)
     TGridShape grid;
     grid.setSize(30, 30);
     grid.SetShowGrid(false);
-    EXPECT_EQ(grid.makeScreenshot().image().pixelColor(15, 15).alpha(), 0);
+    EXPECT_EQ(grid.makeScreenshot().pixelColor(15, 15).alpha(), 0);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(RubberBand, DashedOutlineWithoutGripsOrNothingWhenHidden)
 {
     TKAVRISelection band;
     band.setSize(60, 40);
-    const QImage shown = band.makeScreenshot().image();
+    const QImage shown = band.makeScreenshot();
     // Somewhere along the top edge the dashes show in the band's blue; inside, where grips would
     // be drawn, it stays clear.
     bool blue = false;
@@ -99,7 +99,7 @@ TEST(RubberBand, DashedOutlineWithoutGripsOrNothingWhenHidden)
             ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << x << "," << y;
 
     band.SetHideSelection(true);
-    const QImage hidden = band.makeScreenshot().image();
+    const QImage hidden = band.makeScreenshot();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(qAlpha(hidden.pixel(x, y)), 0);
@@ -109,19 +109,42 @@ TEST(BusyBox, ShowsItsTextOnItsFill)
 {
     TKAVRI2DMsg box;
     box.setSize(300, 50);
-    box.SetFill(0xFFE0E0E0);
+    box.setFill(ui::Brush::solid(QColor::fromRgba(0xFFE0E0E0)));
+    box.setStroke(ui::Brush::none());
     EXPECT_EQ(box.Text(), QString());
-    const QImage empty = box.makeScreenshot().image();
+    const QImage empty = box.makeScreenshot();
     EXPECT_EQ(empty.pixel(150, 25), 0xFFE0E0E0u);
     EXPECT_EQ(qAlpha(empty.pixel(0, 0)), qAlpha(empty.pixel(299, 49))); // rounded alike at both ends
     EXPECT_LT(qAlpha(empty.pixel(0, 0)), 255);
 
     box.SetText(QStringLiteral("Loading..."));
     EXPECT_EQ(box.Text(), QStringLiteral("Loading..."));
-    const QImage text = box.makeScreenshot().image();
+    const QImage text = box.makeScreenshot();
     int dark = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 300; ++x)
             dark += qGray(text.pixel(x, y)) < 100;
     EXPECT_GT(dark, 20);
+}
+
+TEST(DeleteFolder, AllowUndoMovesToTheTrash)
+{
+    // A private home and data folder (not made yet), so that the trash is the test's own.
+    QTemporaryDir tmp;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", tmp.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (tmp.path() + "/share").toUtf8());
+    const QString folder = tmp.path() + "/work/temp";
+    makeTree(folder);
+    const bool ok = DeleteFolder(folder, true);
+    const bool trashed = QFileInfo::exists(tmp.path() + "/share/Trash/files/temp/sub/deeper/page.OBT");
+    qputenv("HOME", oldHome);
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(trashed);
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/files/temp"));
 }

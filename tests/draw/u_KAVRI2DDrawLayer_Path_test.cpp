@@ -11,7 +11,7 @@ namespace {
 
 struct Built {
     TKAVRI2DPathModel model;
-    TKAVRI2DPathModel::Frame frame {};
+    TLayerPlacement frame;
     float angle = 0;
 
     Built(TPathKind kind, float thickness, const TDrawEventArray& input, uint32_t color = 0xFF0000FF)
@@ -71,7 +71,7 @@ TEST(PathModel, FrameHoldsThePointsWithHalfAStrokeToSpare)
 TEST(PathModel, EmptyInputChangesNothing)
 {
     Built b(TPathKind::Pen, 4, squiggle());
-    TKAVRI2DPathModel::Frame f {1, 2, 3, 4};
+    TLayerPlacement f {1, 2, 3, 4};
     EXPECT_FALSE(b.model.SetDrawEvent({}, f));
     EXPECT_EQ(f.X, 1);
     EXPECT_EQ(b.model.DrawEvent().size(), 5u);

@@ -155,14 +155,14 @@ TEST(PathLayer, EraserMarksAndRedrawsOnlyOnChange)
     TKAVRI2DLayerPen pen(&canvas);
     pen.SetDrawInfo(info(dtPen, 4, 0xFF000000));
     pen.SetDrawEvent({at(10, 10, 1), at(50, 10), at(90, 10, 1)});
-    const QImage before = pen.makeScreenshot().image();
+    const QImage before = pen.makeScreenshot();
     EXPECT_EQ(qAlpha(before.pixel(20, 2)), 255);
 
     EXPECT_TRUE(pen.InEraser(TvgPoint {}, TvgPoint {50, 10}, 30));
     EXPECT_TRUE(pen.Eraser(TvgPoint {}, TvgPoint {50, 10}, 30));
     EXPECT_EQ(pen.DrawEvent().size(), 3u);
     EXPECT_TRUE(pen.DrawEvent()[1].Pass);
-    const QImage after = pen.makeScreenshot().image();
+    const QImage after = pen.makeScreenshot();
     EXPECT_EQ(qAlpha(after.pixel(20, 2)), 0); // the segment into the erased point is gone
     EXPECT_EQ(qAlpha(after.pixel(70, 2)), 255);
 
@@ -184,7 +184,7 @@ TEST(PathLayer, PictureFollowsTheShownSize)
     line.SetDrawInfo(info(dtLine, 2, 0xFFFF0000));
     line.SetDrawEvent({at(0, 0, 1), at(100, 0, 1)});
     line.setSize(line.width() * 2, line.height() * 2); // zoomed in twice
-    const QImage shot = line.makeScreenshot().image();
+    const QImage shot = line.makeScreenshot();
     EXPECT_EQ(shot.width(), 204);
     EXPECT_EQ(qAlpha(shot.pixel(150, 2)), 255); // painted, not cut off at the old size
     EXPECT_EQ(qRed(shot.pixel(150, 2)), 255);
@@ -204,7 +204,10 @@ TEST(PathLayer, StrokeMemoryIsBounded)
             auto pen = std::make_unique<TKAVRI2DLayerPen>(&canvas);
             pen->SetDrawInfo(info(dtPen, 6));
             pen->SetDrawEvent({at(0, 0, 1), at(1900, 1060), at(0, 1060, 1)});
-            pen->makeScreenshot(); // shown once at 1:1
+            const std::size_t before = cache.Bytes();
+            pen->makeScreenshot(); // shown at 1:1: painted from the points
+            EXPECT_EQ(cache.Bytes(), before);
+            pen->makeScreenshot(); // shown again at the same size: worth a picture, if it fits
             EXPECT_GT(cache.Bytes(), 0u);
             pens.push_back(std::move(pen));
         }
@@ -224,9 +227,43 @@ TEST(VectorLayer, PathIsStrokedIntoTheFrame)
     v.SetDrawInfo(info(dtVector, 4, 0xFF00FF00));
     v.SetDrawEvent({at(0, 0, 1), at(100, 100, 1)});
     EXPECT_TRUE(v.DrawEvent().empty());
-    const QImage shot = v.makeScreenshot().image();
+    const QImage shot = v.makeScreenshot();
     EXPECT_EQ(qGreen(shot.pixel(50, 2)), 255);  // top edge, at the top of the frame less a stroke
     EXPECT_EQ(qAlpha(shot.pixel(20, 80)), 0);   // below the diagonal: nothing
     EXPECT_FALSE(v.Eraser({0, 0, 200, 200}));
     EXPECT_TRUE(v.IntersectRect({20, 80, 20, 80})); // hit anywhere in its frame
+}
+
+TEST(PathLayer, EveryKindPaintsInItsColour)
+{
+    struct Case {
+        std::unique_ptr<TKAVRI2DLayerPath> layer;
+        int alpha; // of the most covered pixel, at least
+    };
+    ui::Object canvas;
+    Case cases[] = {
+        {std::make_unique<TKAVRI2DLayerPen>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerBrush>(&canvas), 240}, // thinned by the fast strokes: dots of 2 to 3
+        {std::make_unique<TKAVRI2DLayerMarker>(&canvas), 126}, // half-opaque nib
+        {std::make_unique<TKAVRI2DLayerLine>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerRectangle>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerFillRectangle>(&canvas), 255},
+        {std::make_unique<TKAVRI2DLayerEllipse>(&canvas), 255},
+    };
+    for (Case& c : cases) {
+        c.layer->SetDrawInfo(info(dtPen, 6, 0xFFFF0000));
+        c.layer->SetDrawEvent({at(10, 10, 1), at(40, 25), at(70, 40, 1)});
+        const QImage shot = c.layer->makeScreenshot();
+        int most = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                most = std::max(most, qAlpha(p));
+                if (qAlpha(p) > 0) {
+                    ASSERT_EQ(qGreen(p), 0) << int(c.layer->LayerType());
+                }
+            }
+        EXPECT_GE(most, c.alpha) << int(c.layer->LayerType());
+        EXPECT_LE(most, c.alpha < 200 ? 130 : 255) << int(c.layer->LayerType());
+    }
 }

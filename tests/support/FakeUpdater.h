@@ -3,6 +3,22 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// The updater is ended by its name for the whole user, so every test program that runs one holds
+// a machine-wide lock until it exits: test runs of several checkouts on one machine take turns.
+inline void holdUpdaterLock()
+{
+    static const int fd = [] {
+        const int f = ::open("/tmp/vornview-fake-updater.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (f >= 0)
+            ::flock(f, LOCK_EX);
+        return f;
+    }();
+    (void)fd;
+}
 
 // A program folder holding a copy of the fake updater, which notes its start and termination
 // in "ZEViduded.log" beside itself.
@@ -10,6 +26,7 @@ class FakeUpdaterFolder {
 public:
     explicit FakeUpdaterFolder(bool withUpdater = true)
     {
+        holdUpdaterLock();
         if (withUpdater)
             QFile::copy(built(), m_dir.filePath(QStringLiteral("ZEViduded.exe")));
     }

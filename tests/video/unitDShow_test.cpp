@@ -5,6 +5,7 @@
 #include "common/u_Config.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TrackBar.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -588,29 +589,6 @@ TEST(TDSVideoHandOver, FramesFromAnotherThreadArriveInOrder)
 // Picture properties and focus
 
 namespace {
-class FakeTrack : public TDSTrackBar {
-public:
-    int Tag() const override { return tag; }
-    void SetTag(int ATag) override { tag = ATag; }
-    void SetMin(float AValue) override { min = AValue; }
-    void SetMax(float AValue) override { max = AValue; }
-    float Value() const override { return value; }
-    void SetValue(float AValue) override
-    {
-        const float v = std::clamp(AValue, min, max);
-        if (v == value)
-            return;
-        value = v;
-        if (handler)
-            handler();
-    }
-    std::function<void()> OnChange() const override { return handler; }
-    void SetOnChange(std::function<void()> AHandler) override { handler = std::move(AHandler); }
-    int tag = -1;
-    float min = 0, max = 0, value = 0;
-    std::function<void()> handler;
-};
-
 struct Playing : Engine {
     Playing()
     {
@@ -644,19 +622,19 @@ TEST(TDSVideoProperties, GettersAndSettersActOnlyWhilePlaying)
 TEST(TDSVideoProperties, BoundBarRoundsHalvesToEvenAndRunsItsOwnHandlerAfter)
 {
     Playing e;
-    FakeTrack bar;
+    ui::HudTrackBar bar;
     QStringList order;
-    bar.handler = [&] { order << QString("own %1").arg(e.state.Values[0]); };
+    bar.OnChange = [&](ui::Object*) { order << QString("own %1").arg(e.state.Values[0]); };
     e.video->SyncPropertyControl(VideoProcAmp_Brightness, &bar, true);
-    EXPECT_EQ(bar.tag, 0);
-    EXPECT_EQ(bar.max, 0.f); // range 0..0 before the first start
+    EXPECT_EQ(bar.tag(), 0);
+    EXPECT_EQ(bar.max(), 0.f); // range 0..0 before the first start
     ASSERT_TRUE(e.video->Play());
-    EXPECT_EQ(bar.min, -64.f);
-    EXPECT_EQ(bar.max, 64.f);
+    EXPECT_EQ(bar.min(), -64.f);
+    EXPECT_EQ(bar.max(), 64.f);
     EXPECT_EQ(e.state.Values[0], 1); // the default reached the camera through the bar
     order.clear();
     for (float v : { 12.5f, 13.5f, -2.5f, 12.4f }) {
-        bar.SetValue(v);
+        bar.setValue(v);
         order << QString::number(e.video->PropertyRecord(0).Value);
     }
     EXPECT_EQ(order, (QStringList { "own 12", "12", "own 14", "14", "own -2", "-2", "own 12", "12" }));
@@ -666,13 +644,13 @@ TEST(TDSVideoProperties, BindingTheSameBarTwiceDoesNotRecurse)
 {
     Playing e;
     ASSERT_TRUE(e.video->Play());
-    FakeTrack bar;
+    ui::HudTrackBar bar;
     int own = 0;
-    bar.handler = [&] { ++own; };
+    bar.OnChange = [&](ui::Object*) { ++own; };
     e.video->SyncPropertyControl(VideoProcAmp_Contrast, &bar, true);
     e.video->SyncPropertyControl(VideoProcAmp_Contrast, &bar, true);
     own = 0;
-    bar.SetValue(20);
+    bar.setValue(20);
     EXPECT_EQ(own, 1);
     EXPECT_EQ(e.state.Values[1], 20);
 }
@@ -680,18 +658,18 @@ TEST(TDSVideoProperties, BindingTheSameBarTwiceDoesNotRecurse)
 TEST(TDSVideoProperties, LockedSyncRefreshesRecordsButLeavesBars)
 {
     Playing e;
-    FakeTrack bar;
+    ui::HudTrackBar bar;
     e.video->SyncPropertyControl(VideoProcAmp_Brightness, &bar, true);
     ASSERT_TRUE(e.video->Play());
     e.state.Ranges[0] = TVideoProperty { -10, 10, 1, 5, 3 };
     e.video->LockPropertySync();
     e.video->UpdatePropertySync();
     EXPECT_EQ(e.video->PropertyRecord(0).Max, 10);
-    EXPECT_EQ(bar.max, 64.f);
+    EXPECT_EQ(bar.max(), 64.f);
     e.video->UnLockPropertySync();
     e.video->UpdatePropertySync();
-    EXPECT_EQ(bar.max, 10.f);
-    EXPECT_EQ(bar.value, 5.f);
+    EXPECT_EQ(bar.max(), 10.f);
+    EXPECT_EQ(bar.value(), 5.f);
 }
 
 TEST(TDSVideoProperties, PushAndPop)

@@ -156,6 +156,38 @@ TEST(Bitmap, OutlinedEllipseLeavesItsMiddleEmpty)
     EXPECT_EQ(b.pixel(50, 10), kRed);
 }
 
+TEST(Bitmap, OutlinesAreCentredOnTheEdge)
+{
+    Bitmap rect = canvasWithStroke(60, 60, kRed, 4);
+    rect.canvas().drawRect(QRectF(10, 10, 40, 40), 0, 0);
+    Bitmap polygon = canvasWithStroke(60, 60, kRed, 4);
+    polygon.canvas().drawPolygon(QPolygonF({ { 10, 10 }, { 50, 10 }, { 50, 50 }, { 10, 50 } }));
+    for (Bitmap* b : { &rect, &polygon }) {
+        for (auto [x, y] : { std::pair { 8, 30 }, { 11, 30 }, { 30, 8 }, { 30, 11 }, { 48, 30 }, { 51, 30 }, { 30, 51 } })
+            EXPECT_EQ(b->pixel(x, y), kRed) << x << "," << y;
+        for (auto [x, y] : { std::pair { 30, 30 }, { 13, 30 }, { 6, 30 }, { 30, 54 } })
+            EXPECT_EQ(b->pixel(x, y), 0u) << x << "," << y;
+    }
+    // miter joins fill the corner, round joins cut it
+    EXPECT_EQ(rect.pixel(8, 8), kRed);
+    Bitmap round = canvasWithStroke(60, 60, kRed, 8);
+    round.canvas().setStrokeJoin(gfx::StrokeJoin::Round);
+    round.canvas().drawRect(QRectF(10, 10, 40, 40), 0, 0);
+    EXPECT_EQ(round.pixel(6, 6), 0u);
+    EXPECT_EQ(round.pixel(6, 30), kRed);
+}
+
+TEST(Bitmap, RoundedRectangleLeavesItsCornersOut)
+{
+    Bitmap b(60, 60);
+    b.canvas().fill() = { gfx::BrushKind::Solid, kBlue, {} };
+    b.canvas().fillRect(QRectF(0, 0, 60, 60), 15, 15);
+    EXPECT_EQ(b.pixel(1, 1), 0u);
+    EXPECT_EQ(b.pixel(58, 58), 0u);
+    EXPECT_EQ(b.pixel(30, 0), kBlue);
+    EXPECT_EQ(b.pixel(8, 8), kBlue);
+}
+
 TEST(Bitmap, NoneBrushesAndZeroThicknessDrawNothing)
 {
     Bitmap b(40, 40);
@@ -239,6 +271,17 @@ TEST(Bitmap, ClearRectMakesPixelsTransparent)
     b.canvas().clearRect(QRectF(40, -10, 100, 20), 0x00000000);
     EXPECT_EQ(b.pixel(45, 5), 0u);
     EXPECT_EQ(b.pixel(45, 10), kRed);
+    // Far-off and turned-round rectangles are cut to the picture too.
+    b.canvas().clear(kRed);
+    b.canvas().clearRect(QRectF(-1e30, 44, 2e30, 1e30));
+    EXPECT_EQ(b.pixel(5, 43), kRed);
+    EXPECT_EQ(b.pixel(5, 44), 0u);
+    EXPECT_EQ(b.pixel(0, 46), 0u);
+    EXPECT_EQ(b.pixel(49, 49), 0u);
+    b.canvas().clearRect(QRectF(QPointF(30, 20), QPointF(20, 10)));
+    EXPECT_EQ(b.pixel(25, 15), 0u);
+    EXPECT_EQ(b.pixel(25, 9), kRed);
+    b.canvas().clear(kRed);
     // Clearing to a colour sets it without blending.
     b.canvas().clearRect(QRectF(0, 40, 5, 5), 0x40112233);
     EXPECT_EQ(alpha(b.pixel(2, 42)), 0x40);

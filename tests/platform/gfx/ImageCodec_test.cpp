@@ -110,6 +110,8 @@ TEST(ImageCodec, FileFormatFollowsTheExtension)
         ASSERT_TRUE(b.saveToFile(path)) << c.name;
         EXPECT_EQ(fileStart(path, c.start.size()), c.start) << c.name;
     }
+    // the density of a saved JPEG is stamped into its JFIF header, which must come first
+    EXPECT_EQ(fileStart(dir.filePath("b.JPG"), 11).mid(6, 4), QByteArray("JFIF"));
     EXPECT_FALSE(b.saveToFile(dir.filePath("e.xyz")));
     EXPECT_FALSE(QFile::exists(dir.filePath("e.xyz")));
     EXPECT_FALSE(b.saveToFile(dir.filePath("noext")));

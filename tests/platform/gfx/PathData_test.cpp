@@ -146,6 +146,8 @@ TEST(PathData, ArbitraryTextNeverGivesPointsOutsideTheNumbers)
             text += alphabet[int(rng() % alphabet.size())];
         if (round % 7 == 0)
             text = QStringLiteral("M0 0 A 1e300 1e-300 45 1 1 1e300 -1e300 a 1e308 1e308 0 0 0 -1e308 1e308");
+        if (round % 11 == 0)
+            text = QStringLiteral("m 1e308 1e308 l 1e308 0 h 1e308 v 1e308 c 1e308 0 0 0 0 0");
         PathData path;
         path.setData(text);
         for (const PathData::Point& p : path.points())

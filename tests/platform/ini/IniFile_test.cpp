@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/FileBytes.h"
 
@@ -279,4 +280,29 @@ TEST(IniFile, AFileThatCannotBeReadOrWrittenIsLeftAlone)
     g.WriteString("S", "K", "v");
     EXPECT_FALSE(g.UpdateFile());
     EXPECT_EQ(readAll(plainFile), "x");
+}
+
+TEST(IniFile, AReadOnlyFileOrFolderIsNotWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    QTemporaryDir dir;
+    const QString name = dir.filePath("ro.ini");
+    writeAll(name, "[S]\nK=old\n");
+    QFile::setPermissions(name, QFile::ReadOwner);
+    {
+        IniFile f(name);
+        EXPECT_EQ(f.ReadString("S", "K", {}), "old");
+        f.WriteString("S", "K", "new");
+        EXPECT_FALSE(f.UpdateFile());
+    }
+    EXPECT_EQ(readAll(name), "[S]\nK=old\n");
+
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    IniFile g(folder + "/new.ini");
+    g.WriteString("S", "K", "v");
+    EXPECT_FALSE(g.UpdateFile());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

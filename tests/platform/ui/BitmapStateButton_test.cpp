@@ -20,7 +20,7 @@ TEST(BitmapStateButton, ShowsThePictureOfItsState)
     b->bitmap() = gfx::Bitmap(filled(Qt::red));
     b->bitmapHot() = gfx::Bitmap(filled(Qt::green));
     b->bitmapDown() = gfx::Bitmap(filled(Qt::blue));
-    auto shown = [&] { return b->makeScreenshot().image().pixelColor(16, 16); };
+    auto shown = [&] { return b->makeScreenshot().pixelColor(16, 16); };
 
     EXPECT_EQ(shown(), QColor(Qt::red));
     h.hover({ 20, 20 });

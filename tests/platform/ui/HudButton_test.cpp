@@ -35,13 +35,13 @@ TEST(HudButton, LooksHotUnderThePointerAndDarkerWhileHeld)
     SceneHarness h;
     auto* b = new ui::HudButton(&h.root());
     b->setBounds(10, 10, 80, 22);
-    const int normal = brightness(b->makeScreenshot().image());
+    const int normal = brightness(b->makeScreenshot());
     h.hover({ 20, 20 });
-    const int hot = brightness(b->makeScreenshot().image());
+    const int hot = brightness(b->makeScreenshot());
     h.press({ 20, 20 });
-    const int down = brightness(b->makeScreenshot().image());
+    const int down = brightness(b->makeScreenshot());
     h.move({ 200, 200 }); // held but the pointer left: not down any more
-    const int heldOutside = brightness(b->makeScreenshot().image());
+    const int heldOutside = brightness(b->makeScreenshot());
     h.release({ 200, 200 });
     EXPECT_GT(hot, normal);
     EXPECT_LT(down, normal);
@@ -51,9 +51,9 @@ TEST(HudButton, LooksHotUnderThePointerAndDarkerWhileHeld)
 TEST(HudButton, DisabledButtonIsFaint)
 {
     ui::HudButton b;
-    const int alpha = b.makeScreenshot().image().pixelColor(40, 11).alpha();
+    const int alpha = b.makeScreenshot().pixelColor(40, 11).alpha();
     b.setEnabled(false);
-    EXPECT_LT(b.makeScreenshot().image().pixelColor(40, 11).alpha(), alpha / 2);
+    EXPECT_LT(b.makeScreenshot().pixelColor(40, 11).alpha(), alpha / 2);
 }
 
 TEST(HudButton, CaptionIsWhite)
@@ -65,7 +65,7 @@ TEST(HudButton, CaptionIsWhite)
     f.bold = true;
     b.setFont(f);
     b.setText("I");
-    const QImage shot = b.makeScreenshot().image();
+    const QImage shot = b.makeScreenshot();
     bool white = false;
     for (int x = 20; x < 40; ++x)
         white |= shot.pixelColor(x, 15).lightness() > 240;
@@ -76,7 +76,7 @@ TEST(HudPanel, PaintsTheDarkTranslucentFill)
 {
     ui::HudPanel panel;
     panel.setSize(50, 50);
-    const QColor c = panel.makeScreenshot().image().pixelColor(25, 25);
+    const QColor c = panel.makeScreenshot().pixelColor(25, 25);
     EXPECT_EQ(c.alpha(), 0xE0);
     EXPECT_NEAR(c.red(), 0x26, 2);
     EXPECT_NEAR(c.blue(), 0x30, 2);

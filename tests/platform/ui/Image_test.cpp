@@ -42,7 +42,7 @@ TEST(Image, TiledPictureRepeats)
     image.setSize(6, 6);
     image.setBitmap(gfx::Bitmap(checker()));
     image.setWrapMode(ui::WrapMode::Tile);
-    const QImage shot = image.makeScreenshot().image();
+    const QImage shot = image.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(4, 4), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(5, 4), QColor(Qt::white));
@@ -55,12 +55,12 @@ TEST(Image, InterpolationSwitchChoosesBetweenBlendedAndBlockyPixels)
     image.setBitmap(gfx::Bitmap(checker()));
     image.setWrapMode(ui::WrapMode::Stretch);
     image.setDisableInterpolation(true);
-    QImage shot = image.makeScreenshot().image();
+    QImage shot = image.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(9, 5), QColor(Qt::black));
     EXPECT_EQ(shot.pixelColor(10, 5), QColor(Qt::white));
 
     image.setDisableInterpolation(false);
-    shot = image.makeScreenshot().image();
+    shot = image.makeScreenshot();
     const int grey = shot.pixelColor(10, 10).red();
     EXPECT_GT(grey, 40);
     EXPECT_LT(grey, 215);
@@ -70,7 +70,7 @@ TEST(Image, EmptyPicturePaintsNothing)
 {
     ui::Image image;
     image.setSize(10, 10);
-    EXPECT_EQ(image.makeScreenshot().image().pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(image.makeScreenshot().pixelColor(5, 5).alpha(), 0);
 }
 
 } // namespace

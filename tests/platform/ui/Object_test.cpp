@@ -191,7 +191,7 @@ TEST(Object, ScreenshotPaintsOneObjectAndItsChildrenAtItsOwnSize)
     inner->setBounds(20, 0, 20, 10);
     inner->setOpacity(0.5);
 
-    const QImage image = shot->makeScreenshot().image();
+    const QImage image = shot->makeScreenshot();
     ASSERT_EQ(image.size(), QSize(40, 20));
     EXPECT_EQ(image.pixelColor(5, 15), QColor(Qt::red));
     const QColor blend = image.pixelColor(30, 5); // half green over red

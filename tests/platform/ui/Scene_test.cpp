@@ -151,6 +151,32 @@ TEST_F(SceneFixture, HoverEntersAndLeaves)
     EXPECT_EQ(log, (std::vector<std::string> { "enter", "leave" }));
 }
 
+TEST_F(SceneFixture, HidingAnObjectLetsGoOfMouseHoverAndFocus)
+{
+    auto* panel = box(&scene->root(), { 0, 0, 100, 100 });
+    auto* inner = box(panel, { 10, 10, 20, 20 });
+    inner->setCanFocus(true);
+    int leaves = 0, moves = 0, clicks = 0;
+    inner->OnMouseLeave = [&](Object*) { ++leaves; };
+    inner->OnMouseMove = [&](Object*, ui::ShiftState, float, float) { ++moves; };
+    inner->OnClick = [&](Object*) { ++clicks; };
+    move({ 15, 15 }, 0);
+    press({ 15, 15 });
+    ASSERT_EQ(scene->captured(), inner);
+    ASSERT_EQ(scene->focused(), inner);
+    moves = 0;
+    panel->setVisible(false);
+    EXPECT_EQ(scene->captured(), nullptr);
+    EXPECT_EQ(scene->hovered(), nullptr);
+    EXPECT_EQ(scene->focused(), nullptr);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_FALSE(inner->isMouseOver());
+    move({ 16, 16 });
+    release({ 16, 16 });
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(SceneFixture, WheelBubblesUpUntilHandled)
 {
     auto* outer = box(&scene->root(), { 0, 0, 100, 100 });

@@ -23,13 +23,13 @@ TEST(Rectangle, FillAndStrokeLandWhereTheyShould)
     r.setFill(ui::Brush::solid(ui::Brush::colorFromText("#FFFF0000")));
     r.setStroke(ui::Brush::solid(ui::Brush::colorFromText("#FF0000FF")));
     r.setStrokeThickness(2);
-    QImage shot = r.makeScreenshot().image();
+    QImage shot = r.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(39, 10), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(20, 10), QColor(Qt::red));
 
     r.setSides(ui::sdTop); // only the top is outlined
-    shot = r.makeScreenshot().image();
+    shot = r.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(20, 0), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(1, 10), QColor(Qt::red)); // the fill reaches the outline's middle
     EXPECT_EQ(shot.pixelColor(20, 18), QColor(Qt::red));
@@ -42,13 +42,13 @@ TEST(Rectangle, OnlyTheChosenCornersAreRounded)
     r.setFill(ui::Brush::solid(Qt::red));
     r.setStroke(ui::Brush::none());
     r.setRadius(10, 10);
-    QImage shot = r.makeScreenshot().image();
+    QImage shot = r.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(39, 39).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::red));
 
     r.setCorners(ui::crTopLeft);
-    shot = r.makeScreenshot().image();
+    shot = r.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(39, 0), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(39, 39), QColor(Qt::red));
@@ -61,7 +61,7 @@ TEST(Ellipse, FillsTheInscribedEllipse)
     e.setSize(30, 20);
     e.setFill(ui::Brush::solid(Qt::green));
     e.setStroke(ui::Brush::none());
-    const QImage shot = e.makeScreenshot().image();
+    const QImage shot = e.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(15, 10), QColor(Qt::green));
     EXPECT_EQ(shot.pixelColor(1, 1).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(1, 10).green(), 255);
@@ -88,7 +88,7 @@ TEST(Circle, StaysRoundInAWideObject)
     c.setSize(60, 20);
     c.setFill(ui::Brush::solid(Qt::green));
     c.setStroke(ui::Brush::none());
-    const QImage shot = c.makeScreenshot().image();
+    const QImage shot = c.makeScreenshot();
     EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::green));
     EXPECT_EQ(shot.pixelColor(10, 10).alpha(), 0); // an ellipse would fill this
     EXPECT_EQ(shot.pixelColor(50, 10).alpha(), 0);

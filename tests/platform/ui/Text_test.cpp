@@ -32,7 +32,7 @@ TEST_P(TextAlignTest, TextStandsWhereItIsAligned)
     t.setFill(ui::Brush::solid(Qt::white));
     t.setHorzTextAlign(GetParam().horz);
     t.setVertTextAlign(GetParam().vert);
-    const QRect ink = inkBounds(t.makeScreenshot().image());
+    const QRect ink = inkBounds(t.makeScreenshot());
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_EQ(ink.left() < 150, GetParam().inLeftHalf);
     EXPECT_EQ(ink.right() >= 150, GetParam().inRightHalf);
@@ -52,9 +52,9 @@ TEST(Text, WordWrapBreaksLongLines)
     t.setFill(ui::Brush::solid(Qt::white));
     t.setVertTextAlign(ui::TextAlign::Leading);
     t.setText("one two three four five six");
-    const int wrapped = inkBounds(t.makeScreenshot().image()).height();
+    const int wrapped = inkBounds(t.makeScreenshot()).height();
     t.setWordWrap(false);
-    const int single = inkBounds(t.makeScreenshot().image()).height();
+    const int single = inkBounds(t.makeScreenshot()).height();
     EXPECT_GT(wrapped, 2 * single);
 }
 
@@ -68,7 +68,7 @@ TEST(Text, GradientFillRunsTopToBottom)
     t.setFont(f);
     t.setText("II");
     t.setFill(ui::Brush::vertical(Qt::red, Qt::blue));
-    const QImage shot = t.makeScreenshot().image();
+    const QImage shot = t.makeScreenshot();
     const QRect ink = inkBounds(shot);
     ASSERT_GT(ink.height(), 10);
     auto inkColourOnRow = [&](int y) {
@@ -89,7 +89,7 @@ TEST(Text, KoreanTextRenders)
     t.setSize(120, 30);
     t.setFill(ui::Brush::solid(Qt::white));
     t.setText(QString::fromUtf8("\xEC\xBA\xA1\xEC\xB2\x98")); // two Hangul syllables
-    EXPECT_GT(inkBounds(t.makeScreenshot().image()).width(), 10);
+    EXPECT_GT(inkBounds(t.makeScreenshot()).width(), 10);
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "platform/ui/BitmapStateButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HudPanel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Scene.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A toolbar-like scene: 20 panels of 20 buttons each on a 1280 x 720 form.
+struct ButtonScene {
+    ButtonScene()
+    {
+        form->setClientSize(1280, 720);
+        scene = &form->scene();
+        for (int p = 0; p < 20; ++p) {
+            auto* panel = new ui::HudPanel(&scene->root());
+            panel->setBounds(float(p % 5) * 250, float(p / 5) * 175, 240, 170);
+            for (int b = 0; b < 20; ++b) {
+                auto* button = new ui::BitmapStateButton(panel);
+                button->setPosition(float(b % 5) * 45 + 5, float(b / 5) * 40 + 5);
+            }
+        }
+    }
+    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
+    ui::Scene* scene = nullptr;
+};
+
+void BM_HitTest(benchmark::State& state)
+{
+    ButtonScene s;
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF p((i * 37) % 1280, (i * 53) % 720);
+        benchmark::DoNotOptimize(s.scene->root().objectAtPoint(p));
+        ++i;
+    }
+}
+BENCHMARK(BM_HitTest);
+
+void BM_MouseMoveDispatch(benchmark::State& state)
+{
+    ButtonScene s;
+    int i = 0;
+    for (auto _ : state) {
+        s.scene->mouseEvent(ui::MouseAction::Move, ui::MouseButton::Left, 0, QPointF((i * 7) % 1280, (i * 3) % 720));
+        ++i;
+    }
+}
+BENCHMARK(BM_MouseMoveDispatch);
+
+void BM_ScreenshotPanel(benchmark::State& state)
+{
+    ButtonScene s;
+    ui::Object* panel = s.scene->root().children().front();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(panel->makeScreenshot());
+}
+BENCHMARK(BM_ScreenshotPanel);
+
+// One live frame (2048 x 1536) fitted into a 1280 x 720 window, the way the video window shows it.
+void BM_PaintFittedFrame(benchmark::State& state)
+{
+    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
+    form->setClientSize(1280, 720);
+    auto* image = new ui::Image(&form->scene().root());
+    image->setAlign(ui::Align::Client);
+    QImage frame(2048, 1536, QImage::Format_RGB32);
+    frame.fill(0xFF607080);
+    image->setBitmap(gfx::Bitmap(frame));
+    image->setDisableInterpolation(state.range(0) == 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form->scene().grab());
+}
+BENCHMARK(BM_PaintFittedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

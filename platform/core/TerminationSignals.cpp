@@ -1,0 +1,44 @@
+#include "platform/core/TerminationSignals.h"
+#include "platform/core/Application.h"
+
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+
+int g_pipe[2] = { -1, -1 };
+
+// Only async-signal-safe work here: the loop picks the byte up on the GUI thread.
+void onSignal(int signo)
+{
+    const char byte = static_cast<char>(signo);
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+}
+
+}
+
+void terminateOnSignals()
+{
+    if (g_pipe[0] >= 0)
+        return;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char buf[16];
+        while (::read(g_pipe[0], buf, sizeof buf) > 0) { }
+        Application::terminate();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int signo : { SIGTERM, SIGINT, SIGHUP })
+        ::sigaction(signo, &sa, nullptr);
+}
+
+}
