@@ -483,3 +483,29 @@ TEST(DrawFile, BackgroundColourSurvivesAPageRoundTrip)
         EXPECT_EQ(back.PageInfo().BackgroundColor, colour);
     }
 }
+
+TEST(DrawFile, CountsWrittenAlwaysMatchWhatFollows)
+{
+    // Stale counts in the fields would make the page unreadable; the writer uses the real ones.
+    TKAVRIFilePage page = samplePage();
+    page.PageInfo().LayerCount = 7;
+    page.PageInfo().PreviewSize = 3;
+    page.PageInfo().BackgroundSize = 0;
+    const TKAVRIFileLayerInfo stale = [] {
+        TKAVRIFileLayerInfo r = penRecord(4);
+        r.DrawEventCount = 99;
+        r.BitmapSize = 12;
+        return r;
+    }();
+    page.AddLayerInfo(std::make_unique<TKAVRIFileLayerInfo>(stale));
+    const QByteArray bytes = pageBytes(page);
+    TKAVRIFilePage back;
+    TKAVRIReader r(bytes);
+    ASSERT_TRUE(back.LoadFromStream(&r));
+    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(back.PageInfo().LayerCount, 3);
+    EXPECT_EQ(back.PageInfo().Background, page.PageInfo().Background);
+    ASSERT_EQ(back.LayerInfo().size(), 3u);
+    EXPECT_EQ(back.LayerInfo()[2]->DrawEventCount, 4);
+    EXPECT_EQ(back.LayerInfo()[2]->BitmapSize, 0);
+}

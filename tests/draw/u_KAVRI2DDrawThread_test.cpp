@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -155,4 +156,21 @@ TEST(DrawThread, ToolsReportTheirStroke)
     EXPECT_EQ(erased[1].second, 30.0f);
     EXPECT_EQ(erased[2].first.X, 13.0f);
     EXPECT_EQ(added.size(), layers);
+}
+
+TEST(DrawThread, AFailingCallbackDoesNotStopTheNextEvent)
+{
+    TKAVRI2DDrawThread t;
+    int calls = 0;
+    t.DrawTool = dtEraser;
+    t.Callback_Eraser = [&](TKAVRI2DDrawThread*, TvgPoint, TvgPoint, float) {
+        if (++calls == 1)
+            throw std::runtime_error("first segment fails");
+    };
+    t.Start();
+    push(t, ieDown, 0, 0);
+    push(t, ieMove, 1, 0);
+    push(t, ieMove, 2, 0);
+    push(t, ieUp, 2, 0);
+    ASSERT_TRUE(pumpUntil([&] { return calls == 2 && t.Pending() == 0; }));
 }
