@@ -16,3 +16,8 @@ set(FUZZ_SOURCES_language
   platform/sys/Paths.cpp
   platform/ini/IniFile.cpp
   platform/ini/TextFile.cpp)
+set(FUZZ_SOURCES_drawfile
+  draw/u_KAVRI2DDrawFile.cpp
+  draw/u_KAVRI2DDrawDefine.cpp
+  platform/core/Debug.cpp
+  platform/gfx/ImageCodec.cpp)

@@ -1,0 +1,98 @@
+#pragma once
+// One draw thread per pen id. The canvas queues each press, drag and release of a pen here;
+// the worker only paces the queue, handing one event at a time to the GUI thread by a posted
+// message (never a blocking call), where the stroke is followed and, at release, reported to the
+// canvas through the callbacks. One event is in flight at a time, so events keep their order
+// and none is lost or merged.
+#include "draw/u_KAVRI2DDrawDefine.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace core {
+class MessageWindow;
+}
+
+class TKAVRI2DDrawThread;
+
+// One queued input; the time stamp is taken when it is made.
+class TDrawEventClass {
+public:
+    TDrawEventClass(TInputEvent AInputEvent, const TDrawEvent& ADrawEvent);
+    TInputEvent InputEvent;
+    TDrawEvent DrawEvent;
+};
+
+using TCallback_AddLayer = std::function<void(TKAVRI2DDrawThread* AObject, TDrawInfo& ADrawInfo,
+    const TDrawEventArray& ADrawData, TvgRect& ADrawRect)>;
+using TCallback_Selected = std::function<void(TKAVRI2DDrawThread* AObject, TvgRect ARect)>;
+using TCallback_Eraser = std::function<void(TKAVRI2DDrawThread* AObject, TvgPoint p1, TvgPoint p2, float AWidth)>;
+
+class TKAVRI2DDrawThread {
+public:
+    // Made suspended, on the GUI thread; Start runs the worker.
+    TKAVRI2DDrawThread();
+    // Stops and joins the worker; events still queued or in flight are dropped, never delivered.
+    ~TKAVRI2DDrawThread();
+    TKAVRI2DDrawThread(const TKAVRI2DDrawThread&) = delete;
+    TKAVRI2DDrawThread& operator=(const TKAVRI2DDrawThread&) = delete;
+
+    void Start();
+    // Queues an event; the queue owns it. Safe from any thread.
+    void SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject);
+    // Events queued and not yet handled.
+    int32_t Pending() const;
+
+    bool IsDraw() const;
+    void SetIsDraw(bool AValue);
+
+    int32_t Index = -1;
+    int32_t PenID = -1; // -1: the thread is free
+    TDrawTool DrawTool = dtPen;
+    float DrawThickness = 5.0f;
+    uint32_t DrawColor = 0xFF000000;
+    TvgBrushStyle DrawStyle = vgBrushSolid;
+    TvgStrokeDash DrawDashStyle = vgDashSolid;
+    QString DrawPathData;
+
+    TCallback_AddLayer Callback_AddLayer;
+    TCallback_Selected Callback_OnSelected;
+    TCallback_Eraser Callback_Eraser;
+
+    // The stroke in progress (GUI thread).
+    const TDrawEventArray& DrawData() const { return FDrawdata; }
+    TvgRect DrawRect() const { return FDrawRect; }
+    // The drawing settings the tools leave behind; they persist between strokes.
+    const TDrawInfo& DrawSettings() const { return FSettings; }
+
+private:
+    void Execute();
+    void ProcessDrawEvent();
+    void DrawDown(const TDrawEvent& AEvent);
+    void DrawMove(const TDrawEvent& AEvent);
+    void DrawUp(const TDrawEvent& AEvent);
+    void applyAttributes();
+
+    mutable std::mutex FFlagSection; // the queue, FisDraw, the hand-over state
+    std::condition_variable FWake;
+    std::deque<std::unique_ptr<TDrawEventClass>> FDataQueue;
+    bool FInFlight = false;
+    bool FTerminated = false;
+    bool FisDraw = false;
+    std::thread FWorker;
+    std::unique_ptr<core::MessageWindow> FWindow;
+
+    TvgPoint FLastPoint;
+    float FLastPressure = 0.0f;
+    TvgPoint FTagPoint;
+    TvgRect FDrawRect;
+    TDrawEventArray FDrawdata;
+    TDrawInfo FSettings;
+};

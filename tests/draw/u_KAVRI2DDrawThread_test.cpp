@@ -1,0 +1,176 @@
+#include "draw/u_KAVRI2DDrawThread.h"
+#include "tests/draw/DrawTestPoints.h"
+#include "tests/support/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void push(TKAVRI2DDrawThread& t, TInputEvent kind, float x, float y)
+{
+    t.SetDrawEvent(std::make_unique<TDrawEventClass>(kind, at(x, y, kind == ieMove ? -1.0f : 1.0f)));
+}
+
+struct Stroke {
+    TDrawInfo Info;
+    TDrawEventArray Data;
+    TvgRect Rect;
+};
+
+} // namespace
+
+TEST(DrawThread, ManyEventsFromSeveralThreadsArriveInOrderPerPen)
+{
+    constexpr int Pens = 4;
+    constexpr int Moves = 400;
+    std::vector<std::unique_ptr<TKAVRI2DDrawThread>> threads;
+    std::vector<std::vector<Stroke>> strokes(Pens);
+    for (int i = 0; i < Pens; ++i) {
+        auto t = std::make_unique<TKAVRI2DDrawThread>();
+        t->Index = i;
+        t->PenID = i;
+        t->Callback_AddLayer = [&strokes, i](TKAVRI2DDrawThread* self, TDrawInfo& info, const TDrawEventArray& data, TvgRect& rect) {
+            EXPECT_EQ(self->Index, i);
+            strokes[std::size_t(i)].push_back({info, data, rect});
+        };
+        t->Start();
+        threads.push_back(std::move(t));
+    }
+    // Each producer feeds its own pen two strokes while the GUI thread keeps handing over.
+    std::vector<std::thread> producers;
+    for (int i = 0; i < Pens; ++i)
+        producers.emplace_back([&, i] {
+            TKAVRI2DDrawThread& t = *threads[std::size_t(i)];
+            for (int s = 0; s < 2; ++s) {
+                push(t, ieDown, 0, float(i));
+                for (int k = 1; k <= Moves; ++k)
+                    push(t, ieMove, float(k), float(i + s));
+                push(t, ieUp, float(Moves + 1), float(i));
+            }
+        });
+    for (std::thread& p : producers)
+        p.join();
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& s : strokes)
+            if (s.size() < 2)
+                return false;
+        return true;
+    }, 30000));
+    for (int i = 0; i < Pens; ++i) {
+        ASSERT_EQ(strokes[std::size_t(i)].size(), 2u);
+        for (const Stroke& s : strokes[std::size_t(i)]) {
+            ASSERT_EQ(s.Data.size(), std::size_t(Moves + 2));
+            for (std::size_t k = 0; k < s.Data.size(); ++k)
+                ASSERT_EQ(s.Data[k].Position.X, float(k)) << "pen " << i << " point " << k;
+            EXPECT_EQ(s.Data.front().Pressure, 1.0f);
+            EXPECT_EQ(s.Data.back().Pressure, 1.0f);
+            EXPECT_EQ(s.Info.DrawTool, dtPen);
+            EXPECT_EQ(s.Info.StrokeColor, 0xFF000000u);
+            EXPECT_EQ(s.Info.StrokeThickness, 5.0f);
+        }
+        EXPECT_EQ(threads[std::size_t(i)]->Pending(), 0);
+    }
+}
+
+TEST(DrawThread, DestroyingWithEventsQueuedNeitherHangsNorDelivers)
+{
+    auto delivered = std::make_shared<std::atomic<int>>(0);
+    for (int round = 0; round < 20; ++round) {
+        {
+            TKAVRI2DDrawThread t;
+            t.DrawTool = dtEraser;
+            t.Callback_Eraser = [delivered](TKAVRI2DDrawThread*, TvgPoint, TvgPoint, float) { ++*delivered; };
+            t.Start();
+            push(t, ieDown, 0, 0);
+            for (int k = 1; k < 200; ++k)
+                push(t, ieMove, float(k), 0);
+            // Let a few through so that a hand-over is in flight when the thread goes.
+            if (round % 2)
+                QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(round % 3));
+        }
+        const int before = delivered->load();
+        pumpFor(20);
+        EXPECT_EQ(delivered->load(), before) << "round " << round;
+    }
+}
+
+TEST(DrawThread, ToolsReportTheirStroke)
+{
+    TKAVRI2DDrawThread t;
+    std::vector<Stroke> added;
+    std::vector<TvgRect> selected;
+    std::vector<std::pair<TvgPoint, float>> erased;
+    t.Callback_AddLayer = [&](TKAVRI2DDrawThread*, TDrawInfo& i, const TDrawEventArray& d, TvgRect& r) { added.push_back({i, d, r}); };
+    t.Callback_OnSelected = [&](TKAVRI2DDrawThread*, TvgRect r) { selected.push_back(r); };
+    t.Callback_Eraser = [&](TKAVRI2DDrawThread*, TvgPoint, TvgPoint p2, float w) { erased.push_back({p2, w}); };
+    t.Start();
+    auto stroke = [&](TDrawTool tool, std::initializer_list<TvgPoint> moves, TvgPoint up) {
+        t.DrawTool = tool;
+        push(t, ieDown, 10, 10);
+        for (TvgPoint p : moves)
+            push(t, ieMove, p.X, p.Y);
+        push(t, ieUp, up.X, up.Y);
+        ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+        pumpFor(20);
+    };
+
+    // A press and release without a drag makes a two-point pen stroke.
+    t.DrawColor = 0xFF00FF00;
+    stroke(dtPen, {}, {10, 10});
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].Data.size(), 2u);
+    EXPECT_EQ(added[0].Info.StrokeColor, 0xFF00FF00u);
+    EXPECT_EQ(added[0].Info.FillStyle, vgBrushSolid);
+    EXPECT_FLOAT_EQ(added[0].Rect.Left, 5.0f);
+    EXPECT_FLOAT_EQ(added[0].Rect.Right, 15.0f);
+
+    // A drag to the same point is dropped.
+    stroke(dtPen, {{10, 10}, {20, 10}, {20, 10}}, {30, 10});
+    EXPECT_EQ(added.back().Data.size(), 3u);
+
+    // A shape records only its press and release, whatever the drag did.
+    t.DrawThickness = 2;
+    stroke(dtRectangle, {{90, 90}, {40, 30}}, {40, 30});
+    EXPECT_EQ(added.back().Data.size(), 2u);
+    EXPECT_EQ(added.back().Info.DrawTool, dtRectangle);
+    EXPECT_EQ(added.back().Info.FillStyle, vgBrushNone);
+    EXPECT_EQ(added.back().Info.StrokeThickness, 2.0f);
+
+    // A rubber band passes its corners as they come, press point first.
+    stroke(dtArea, {{0, 0}}, {2, 3});
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].Left, 10.0f);
+    EXPECT_EQ(selected[0].Right, 2.0f);
+    EXPECT_EQ(selected[0].Bottom, 3.0f);
+
+    // The eraser: one segment per drag, 30 wide, and no layer.
+    const std::size_t layers = added.size();
+    stroke(dtEraser, {{11, 10}, {12, 10}, {13, 10}}, {13, 10});
+    EXPECT_EQ(erased.size(), 3u);
+    EXPECT_EQ(erased[1].second, 30.0f);
+    EXPECT_EQ(erased[2].first.X, 13.0f);
+    EXPECT_EQ(added.size(), layers);
+}
+
+TEST(DrawThread, AFailingCallbackDoesNotStopTheNextEvent)
+{
+    TKAVRI2DDrawThread t;
+    int calls = 0;
+    t.DrawTool = dtEraser;
+    t.Callback_Eraser = [&](TKAVRI2DDrawThread*, TvgPoint, TvgPoint, float) {
+        if (++calls == 1)
+            throw std::runtime_error("first segment fails");
+    };
+    t.Start();
+    push(t, ieDown, 0, 0);
+    push(t, ieMove, 1, 0);
+    push(t, ieMove, 2, 0);
+    push(t, ieUp, 2, 0);
+    ASSERT_TRUE(pumpUntil([&] { return calls == 2 && t.Pending() == 0; }));
+}
