@@ -387,13 +387,14 @@ void TMainForm::SetResolutionText(const QString& AValue)
 
 void TMainForm::VideoOpen()
 {
-    if (!VideoPropertyConfig)
-        return;
-    const TVideoPropertyRecord& stored = VideoPropertyConfig->PropertyRecord;
+    const TVideoPropertyRecord stored = VideoPropertyConfig ? VideoPropertyConfig->PropertyRecord : TVideoPropertyRecord {};
     if (stored.Brightness != VideoPropertyNotStored)
         vxTrackBrightness->setValue(float(stored.Brightness));
     if (stored.Contrast != VideoPropertyNotStored)
         vxTrackContrast->setValue(float(stored.Contrast));
+    // A bar that kept its value fires no change, yet its range came from this camera.
+    BrightnessChange();
+    ContrastChange();
 }
 
 void TMainForm::BrightnessChange()

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <tuple>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,5 +188,48 @@ TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
     t->ExecuteCommand(999);
     EXPECT_FALSE(t->IsVideoPlaying());
     EXPECT_FALSE(t->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, TheZoomTextRoundsToTheNearestWholePercent)
+{
+    auto t = makeToolbar();
+    for (auto [zoom, text] : { std::pair { 0.975f, "98%" }, std::pair { 1.0125f, "101%" }, std::pair { 2.0f, "200%" } }) {
+        t->VideoForm()->SetZoom(zoom);
+        EXPECT_EQ(t->vxTxtZoom->text(), QLatin1String(text)) << zoom;
+    }
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, StoredCameraValuesReachTheBarsTheNumbersAndTheCamera)
+{
+    VideoPropertyConfig->PropertyRecord.Brightness = 40;
+    VideoPropertyConfig->PropertyRecord.Contrast = 20;
+    auto t = makeToolbar();
+    ASSERT_TRUE(t->IsVideoPlaying());
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    EXPECT_EQ(t->vxTrackBrightness->value(), 40);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("40"));
+    EXPECT_EQ(engine.Brightness(), 40);
+    EXPECT_EQ(t->vxTrackContrast->value(), 20);
+    EXPECT_EQ(t->txtContrast->text(), QStringLiteral("20"));
+    EXPECT_EQ(engine.Contrast(), 20);
+    // Moving a bar sets the camera and the number beside it at once.
+    t->vxTrackBrightness->setValue(55);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("55"));
+    EXPECT_EQ(engine.Brightness(), 55);
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, WithNothingStoredTheNumbersTellWhatTheBarsHold)
+{
+    VideoPropertyConfig->PropertyRecord.Brightness = VideoPropertyNotStored;
+    VideoPropertyConfig->PropertyRecord.Contrast = VideoPropertyNotStored;
+    auto t = makeToolbar();
+    ASSERT_TRUE(t->IsVideoPlaying());
+    // The placeholder "100" is gone even where the bar kept its value.
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(t->vxTrackBrightness->value())));
+    EXPECT_EQ(t->txtContrast->text(), QString::number(qRound(t->vxTrackContrast->value())));
+    EXPECT_NE(t->txtBrightness->text(), QStringLiteral("100"));
     TearDownToolbar(t);
 }
