@@ -185,6 +185,14 @@ void TMainForm::BuildLayout()
 
     imgBoard = MakePicture(Root, QStringLiteral("imgBoard"), 0, 0, 186, 208);
     imgBoard->setVisible(false);
+    imgTitleAF_S = MakePicture(imgBoard, QStringLiteral("imgTitleAF_S"), 26, 31, 87, 25);
+    imgTitleEbook_S = MakePicture(imgBoard, QStringLiteral("imgTitleEbook_S"), 0, 0, 87, 25);
+    imgTitleTTS_S = MakePicture(imgBoard, QStringLiteral("imgTitleTTS_S"), 0, 0, 87, 25);
+    imgTitleAR_S = MakePicture(imgBoard, QStringLiteral("imgTitleAR_S"), 0, 0, 87, 25);
+    for (TvxImage* title : { imgTitleAF_S, imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S }) {
+        title->setWrapMode(ui::WrapMode::Original);
+        title->setVisible(false);
+    }
     imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
     imgIconize->setWrapMode(ui::WrapMode::Fit);
     imgIconize->setVisible(false);
@@ -305,15 +313,21 @@ void TMainForm::SetupButtons()
     imgIconize->setPosition(0, 0);
     for (TvxImage* title : { imgTitleEbook_M, imgTitleTTS_M, imgTitleAR_M })
         title->setPosition(imgTitleAF_M->position());
+    for (TvxImage* title : { imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S })
+        title->setPosition(imgTitleAF_S->position());
 }
 
 void TMainForm::ShowEditionButtons()
 {
     const int e = ProgramEdition;
     imgTitleAF_M->setVisible(e == 0);
+    imgTitleAF_S->setVisible(e == 0);
     imgTitleEbook_M->setVisible(e == 1);
+    imgTitleEbook_S->setVisible(e == 1);
     imgTitleTTS_M->setVisible(e == 2);
+    imgTitleTTS_S->setVisible(e == 2);
     imgTitleAR_M->setVisible(e == 3);
+    imgTitleAR_S->setVisible(e == 3);
     vxBtnEmail->setVisible(e == 0 || e == 3);
     vxBtnOCR->setVisible(e == 1 || e == 2);
     vxBtnPicasa->setVisible(e == 0);

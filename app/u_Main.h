@@ -95,6 +95,10 @@ public:
     TvxBitmapStateButton* vxBtnDraw = nullptr;
     TvxBitmapStateButton* vxBtnIcon = nullptr;
     TvxImage* imgBoard = nullptr;
+    TvxImage* imgTitleAF_S = nullptr;
+    TvxImage* imgTitleEbook_S = nullptr;
+    TvxImage* imgTitleTTS_S = nullptr;
+    TvxImage* imgTitleAR_S = nullptr;
     TvxImage* imgIconize = nullptr;
 
 private:
