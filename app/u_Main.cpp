@@ -14,6 +14,7 @@
 #include "video/unitDefine.h"
 
 #include <cmath>
+#include <tuple>
 
 TMainForm* MainForm = nullptr;
 
@@ -28,6 +29,20 @@ TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float 
     img->setWrapMode(ui::WrapMode::Stretch);
     img->bitmap().setImage(art::render(QStringLiteral("main/") + AName, QSize(int(W), int(H))));
     return img;
+}
+
+// The four edition titles, hidden until the first show picks one; the AF title stands at (X, Y)
+// and set-up moves the others onto it.
+std::tuple<TvxImage*, TvxImage*, TvxImage*, TvxImage*> MakeTitles(ui::Object* AParent, const QString& ASuffix, float X, float Y)
+{
+    TvxImage* titles[4];
+    const char* editions[] = { "imgTitleAF", "imgTitleEbook", "imgTitleTTS", "imgTitleAR" };
+    for (int i = 0; i < 4; ++i) {
+        titles[i] = MakePicture(AParent, QLatin1String(editions[i]) + ASuffix, i == 0 ? X : 0, i == 0 ? Y : 0, 87, 25);
+        titles[i]->setWrapMode(ui::WrapMode::Original);
+        titles[i]->setVisible(false);
+    }
+    return { titles[0], titles[1], titles[2], titles[3] };
 }
 
 TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
@@ -98,14 +113,7 @@ void TMainForm::BuildLayout()
     vxBtnSetting = MakeButton(imgBackground, QStringLiteral("vxBtnSetting"), 75, 7, 24, 24);
     vxBtnMinimize = MakeButton(imgBackground, QStringLiteral("vxBtnMinimize"), 99, 7, 24, 24);
     vxBtnTerminate = MakeButton(imgBackground, QStringLiteral("vxBtnTerminate"), 122, 7, 24, 24);
-    imgTitleAF_M = MakePicture(imgBackground, QStringLiteral("imgTitleAF_M"), 14, 18, 87, 25);
-    imgTitleEbook_M = MakePicture(imgBackground, QStringLiteral("imgTitleEbook_M"), 0, 0, 87, 25);
-    imgTitleTTS_M = MakePicture(imgBackground, QStringLiteral("imgTitleTTS_M"), 0, 0, 87, 25);
-    imgTitleAR_M = MakePicture(imgBackground, QStringLiteral("imgTitleAR_M"), 0, 0, 87, 25);
-    for (TvxImage* title : { imgTitleAF_M, imgTitleEbook_M, imgTitleTTS_M, imgTitleAR_M }) {
-        title->setWrapMode(ui::WrapMode::Original);
-        title->setVisible(false);
-    }
+    std::tie(imgTitleAF_M, imgTitleEbook_M, imgTitleTTS_M, imgTitleAR_M) = MakeTitles(imgBackground, QStringLiteral("_M"), 14, 18);
 
     pnlNavigation = new TvxHudPanel(imgBackground);
     pnlNavigation->setName(QStringLiteral("pnlNavigation"));
@@ -185,14 +193,7 @@ void TMainForm::BuildLayout()
 
     imgBoard = MakePicture(Root, QStringLiteral("imgBoard"), 0, 0, 186, 208);
     imgBoard->setVisible(false);
-    imgTitleAF_S = MakePicture(imgBoard, QStringLiteral("imgTitleAF_S"), 26, 31, 87, 25);
-    imgTitleEbook_S = MakePicture(imgBoard, QStringLiteral("imgTitleEbook_S"), 0, 0, 87, 25);
-    imgTitleTTS_S = MakePicture(imgBoard, QStringLiteral("imgTitleTTS_S"), 0, 0, 87, 25);
-    imgTitleAR_S = MakePicture(imgBoard, QStringLiteral("imgTitleAR_S"), 0, 0, 87, 25);
-    for (TvxImage* title : { imgTitleAF_S, imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S }) {
-        title->setWrapMode(ui::WrapMode::Original);
-        title->setVisible(false);
-    }
+    std::tie(imgTitleAF_S, imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S) = MakeTitles(imgBoard, QStringLiteral("_S"), 26, 31);
     imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
     imgIconize->setWrapMode(ui::WrapMode::Fit);
     imgIconize->setVisible(false);
