@@ -190,8 +190,13 @@ TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_TRUE(pumpUntil([&] { return t->ResolutionText().contains(QLatin1Char('X')); }));
     EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("%1%").arg(qRound(Config->DefaultConfig.ZoomValue * 100)));
-    // The close button ends the live video and closes the toolbar.
-    t->ExecuteCommand(999);
+    // The close button ends the live video and closes the toolbar; the other buttons do nothing yet.
+    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting), static_cast<ui::Object*>(t->vxBtnCapture) }) {
+        b->OnClick(b);
+        EXPECT_TRUE(t->IsVideoPlaying());
+        EXPECT_TRUE(t->visible());
+    }
+    t->vxBtnTerminate->OnClick(t->vxBtnTerminate);
     EXPECT_FALSE(t->IsVideoPlaying());
     EXPECT_FALSE(t->visible());
     TearDownToolbar(t);
