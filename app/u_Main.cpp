@@ -1,29 +1,425 @@
 #include "app/u_Main.h"
 #include "app/Program.h"
 #include "app/u_DummyForm.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
 #include "common/unitProcess.h"
+#include "platform/art/Artwork.h"
+#include "platform/capture/DeviceCatalogue.h"
 #include "platform/core/Application.h"
+#include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessList.h"
+#include "video/unitDefine.h"
+
+#include <cmath>
+#include <tuple>
 
 TMainForm* MainForm = nullptr;
+
+namespace {
+
+TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
+{
+    auto* img = new TvxImage(AParent);
+    img->setName(AName);
+    img->setBounds(X, Y, W, H);
+    img->setHitTest(false);
+    img->setWrapMode(ui::WrapMode::Stretch);
+    img->bitmap().setImage(art::render(QStringLiteral("main/") + AName, QSize(int(W), int(H))));
+    return img;
+}
+
+// The four edition titles, hidden until the first show picks one; the AF title stands at (X, Y)
+// and set-up moves the others onto it.
+std::tuple<TvxImage*, TvxImage*, TvxImage*, TvxImage*> MakeTitles(ui::Object* AParent, const QString& ASuffix, float X, float Y)
+{
+    TvxImage* titles[4];
+    const char* editions[] = { "imgTitleAF", "imgTitleEbook", "imgTitleTTS", "imgTitleAR" };
+    for (int i = 0; i < 4; ++i) {
+        titles[i] = MakePicture(AParent, QLatin1String(editions[i]) + ASuffix, i == 0 ? X : 0, i == 0 ? Y : 0, 87, 25);
+        titles[i]->setWrapMode(ui::WrapMode::Original);
+        titles[i]->setVisible(false);
+    }
+    return { titles[0], titles[1], titles[2], titles[3] };
+}
+
+TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
+{
+    auto* button = new TvxBitmapStateButton(AParent);
+    const QString name = QStringLiteral("main/") + AName;
+    const QSize size { int(W), int(H) };
+    button->setName(AName);
+    button->setBounds(X, Y, W, H);
+    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
+    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
+    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
+    return button;
+}
+
+TvxText* MakeText(ui::Object* AParent, const QString& AName, float W, float H, const QString& AText)
+{
+    auto* txt = new TvxText(AParent);
+    txt->setName(AName);
+    txt->setSize(W, H);
+    txt->setWordWrap(false);
+    txt->setHitTest(false);
+    txt->setText(AText);
+    return txt;
+}
+
+TvxHudTrackBar* MakeTrack(ui::Object* AParent, const QString& AName, float X, float Y)
+{
+    auto* track = new TvxHudTrackBar(AParent);
+    track->setName(AName);
+    track->setBounds(X, Y, 100, 13);
+    track->setMax(100);
+    track->setTracking(true);
+    return track;
+}
+
+}
 
 TMainForm::TMainForm()
 {
     // The carrier holds the application's taskbar entry; the toolbar has none.
     setShowInTaskbar(false);
     setCaption(QStringLiteral("VornView"));
-    setBounds(100, 100, 360, 64);
+    setLeft(0);
+    setTop(0);
     FFirst = true;
-    OnShow = [this] { FormShow(); };
+    OnShow = [this] { core::guarded([this] { FormShow(); }); };
     OnClose = [this](ui::CloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
     core::Application::setMessageHook([this](const core::Message& m, bool& handled) { ApplicationEvents1Message(m, handled); });
+    BuildLayout();
+    FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
     core::Application::setMessageHook({});
+    FVideoForm.reset();
+}
+
+void TMainForm::BuildLayout()
+{
+    Root = &scene().root();
+    Root->setName(QStringLiteral("Root"));
+    Root->setHitTest(false);
+
+    imgBackground = MakePicture(Root, QStringLiteral("imgBackground"), 0, 0, 158, 358);
+    vxBtnSetting = MakeButton(imgBackground, QStringLiteral("vxBtnSetting"), 75, 7, 24, 24);
+    vxBtnMinimize = MakeButton(imgBackground, QStringLiteral("vxBtnMinimize"), 99, 7, 24, 24);
+    vxBtnTerminate = MakeButton(imgBackground, QStringLiteral("vxBtnTerminate"), 122, 7, 24, 24);
+    std::tie(imgTitleAF_M, imgTitleEbook_M, imgTitleTTS_M, imgTitleAR_M) = MakeTitles(imgBackground, QStringLiteral("_M"), 14, 18);
+
+    pnlNavigation = new TvxHudPanel(imgBackground);
+    pnlNavigation->setName(QStringLiteral("pnlNavigation"));
+    pnlNavigation->setBounds(12, 46, 134, 84);
+    pnlNavigation->setClipChildren(true);
+    imgNavigation = new TvxImage(pnlNavigation);
+    imgNavigation->setName(QStringLiteral("imgNavigation"));
+    imgNavigation->setBounds(10, 12, 64, 56);
+    imgNavigation->setWrapMode(ui::WrapMode::Stretch);
+    vxtxtVideoRes = MakeText(pnlNavigation, QStringLiteral("vxtxtVideoRes"), 70, 16, QStringLiteral("Resolution"));
+    vxtxtVideoRes->setPosition(134 - 70 - 2, 84 - 16);
+    vxtxtVideoRes->setAnchors(ui::akRight | ui::akBottom);
+    vxtxtVideoRes->setHorzTextAlign(ui::TextAlign::Trailing);
+    vxtxtVideoRes->setVertTextAlign(ui::TextAlign::Trailing);
+    vxtxtVideoRes->setFill(TvxBrush::vertical(QColor::fromRgba(0xFFFF2424), QColor::fromRgba(0xFFFFFFFF)));
+    vxTxtZoom = MakeText(pnlNavigation, QStringLiteral("vxTxtZoom"), 39, 16, QStringLiteral("100%"));
+    vxTxtZoom->setPosition(134 - 39 - 2, 84 - 32);
+    vxTxtZoom->setAnchors(ui::akRight | ui::akBottom);
+    vxTxtZoom->setHorzTextAlign(ui::TextAlign::Leading);
+    vxTxtZoom->setVertTextAlign(ui::TextAlign::Trailing);
+    vxTxtZoom->setFill(TvxBrush::vertical(QColor::fromRgba(0xFF244AFF), QColor::fromRgba(0xFFFFFFFF)));
+    vxRectViewFinder = new TvxRectangle(pnlNavigation);
+    vxRectViewFinder->setName(QStringLiteral("vxRectViewFinder"));
+    vxRectViewFinder->setBounds(2, 0, 132, 84);
+    vxRectViewFinder->setFill(TvxBrush::none());
+    vxRectViewFinder->setStroke(TvxBrush::solid(QColor::fromRgba(0xFFFFFFFF)));
+    vxRectViewFinder->setStrokeThickness(2);
+
+    vxBtnToggleNavigation = new TvxHudButton(imgBackground);
+    vxBtnToggleNavigation->setName(QStringLiteral("vxBtnToggleNavigation"));
+    vxBtnToggleNavigation->setBounds(92, 130, 54, 14);
+    ui::Font small;
+    small.size = 10;
+    vxBtnToggleNavigation->setFont(small);
+
+    vxTrackBrightness = MakeTrack(imgBackground, QStringLiteral("vxTrackBrightness"), 26, 148);
+    vxTrackContrast = MakeTrack(imgBackground, QStringLiteral("vxTrackContrast"), 26, 163);
+    txtBrightness = MakeText(imgBackground, QStringLiteral("txtBrightness"), 26, 16, QStringLiteral("100"));
+    txtBrightness->setPosition(120, 147);
+    txtContrast = MakeText(imgBackground, QStringLiteral("txtContrast"), 26, 16, QStringLiteral("100"));
+    txtContrast->setPosition(120, 161);
+    for (TvxText* t : { txtBrightness, txtContrast }) {
+        t->setFill(TvxBrush::solid(Qt::white));
+        t->setHorzTextAlign(ui::TextAlign::Trailing);
+    }
+
+    Layout1 = new TvxLayout(imgBackground);
+    Layout1->setName(QStringLiteral("Layout1"));
+    Layout1->setBounds(9, 180, 152, 178);
+    auto cell = [this](const char* name, float x, float y) { return MakeButton(Layout1, QLatin1String(name), x, y, 33, 33); };
+    vxBtnFocus = cell("vxBtnFocus", 0, 0);
+    vxBtnLed = cell("vxBtnLed", 37, 0);
+    vxBtnGrid = cell("vxBtnGrid", 37, 0);
+    vxBtnRotate = cell("vxBtnRotate", 70, 0);
+    vxBtnNegative = cell("vxBtnNegative", 105, 0);
+    vxBtnCapture = cell("vxBtnCapture", 0, 35);
+    vxBtnAutoCapture = cell("vxBtnAutoCapture", 37, 35);
+    vxBtnMovie = cell("vxBtnMovie", 70, 35);
+    vxBtnOpen = cell("vxBtnOpen", 105, 35);
+    vxBtnZoomIn = cell("vxBtnZoomIn", 0, 70);
+    vxBtnZoomOut = cell("vxBtnZoomOut", 37, 70);
+    vxBtnCompare = cell("vxBtnCompare", 70, 70);
+    vxBtnArea = cell("vxBtnArea", 105, 70);
+    vxBtnEditor = cell("vxBtnEditor", 0, 105);
+    vxBtnNDrive = cell("vxBtnNDrive", 37, 105);
+    vxBtnEmail = cell("vxBtnEmail", 70, 105);
+    vxBtnOCR = cell("vxBtnOCR", 70, 105);
+    vxBtnPicasa = cell("vxBtnPicasa", 105, 105);
+    vxBtnEbook = cell("vxBtnEbook", 0, 0);
+    vxBtnTTS = cell("vxBtnTTS", 0, 0);
+    vxBtnAR = cell("vxBtnAR", 0, 0);
+    vxBtnDraw = MakeButton(Layout1, QStringLiteral("vxBtnDraw"), 0, 141, 68, 27);
+    vxBtnIcon = MakeButton(Layout1, QStringLiteral("vxBtnIcon"), 69, 141, 69, 27);
+    // Until the first show decides by edition, none of the cell-sharing buttons is shown.
+    for (TvxBitmapStateButton* b : { vxBtnOCR, vxBtnEbook, vxBtnTTS, vxBtnAR })
+        b->setVisible(false);
+
+    imgBoard = MakePicture(Root, QStringLiteral("imgBoard"), 0, 0, 186, 208);
+    imgBoard->setVisible(false);
+    std::tie(imgTitleAF_S, imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S) = MakeTitles(imgBoard, QStringLiteral("_S"), 26, 31);
+    imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
+    imgIconize->setWrapMode(ui::WrapMode::Fit);
+    imgIconize->setVisible(false);
+}
+
+void TMainForm::FormCreate()
+{
+    FBoardMenu = imgBoard;
+    SetupWindow();
+}
+
+void TMainForm::SetupWindow()
+{
+    // The auto-capture window sits right of the skin: 158 + 334.
+    constexpr float AutoCaptureRight = 158 + 334;
+    setBorderStyle(ui::BorderStyle::None);
+    setClientSize(int(core::Round(AutoCaptureRight)), int(core::Round(imgBackground->height())));
+    setStayOnTop(true);
+    setTransparent(true);
+    CreateChildWindows();
+    SetupButtons();
+    SetMenuType(mtVideo);
+    if (Language)
+        vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviHide);
+}
+
+void TMainForm::CreateChildWindows()
+{
+    FFirst = true;
+    SetResolutionText(QString());
+    FVideoForm = ui::Form::create<TVideoForm>();
+    TVideoForm& video = *FVideoForm;
+    if (Config)
+        video.SetRotateAngle(float(RotationAngles[size_t(Config->DefaultConfig.DefaultRotation)]));
+    video.hWndOwner = this;
+    video.GridShape()->setVisible(false);
+    video.SetNavigationWidth(int32_t(core::Round(imgNavigation->width())));
+    video.SetNavigationHeight(int32_t(core::Round(imgNavigation->height())));
+    video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
+
+    vxTrackBrightness->OnChange = [this](ui::Object*) { BrightnessChange(); };
+    vxTrackContrast->OnChange = [this](ui::Object*) { ContrastChange(); };
+    TDSVideo& engine = *video.DSVideo();
+    engine.SyncPropertyControl(VideoProcAmp_Brightness, vxTrackBrightness, true);
+    engine.SyncPropertyControl(VideoProcAmp_Contrast, vxTrackContrast, true);
+    engine.OnVideoOpen = [this](TDSVideo*) { core::guarded([this] { VideoOpen(); }); };
+    if (Config) {
+        engine.SetCurrentVideoDevice(Config->DefaultConfig.VideoDevice);
+        engine.SetCurrentVideoFormat(Config->DefaultConfig.VideoFormat);
+        video.SetZoom(Config->DefaultConfig.ZoomValue);
+        video.SetBackground(Config->DefaultConfig.BackgroundColor);
+    }
+}
+
+void TMainForm::SetupButtons()
+{
+    struct Entry {
+        ui::Object* Control;
+        int Tag;
+        QString THint_Menu::*Hint;
+    };
+    const Entry entries[] = {
+        { vxTrackBrightness, 3, &THint_Menu::Brightness },
+        { vxTrackContrast, 4, &THint_Menu::Contrast },
+        { vxBtnFocus, 5, &THint_Menu::AutoFocus },
+        { vxBtnLed, 6, &THint_Menu::LedOff },
+        { vxBtnGrid, 7, &THint_Menu::ShowGrid },
+        { vxBtnRotate, 8, &THint_Menu::Rotation },
+        { vxBtnNegative, 9, &THint_Menu::Negative },
+        { vxBtnCapture, 10, &THint_Menu::Capture },
+        { vxBtnAutoCapture, 11, &THint_Menu::AutoCapture },
+        { vxBtnMovie, 12, &THint_Menu::RecordMode },
+        { vxBtnOpen, 13, &THint_Menu::OpenCapture },
+        { vxBtnZoomIn, 14, &THint_Menu::ZoomIn },
+        { vxBtnZoomOut, 15, &THint_Menu::ZoomOut },
+        { vxBtnCompare, 16, &THint_Menu::Split },
+        { vxBtnArea, 17, &THint_Menu::SelectArea },
+        { vxBtnEditor, 18, &THint_Menu::Editor },
+        { vxBtnNDrive, 19, &THint_Menu::Ndrive },
+        { vxBtnAR, 20, &THint_Menu::AR },
+        { vxBtnEmail, 21, &THint_Menu::Email },
+        { vxBtnPicasa, 22, &THint_Menu::Picasa },
+        { vxBtnOCR, 23, &THint_Menu::OCR },
+        { vxBtnEbook, 24, &THint_Menu::EBOOK },
+        { vxBtnTTS, 25, &THint_Menu::TTS },
+        { vxBtnDraw, 26, &THint_Menu::BoardMode },
+        { vxBtnIcon, 27, &THint_Menu::Iconize },
+        { vxBtnMinimize, 777, &THint_Menu::Minimize },
+        { vxBtnSetting, 888, &THint_Menu::Setting },
+        { vxBtnTerminate, 999, &THint_Menu::EXIT },
+    };
+    FCommandControls.clear();
+    vxBtnToggleNavigation->setTag(1);
+    vxBtnToggleNavigation->setCursor(Qt::PointingHandCursor);
+    vxBtnToggleNavigation->OnClick = [this](ui::Object* s) { ButtonClick(s); };
+    FCommandControls.push_back(vxBtnToggleNavigation);
+    for (const Entry& e : entries) {
+        e.Control->setTag(e.Tag);
+        e.Control->setCursor(Qt::PointingHandCursor);
+        e.Control->setShowHint(true);
+        e.Control->setHint(Language ? Language->Hint_Menu().*e.Hint : QString());
+        // The track bars act by their value, not by clicks.
+        if (e.Control != vxTrackBrightness && e.Control != vxTrackContrast)
+            e.Control->OnClick = [this](ui::Object* s) { ButtonClick(s); };
+        FCommandControls.push_back(e.Control);
+    }
+    const bool supportedModel = DeviceModel == 2 || DeviceModel == 3;
+    vxBtnFocus->setEnabled(supportedModel);
+    vxBtnLed->setEnabled(supportedModel);
+    vxBtnNDrive->setVisible(true);
+    vxBtnPicasa->setVisible(true);
+    vxBtnOCR->setEnabled(true);
+    for (TvxBitmapStateButton* b : { vxBtnAR, vxBtnEbook, vxBtnTTS }) {
+        b->setVisible(false);
+        b->setPosition(vxBtnPicasa->position());
+    }
+    imgBackground->setPosition(0, 0);
+    imgIconize->setPosition(0, 0);
+    for (TvxImage* title : { imgTitleEbook_M, imgTitleTTS_M, imgTitleAR_M })
+        title->setPosition(imgTitleAF_M->position());
+    for (TvxImage* title : { imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S })
+        title->setPosition(imgTitleAF_S->position());
+}
+
+void TMainForm::ShowEditionButtons()
+{
+    const int e = ProgramEdition;
+    imgTitleAF_M->setVisible(e == 0);
+    imgTitleAF_S->setVisible(e == 0);
+    imgTitleEbook_M->setVisible(e == 1);
+    imgTitleEbook_S->setVisible(e == 1);
+    imgTitleTTS_M->setVisible(e == 2);
+    imgTitleTTS_S->setVisible(e == 2);
+    imgTitleAR_M->setVisible(e == 3);
+    imgTitleAR_S->setVisible(e == 3);
+    vxBtnEmail->setVisible(e == 0 || e == 3);
+    vxBtnOCR->setVisible(e == 1 || e == 2);
+    vxBtnPicasa->setVisible(e == 0);
+    vxBtnEbook->setVisible(e == 1);
+    vxBtnTTS->setVisible(e == 2);
+    vxBtnLed->setVisible(true);
+    vxBtnGrid->setVisible(false);
+}
+
+float TMainForm::MenuScale()
+{
+    return Config && Config->DefaultConfig.MenuSizeLarge ? 1.0f : 0.85f;
+}
+
+void TMainForm::SetMenuType(TMenuType AType)
+{
+    FMenuType = AType;
+    if (AType != mtVideo || !FVideoForm)
+        return;
+    TVideoForm& video = *FVideoForm;
+    if (video.DSVideo()->IsPlaying())
+        video.ResumeVideo();
+    else if (Config) {
+        // A camera that is not configured or not attached gives way to the built-in one, and a
+        // format the camera lacks to its first, so that the teacher always sees a picture.
+        TDSVideo& engine = *video.DSVideo();
+        QString device = Config->DefaultConfig.VideoDevice;
+        if (!engine.IsHasTheVideoDevice(device))
+            device = capture::DeviceCatalogue::builtInCamera().name;
+        engine.SetCurrentVideoDevice(device);
+        QString format = Config->DefaultConfig.VideoFormat;
+        if (!engine.IsHasTheVideoFormat(format) && engine.VideoFormatCount() > 0)
+            format = engine.VideoFormats().first();
+        video.OpenVideoWith(device, format);
+    }
+    if (!video.visible())
+        video.show();
+    imgBackground->setVisible(true);
+    FBoardMenu->setVisible(false);
+}
+
+void TMainForm::ButtonClick(ui::Object* Sender)
+{
+    const int tag = int(Sender->tag());
+    core::guarded([this, tag] { ExecuteCommand(tag); });
+}
+
+void TMainForm::ExecuteCommand(int Tag)
+{
+    // The other commands come with their own windows and panels.
+    if (Tag == 999)
+        CloseCommand();
+}
+
+void TMainForm::VideoChange()
+{
+    vxTxtZoom->setText(QString::asprintf("%d%%", int(core::Round(double(FVideoForm->Zoom()) * 100))));
+    SetResolutionText(FVideoForm->Resolution());
+}
+
+QString TMainForm::ResolutionText() const
+{
+    return vxtxtVideoRes->text();
+}
+
+void TMainForm::SetResolutionText(const QString& AValue)
+{
+    if (vxtxtVideoRes->text() != AValue)
+        vxtxtVideoRes->setText(AValue);
+}
+
+void TMainForm::VideoOpen()
+{
+    const TVideoPropertyRecord stored = VideoPropertyConfig ? VideoPropertyConfig->PropertyRecord : TVideoPropertyRecord {};
+    if (stored.Brightness != VideoPropertyNotStored)
+        vxTrackBrightness->setValue(float(stored.Brightness));
+    if (stored.Contrast != VideoPropertyNotStored)
+        vxTrackContrast->setValue(float(stored.Contrast));
+    // A bar that kept its value fires no change, yet its range came from this camera.
+    BrightnessChange();
+    ContrastChange();
+}
+
+void TMainForm::BrightnessChange()
+{
+    txtBrightness->setText(QString::number(core::Round(vxTrackBrightness->value())));
+}
+
+void TMainForm::ContrastChange()
+{
+    txtContrast->setText(QString::number(core::Round(vxTrackContrast->value())));
 }
 
 void TMainForm::FormShow()
@@ -37,6 +433,10 @@ void TMainForm::FormShow()
         RunProcess({ updater }, false, false);
     }
     FFirst = false;
+    if (FVideoForm && !FVideoForm->visible())
+        FVideoForm->show();
+    Root->setScale(MenuScale());
+    ShowEditionButtons();
 }
 
 void TMainForm::FormClose(ui::CloseAction&)
@@ -67,12 +467,13 @@ void TMainForm::CloseCommand()
 
 bool TMainForm::IsVideoPlaying() const
 {
-    // No live video window belongs to the toolbar yet.
-    return false;
+    return FVideoForm && FVideoForm->DSVideo()->IsPlaying();
 }
 
 void TMainForm::StopVideo()
 {
+    if (FVideoForm)
+        FVideoForm->CloseVideo();
 }
 
 bool TMainForm::TerminateProcessByName(const QString& AExeName)

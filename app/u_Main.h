@@ -1,22 +1,29 @@
 #pragma once
 #include "platform/core/Message.h"
+#include "platform/ui/Aliases.h"
 #include "platform/ui/Form.h"
+#include "video/u_video.h"
 
 #include <QString>
+#include <vector>
 
-// The toolbar window. For now a plain window that carries the start-up and shut-down duties:
-// the first show starts the updater, Alt+F4 anywhere ends the program, the close command ends it,
-// and destruction ends every running updater.
+enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
+
+// The floating toolbar: one transparent scene over the skin picture, so that only its painted
+// shapes show on the desktop. It owns the live video window and keeps it wired to itself.
 class TMainForm : public ui::Form {
 public:
     TMainForm();
     ~TMainForm() override;
 
+    void FormCreate();
     void FormShow();
     void FormClose(ui::CloseAction& Action);
     void FormDestroy();
     void ApplicationEvents1Message(const core::Message& Msg, bool& Handled);
 
+    // The one click handler of every toolbar button, by the button's tag.
+    void ExecuteCommand(int Tag);
     // The toolbar's close command.
     void CloseCommand();
 
@@ -29,9 +36,87 @@ public:
     bool TerminateProcessByName(const QString& AExeName);
 
     bool First() const { return FFirst; }
+    TMenuType MenuType() const { return FMenuType; }
+    void SetMenuType(TMenuType AType);
+    TVideoForm* VideoForm() const { return FVideoForm.get(); }
+
+    QString ResolutionText() const;
+    void SetResolutionText(const QString& AValue);
+    // 1.0 with large menus, else 0.85.
+    static float MenuScale();
+    // Shows the title picture and the buttons of the edition.
+    void ShowEditionButtons();
+
+    // Every button the set-up binds, in the order it binds them.
+    const std::vector<ui::Object*>& CommandControls() const { return FCommandControls; }
+
+    // The scene tree.
+    ui::Object* Root = nullptr;
+    TvxImage* imgBackground = nullptr;
+    TvxBitmapStateButton* vxBtnSetting = nullptr;
+    TvxBitmapStateButton* vxBtnMinimize = nullptr;
+    TvxBitmapStateButton* vxBtnTerminate = nullptr;
+    TvxImage* imgTitleAF_M = nullptr;
+    TvxImage* imgTitleEbook_M = nullptr;
+    TvxImage* imgTitleTTS_M = nullptr;
+    TvxImage* imgTitleAR_M = nullptr;
+    TvxHudPanel* pnlNavigation = nullptr;
+    TvxImage* imgNavigation = nullptr;
+    TvxText* vxtxtVideoRes = nullptr;
+    TvxText* vxTxtZoom = nullptr;
+    TvxRectangle* vxRectViewFinder = nullptr;
+    TvxHudButton* vxBtnToggleNavigation = nullptr;
+    TvxHudTrackBar* vxTrackBrightness = nullptr;
+    TvxHudTrackBar* vxTrackContrast = nullptr;
+    TvxText* txtBrightness = nullptr;
+    TvxText* txtContrast = nullptr;
+    TvxLayout* Layout1 = nullptr;
+    TvxBitmapStateButton* vxBtnFocus = nullptr;
+    TvxBitmapStateButton* vxBtnLed = nullptr;
+    TvxBitmapStateButton* vxBtnGrid = nullptr;
+    TvxBitmapStateButton* vxBtnRotate = nullptr;
+    TvxBitmapStateButton* vxBtnNegative = nullptr;
+    TvxBitmapStateButton* vxBtnCapture = nullptr;
+    TvxBitmapStateButton* vxBtnAutoCapture = nullptr;
+    TvxBitmapStateButton* vxBtnMovie = nullptr;
+    TvxBitmapStateButton* vxBtnOpen = nullptr;
+    TvxBitmapStateButton* vxBtnZoomIn = nullptr;
+    TvxBitmapStateButton* vxBtnZoomOut = nullptr;
+    TvxBitmapStateButton* vxBtnCompare = nullptr;
+    TvxBitmapStateButton* vxBtnArea = nullptr;
+    TvxBitmapStateButton* vxBtnEditor = nullptr;
+    TvxBitmapStateButton* vxBtnNDrive = nullptr;
+    TvxBitmapStateButton* vxBtnEmail = nullptr;
+    TvxBitmapStateButton* vxBtnOCR = nullptr;
+    TvxBitmapStateButton* vxBtnPicasa = nullptr;
+    TvxBitmapStateButton* vxBtnEbook = nullptr;
+    TvxBitmapStateButton* vxBtnTTS = nullptr;
+    TvxBitmapStateButton* vxBtnAR = nullptr;
+    TvxBitmapStateButton* vxBtnDraw = nullptr;
+    TvxBitmapStateButton* vxBtnIcon = nullptr;
+    TvxImage* imgBoard = nullptr;
+    TvxImage* imgTitleAF_S = nullptr;
+    TvxImage* imgTitleEbook_S = nullptr;
+    TvxImage* imgTitleTTS_S = nullptr;
+    TvxImage* imgTitleAR_S = nullptr;
+    TvxImage* imgIconize = nullptr;
 
 private:
+    void BuildLayout();
+    void SetupWindow();
+    void CreateChildWindows();
+    void SetupButtons();
+    void VideoChange();
+    void VideoOpen();
+    void BrightnessChange();
+    void ContrastChange();
+    void ButtonClick(ui::Object* Sender);
+
     bool FFirst = true;
+    ui::FormPtr<TVideoForm> FVideoForm;
+    TvxImage* FBoardMenu = nullptr;
+    TMenuType FMenuType = mtNone;
+    std::vector<ui::Object*> FCommandControls;
 };
 
 extern TMainForm* MainForm;

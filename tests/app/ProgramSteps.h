@@ -18,13 +18,16 @@ inline QStringList prefixed(const QString& prefix, QStringList names)
     return names;
 }
 
-// Every step of one run of the program, whichever way it ends.
-inline QStringList expectedRun(bool withUpdater)
+// Every step of one run of the program. The live video still runs when the loop ends unless the
+// toolbar's close button stopped it first.
+inline QStringList expectedRun(bool withUpdater, bool videoRunsAtLoopEnd)
 {
     QStringList steps = prefixed(QStringLiteral("init "), kUnitOrder);
     if (withUpdater)
         steps << QStringLiteral("start updater");
     steps << QStringLiteral("loop") << QStringLiteral("loop ended");
+    if (videoRunsAtLoopEnd)
+        steps << QStringLiteral("stop video");
     QStringList reversed = kUnitOrder;
     std::reverse(reversed.begin(), reversed.end());
     steps << prefixed(QStringLiteral("fin "), reversed);

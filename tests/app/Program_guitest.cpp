@@ -63,6 +63,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("VORNVIEW_HOME"), home.path());
+        env.insert(QStringLiteral("VORNVIEW_BUILTIN_CAMERA_ONLY"), QStringLiteral("1"));
         env.insert(QStringLiteral("VORNVIEW_PROGRAM_TRACE"), home.filePath(QStringLiteral("trace.txt")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -76,7 +77,7 @@ public:
         }
     }
 
-    // The program's mapped windows by title, once both the carrier and the toolbar are there.
+    // The program's mapped windows by title, once the carrier, the toolbar and the video window are there.
     QMap<QString, QString> windows()
     {
         QMap<QString, QString> byTitle;
@@ -89,7 +90,7 @@ public:
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 byTitle.insert(xdotool({ QStringLiteral("getwindowname"), id }), id);
-            if (byTitle.size() >= 2)
+            if (byTitle.size() >= 3)
                 break;
             QThread::msleep(100);
         }
@@ -130,12 +131,12 @@ void checkStartedProgram(ProgramRun& run, QMap<QString, QString>& windows)
     windows = run.windows();
     ASSERT_TRUE(windows.contains(QStringLiteral("VornView_AF v2.51"))) << windows.keys().join(QLatin1Char(',')).toStdString();
 
-    // One taskbar entry, the carrier's.
+    // The carrier's taskbar entry, and the live video window's own.
     QStringList entries;
     for (auto it = windows.cbegin(); it != windows.cend(); ++it)
         if (inTaskbar(it.value()))
             entries << it.key();
-    EXPECT_EQ(entries, QStringList { QStringLiteral("VornView_AF v2.51") });
+    EXPECT_EQ(entries, (QStringList { QStringLiteral("VornView_AF v2.51"), QStringLiteral("VornView_AF(Video)") }));
 
     // Mapped, yet nothing of it on the screen.
     const QRect screen = screenGeometry();
@@ -156,7 +157,8 @@ void checkEndedProgram(ProgramRun& run)
     int code = -1;
     ASSERT_TRUE(run.ended(code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(run.trace(), expectedRun(true));
+    // None of these ways goes through the close button, so the live video runs to the loop's end.
+    EXPECT_EQ(run.trace(), expectedRun(true, true));
     QElapsedTimer t;
     t.start();
     while (run.folder.log().size() < 2 && t.elapsed() < 10000)

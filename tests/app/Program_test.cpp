@@ -46,6 +46,7 @@ enum class Ending { CloseCarrier, AltF4, ToolbarClose };
 QStringList runEndingWith(Ending how, const FakeUpdaterFolder& folder, int& code, bool& hung)
 {
     TempHome home;
+    qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
     QStringList steps;
     ProgramTrace = [&](const QString& s) { steps << s; };
     sys::setAppPathForTesting(folder.path());
@@ -75,6 +76,7 @@ QStringList runEndingWith(Ending how, const FakeUpdaterFolder& folder, int& code
     });
     watchdog.start(10000);
     code = RunProgram();
+    qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
     sys::setAppPathForTesting({});
     ProgramTrace = nullptr;
     return steps;
@@ -91,7 +93,7 @@ TEST(Program, EveryWayOfEndingShutsDownInOrderWithExitCodeZero)
         const QStringList steps = runEndingWith(how, folder, code, hung);
         EXPECT_FALSE(hung) << int(how);
         EXPECT_EQ(code, 0) << int(how);
-        EXPECT_EQ(steps, expectedRun(true)) << int(how);
+        EXPECT_EQ(steps, expectedRun(true, how != Ending::ToolbarClose)) << int(how);
         EXPECT_EQ(FormDummy, nullptr);
         EXPECT_EQ(MainForm, nullptr);
         // The updater was started once and ended at exit.
@@ -109,5 +111,5 @@ TEST(Program, WithoutAnUpdaterStartAndEndAreTheSameMinusTheUpdater)
     const QStringList steps = runEndingWith(Ending::AltF4, folder, code, hung);
     EXPECT_FALSE(hung);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(steps, expectedRun(false));
+    EXPECT_EQ(steps, expectedRun(false, true));
 }

@@ -1,0 +1,246 @@
+// The toolbar on a real display, with the built-in camera only: its buttons by edition and camera
+// model, their tags and hints, and the live video it starts.
+#include "app/u_Main.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+#include "video/unitDefine.h"
+
+#include <QSet>
+#include <tuple>
+#include <utility>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Settings and texts read from an empty user folder, the camera list cut to the built-in one.
+class ToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+        u_Config::Initialization();
+        u_Language::Initialization();
+        savedEdition = ProgramEdition;
+        savedModel = DeviceModel;
+    }
+    void TearDown() override
+    {
+        ProgramEdition = savedEdition;
+        DeviceModel = savedModel;
+        u_Language::Finalization();
+        u_Config::Finalization();
+        qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+    }
+    ui::FormPtr<TMainForm> makeToolbar()
+    {
+        auto form = ui::Form::create<TMainForm>();
+        MainForm = form.get();
+        form->show();
+        return form;
+    }
+    void TearDownToolbar(ui::FormPtr<TMainForm>& form)
+    {
+        form.reset();
+        MainForm = nullptr;
+    }
+
+    TempHome home;
+    int32_t savedEdition = 0;
+    int32_t savedModel = 0;
+};
+
+// The names of the shown buttons of the command grid whose cell is at (X, Y).
+QSet<QString> shownAt(TMainForm& t, float X, float Y)
+{
+    QSet<QString> names;
+    for (ui::Object* o : t.Layout1->children())
+        if (o->isShown() && o->position() == QPointF(X, Y))
+            names.insert(o->name());
+    return names;
+}
+
+}
+
+TEST_F(ToolbarTest, EachEditionShowsItsButtonsInTheSharedCells)
+{
+    struct Case {
+        int Edition;
+        QSet<QString> At70, At105;
+    };
+    const Case cases[] = {
+        { 0, { QStringLiteral("vxBtnEmail") }, { QStringLiteral("vxBtnPicasa") } },
+        { 1, { QStringLiteral("vxBtnOCR") }, { QStringLiteral("vxBtnEbook") } },
+        { 2, { QStringLiteral("vxBtnOCR") }, { QStringLiteral("vxBtnTTS") } },
+        { 3, { QStringLiteral("vxBtnEmail") }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edition);
+        ProgramEdition = c.Edition;
+        auto t = makeToolbar();
+        EXPECT_EQ(shownAt(*t, 70, 105), c.At70);
+        EXPECT_EQ(shownAt(*t, 105, 105), c.At105);
+        // The same in every edition: the cloud button, no AR button, no grid button.
+        EXPECT_EQ(shownAt(*t, 37, 105), QSet<QString> { QStringLiteral("vxBtnNDrive") });
+        EXPECT_EQ(shownAt(*t, 37, 0), QSet<QString> { QStringLiteral("vxBtnLed") });
+        EXPECT_FALSE(t->vxBtnAR->isShown());
+        // One title picture, the edition's, at the title's place.
+        const TvxImage* titles[] = { t->imgTitleAF_M, t->imgTitleEbook_M, t->imgTitleTTS_M, t->imgTitleAR_M };
+        for (int e = 0; e < 4; ++e) {
+            EXPECT_EQ(titles[e]->isShown(), e == c.Edition) << e;
+            EXPECT_EQ(titles[e]->position(), QPointF(14, 18)) << e;
+        }
+        // The board skin's small titles follow the same choice (the board skin itself is hidden).
+        const TvxImage* small[] = { t->imgTitleAF_S, t->imgTitleEbook_S, t->imgTitleTTS_S, t->imgTitleAR_S };
+        for (int e = 0; e < 4; ++e) {
+            EXPECT_EQ(small[e]->visible(), e == c.Edition) << e;
+            EXPECT_EQ(small[e]->position(), QPointF(26, 31)) << e;
+        }
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarTest, FocusAndLightNeedASupportedCameraModel)
+{
+    for (int model : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(model);
+        DeviceModel = model;
+        auto t = makeToolbar();
+        const bool supported = model >= 2;
+        EXPECT_TRUE(t->vxBtnFocus->isShown());
+        EXPECT_TRUE(t->vxBtnLed->isShown());
+        EXPECT_EQ(t->vxBtnFocus->enabled(), supported);
+        EXPECT_EQ(t->vxBtnLed->enabled(), supported);
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarTest, ButtonsCarryTheirTagsHintsAndHandCursor)
+{
+    auto t = makeToolbar();
+    const THint_Menu& h = Language->Hint_Menu();
+    struct Case {
+        ui::Object* Control;
+        int Tag;
+        QString Hint;
+    };
+    const Case cases[] = {
+        { t->vxBtnToggleNavigation, 1, QString() },
+        { t->vxBtnFocus, 5, h.AutoFocus }, { t->vxBtnLed, 6, h.LedOff }, { t->vxBtnGrid, 7, h.ShowGrid },
+        { t->vxBtnRotate, 8, h.Rotation }, { t->vxBtnNegative, 9, h.Negative },
+        { t->vxBtnCapture, 10, h.Capture }, { t->vxBtnAutoCapture, 11, h.AutoCapture },
+        { t->vxBtnMovie, 12, h.RecordMode }, { t->vxBtnOpen, 13, h.OpenCapture },
+        { t->vxBtnZoomIn, 14, h.ZoomIn }, { t->vxBtnZoomOut, 15, h.ZoomOut },
+        { t->vxBtnCompare, 16, h.Split }, { t->vxBtnArea, 17, h.SelectArea },
+        { t->vxBtnEditor, 18, h.Editor }, { t->vxBtnNDrive, 19, h.Ndrive }, { t->vxBtnAR, 20, h.AR },
+        { t->vxBtnEmail, 21, h.Email }, { t->vxBtnPicasa, 22, h.Picasa }, { t->vxBtnOCR, 23, h.OCR },
+        { t->vxBtnEbook, 24, h.EBOOK }, { t->vxBtnTTS, 25, h.TTS },
+        { t->vxBtnDraw, 26, h.BoardMode }, { t->vxBtnIcon, 27, h.Iconize },
+        { t->vxBtnMinimize, 777, h.Minimize }, { t->vxBtnSetting, 888, h.Setting },
+        { t->vxBtnTerminate, 999, h.EXIT },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Control->name().toStdString());
+        EXPECT_EQ(c.Control->tag(), c.Tag);
+        EXPECT_EQ(c.Control->cursor(), Qt::PointingHandCursor);
+        if (!c.Hint.isNull()) {
+            EXPECT_FALSE(c.Hint.isEmpty());
+            EXPECT_EQ(c.Control->hint(), c.Hint);
+            EXPECT_TRUE(c.Control->showHint());
+        }
+        EXPECT_TRUE(bool(c.Control->OnClick));
+    }
+    // The track bars act by value, not by clicks; once the camera runs, their tags are the
+    // camera property they are bound to.
+    ASSERT_TRUE(t->IsVideoPlaying());
+    for (auto [bar, index, hint] : { std::tuple { t->vxTrackBrightness, 0, h.Brightness }, std::tuple { t->vxTrackContrast, 1, h.Contrast } }) {
+        EXPECT_EQ(bar->tag(), index);
+        EXPECT_EQ(bar->hint(), hint);
+        EXPECT_FALSE(bool(bar->OnClick));
+        EXPECT_EQ(bar->cursor(), Qt::PointingHandCursor);
+    }
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, TheWindowIsTheSkinBesideTheAutoCaptureRoomAlwaysOnTop)
+{
+    auto t = makeToolbar();
+    EXPECT_EQ(t->clientWidth(), 492);
+    EXPECT_EQ(t->clientHeight(), 358);
+    EXPECT_TRUE(t->stayOnTop());
+    EXPECT_TRUE(t->transparent());
+    EXPECT_EQ(t->borderStyle(), ui::BorderStyle::None);
+    // Small menus unless the settings ask for large ones.
+    EXPECT_EQ(t->Root->scale(), QPointF(0.85f, 0.85f));
+    EXPECT_EQ(t->MenuType(), mtVideo);
+    TearDownToolbar(t);
+    Config->DefaultConfig.MenuSizeLarge = true;
+    t = makeToolbar();
+    EXPECT_EQ(t->Root->scale(), QPointF(1, 1));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
+{
+    Config->DefaultConfig.VideoDevice = QStringLiteral("No such camera");
+    auto t = makeToolbar();
+    ASSERT_NE(t->VideoForm(), nullptr);
+    EXPECT_TRUE(t->VideoForm()->visible());
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_TRUE(pumpUntil([&] { return t->ResolutionText().contains(QLatin1Char('X')); }));
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("%1%").arg(qRound(Config->DefaultConfig.ZoomValue * 100)));
+    // The close button ends the live video and closes the toolbar; the other buttons do nothing yet.
+    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting), static_cast<ui::Object*>(t->vxBtnCapture) }) {
+        b->OnClick(b);
+        EXPECT_TRUE(t->IsVideoPlaying());
+        EXPECT_TRUE(t->visible());
+    }
+    t->vxBtnTerminate->OnClick(t->vxBtnTerminate);
+    EXPECT_FALSE(t->IsVideoPlaying());
+    EXPECT_FALSE(t->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, TheZoomTextRoundsToTheNearestWholePercent)
+{
+    auto t = makeToolbar();
+    for (auto [zoom, text] : { std::pair { 0.975f, "98%" }, std::pair { 1.0125f, "101%" }, std::pair { 2.0f, "200%" } }) {
+        t->VideoForm()->SetZoom(zoom);
+        EXPECT_EQ(t->vxTxtZoom->text(), QLatin1String(text)) << zoom;
+    }
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, StoredCameraValuesReachTheBarsTheNumbersAndTheCamera)
+{
+    VideoPropertyConfig->PropertyRecord.Brightness = 40;
+    VideoPropertyConfig->PropertyRecord.Contrast = 20;
+    auto t = makeToolbar();
+    ASSERT_TRUE(t->IsVideoPlaying());
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    EXPECT_EQ(t->vxTrackBrightness->value(), 40);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("40"));
+    EXPECT_EQ(engine.Brightness(), 40);
+    EXPECT_EQ(t->vxTrackContrast->value(), 20);
+    EXPECT_EQ(t->txtContrast->text(), QStringLiteral("20"));
+    EXPECT_EQ(engine.Contrast(), 20);
+    // Moving a bar sets the camera and the number beside it at once.
+    t->vxTrackBrightness->setValue(55);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("55"));
+    EXPECT_EQ(engine.Brightness(), 55);
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarTest, WithNothingStoredTheNumbersTellWhatTheBarsHold)
+{
+    VideoPropertyConfig->PropertyRecord.Brightness = VideoPropertyNotStored;
+    VideoPropertyConfig->PropertyRecord.Contrast = VideoPropertyNotStored;
+    auto t = makeToolbar();
+    ASSERT_TRUE(t->IsVideoPlaying());
+    // The placeholder "100" is gone even where the bar kept its value.
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(t->vxTrackBrightness->value())));
+    EXPECT_EQ(t->txtContrast->text(), QString::number(qRound(t->vxTrackContrast->value())));
+    EXPECT_NE(t->txtBrightness->text(), QStringLiteral("100"));
+    TearDownToolbar(t);
+}
