@@ -7,6 +7,8 @@
 #include <QGraphicsView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include "platform/ui/detail/MouseButtons.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -16,17 +18,7 @@ namespace ui {
 
 namespace {
 
-MouseButton buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
-        return MouseButton::Left;
-    }
-}
+using detail::buttonOf;
 
 ShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {

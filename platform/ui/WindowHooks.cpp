@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include "platform/ui/detail/MouseButtons.h"
+
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -26,17 +28,7 @@ QRect workArea()
 
 namespace {
 
-MouseButton buttonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
-        return MouseButton::Left;
-    }
-}
+using detail::buttonOf;
 
 // Lives as a child of the widget it watches, so it goes with it.
 class PressFilterObject : public QObject {
