@@ -1,3 +1,4 @@
+// test-lock: updater
 // The toolbar on a real display, with the built-in camera only: its buttons by edition and camera
 // model, their tags and hints, and the live video it starts.
 #include "app/u_Main.h"
