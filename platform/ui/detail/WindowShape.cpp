@@ -135,6 +135,18 @@ void WindowShape::collect(const QGraphicsItem* item, std::vector<Shown>& out)
         collect(child, out);
 }
 
+bool WindowShape::outlineChanged(const QGraphicsItem* root, QSize size)
+{
+    std::vector<Shown> outline;
+    outline.reserve(m_outline.size());
+    collect(root, outline);
+    if (size == m_size && outline == m_outline)
+        return false;
+    m_outline = std::move(outline);
+    m_size = size;
+    return true;
+}
+
 void WindowShape::update(QWidget* window, const QGraphicsItem* root, QSize size, const std::function<QImage()>& picture, bool force)
 {
     if (!window || !root || !window->testAttribute(Qt::WA_WState_Created))
@@ -142,15 +154,11 @@ void WindowShape::update(QWidget* window, const QGraphicsItem* root, QSize size,
     xcb_connection_t* c = connection();
     if (!c || !hasShape(c))
         return;
-    std::vector<Shown> outline;
-    outline.reserve(m_outline.size());
-    collect(root, outline);
+    const bool changed = outlineChanged(root, size);
     const auto id = xcb_window_t(window->winId());
     // A window made again (new flags) starts without a shape.
-    if (!force && m_applied && id == m_window && size == m_size && outline == m_outline)
+    if (!force && !changed && m_applied && id == m_window)
         return;
-    m_outline = std::move(outline);
-    m_size = size;
 
     const bool blended = compositorActive(window) && hasInputShape(c);
     QRegion painted = paintedRegion(picture(), blended ? 1 : opaqueAlpha);
@@ -175,6 +183,7 @@ void WindowShape::clear(QWidget* window)
     const bool wasApplied = m_applied;
     m_applied = false;
     m_outline.clear();
+    m_size = QSize();
     xcb_connection_t* c = connection();
     if (!wasApplied || !c || !window || !window->testAttribute(Qt::WA_WState_Created) || !hasShape(c))
         return;

@@ -32,7 +32,9 @@ public:
     void update(QWidget* window, const QGraphicsItem* root, QSize size, const std::function<QImage()>& picture, bool force);
     // Takes any shape off the window.
     void clear(QWidget* window);
-    bool applied() const { return m_applied; }
+    // Whether the outline of what is shown under root differs from the one seen last; remembers it.
+    // This is the whole cost of a repaint that changes no outline.
+    bool outlineChanged(const QGraphicsItem* root, QSize size);
 
     // An alpha from this value on counts as painted where no compositor blends the edges: fainter
     // pixels (edge fringes, soft shadows) would show as dark smudges.
