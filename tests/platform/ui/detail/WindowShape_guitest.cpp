@@ -207,4 +207,43 @@ TEST_F(WindowShapeFixture, WithACompositorOnlyTheInputIsShaped)
     EXPECT_TRUE(screenShows(unpainted, belowColour));
 }
 
+// A real compositor: half-transparent paint blends with the window below, and the clear parts still
+// pass their clicks down.
+TEST_F(WindowShapeFixture, UnderACompositorPaintBlendsAndClicksStillPass)
+{
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted()) << "xcompmgr is one of the test packages";
+    xcb_connection_t* c = connection();
+    const char name[] = "_NET_WM_CM_S0";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr), &std::free);
+    ASSERT_TRUE(atom);
+    ASSERT_TRUE(pumpUntil([&] {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+        return owner && owner->owner != XCB_NONE;
+    }));
+
+    QColor half = shapeColour;
+    half.setAlpha(0x80);
+    shape->setFill(ui::Brush::solid(half));
+    showBoth();
+    const auto blended = [&] {
+        const QColor seen = screenPixel(painted);
+        auto mid = [](int a, int b) { return (a + b) / 2; };
+        return std::abs(seen.red() - mid(shapeColour.red(), belowColour.red())) <= 4
+            && std::abs(seen.green() - mid(shapeColour.green(), belowColour.green())) <= 4
+            && std::abs(seen.blue() - mid(shapeColour.blue(), belowColour.blue())) <= 4;
+    };
+    EXPECT_TRUE(pumpUntil(blended)) << qPrintable(screenPixel(painted).name());
+    EXPECT_TRUE(screenShows(unpainted, belowColour));
+    EXPECT_EQ(shapeOf(upper->nativeWidget(), XCB_SHAPE_SK_BOUNDING), QRegion(0, 0, area.width(), area.height()));
+    EXPECT_EQ(clickedWindow(unpainted), "lower");
+    EXPECT_EQ(clickedWindow(painted), "shape");
+
+    compositor.terminate();
+    compositor.waitForFinished();
+}
+
 } // namespace
