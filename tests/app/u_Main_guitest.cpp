@@ -4,11 +4,26 @@
 #include "app/u_Main.h"
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "common/unitFlashMsg.h"
+#include "common/unitTools.h"
+#include "platform/core/Delphi.h"
+#include "platform/ini/IniFile.h"
+#include "platform/media/Sound.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Scene.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
 #include <QSet>
+#include <QWidget>
 #include <tuple>
 #include <utility>
 #include <gtest/gtest.h>
@@ -191,8 +206,9 @@ TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_TRUE(pumpUntil([&] { return t->ResolutionText().contains(QLatin1Char('X')); }));
     EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("%1%").arg(qRound(Config->DefaultConfig.ZoomValue * 100)));
-    // The close button ends the live video and closes the toolbar; the other buttons do nothing yet.
-    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting), static_cast<ui::Object*>(t->vxBtnCapture) }) {
+    // The close button ends the live video and closes the toolbar; without a settings window the
+    // settings button leaves both as they are.
+    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting) }) {
         b->OnClick(b);
         EXPECT_TRUE(t->IsVideoPlaying());
         EXPECT_TRUE(t->visible());
@@ -243,5 +259,175 @@ TEST_F(ToolbarTest, WithNothingStoredTheNumbersTellWhatTheBarsHold)
     EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(t->vxTrackBrightness->value())));
     EXPECT_EQ(t->txtContrast->text(), QString::number(qRound(t->vxTrackContrast->value())));
     EXPECT_NE(t->txtBrightness->text(), QStringLiteral("100"));
+    TearDownToolbar(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live-mode commands
+
+namespace {
+
+// The toolbar as the program has it: its toast window, the shutter sound beside the program
+// (played by a double: the test machines have no sound card) and the clicks of a real mouse.
+class ToolbarCommands : public ToolbarTest {
+protected:
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        unitTools_Initialization();
+        WorkTool->ShutterSound = qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + QStringLiteral("/resources/shipped/Shutter.wav");
+        toast = ui::Form::create<TFlashMsgBox>();
+        FlashMsgBox = toast.get();
+    }
+    void TearDown() override
+    {
+        FlashMsgBox = nullptr;
+        toast.reset();
+        unitTools_Finalization();
+        ToolbarTest::TearDown();
+    }
+
+    // A left click at the middle of a control, as the window system delivers it.
+    static void click(TMainForm& t, ui::Object* control)
+    {
+        QWidget* viewport = t.scene().nativeWidget();
+        ASSERT_NE(viewport, nullptr);
+        const QPointF at = control->absoluteRect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+
+    // The running toolbar with its first frames in.
+    ui::FormPtr<TMainForm> liveToolbar()
+    {
+        auto t = makeToolbar();
+        EXPECT_TRUE(t->IsVideoPlaying());
+        EXPECT_TRUE(pumpUntil([&] { return !t->VideoForm()->ImgFrame->Frame().isNull(); }));
+        return t;
+    }
+
+    QString todaysFolder() const
+    {
+        return Config->DefaultConfig.SavePath + QLatin1Char('/') + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    }
+
+    QStringList stillsIn(const QString& folder) const
+    {
+        return QDir(folder).entryList({ QStringLiteral("*.JPG") }, QDir::Files);
+    }
+
+    ui::FormPtr<TFlashMsgBox> toast;
+    media::SoundPlayerDouble sound;
+    ui::MessageBoxDouble boxes;
+    sys::ProcessLauncherDouble launcher;
+};
+
+// The density unit and the two densities of a JFIF header.
+std::tuple<int, int, int> JfifDensity(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return { -1, -1, -1 };
+    const QByteArray b = f.read(20);
+    if (b.size() < 18 || b.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return { -1, -1, -1 };
+    auto u16 = [&b](int i) { return (uint8_t(b[i]) << 8) | uint8_t(b[i + 1]); };
+    return { uint8_t(b[13]), u16(14), u16(16) };
+}
+
+}
+
+TEST_F(ToolbarCommands, ClickingCaptureWritesA300DpiStillOfTodayAndToastsItsName)
+{
+    auto t = liveToolbar();
+    click(*t, t->vxBtnCapture);
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }, 10000));
+    const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
+    EXPECT_EQ(JfifDensity(file), std::make_tuple(1, 300, 300));
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(toast->txtText->text(), QLatin1Char('"') + file + QStringLiteral("\" ") + Language->u_MainUI().MsgCapture);
+    // The shutter sound was waited for, the snapshot given back, the camera runs on.
+    EXPECT_EQ(sound.played, QStringList { WorkTool->ShutterSound });
+    EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ACaptureWithoutShutterSoundOrSoundCardIsSavedAllTheSame)
+{
+    const QString shipped = WorkTool->ShutterSound;
+    for (const bool missing : { true, false }) {
+        SCOPED_TRACE(missing);
+        sound.played.clear();
+        sound.answer = media::SoundResult::NoOutput;
+        WorkTool->ShutterSound = missing ? home.file(QStringLiteral("Shutter.wav")) : shipped;
+        auto t = liveToolbar();
+        const int before = int(stillsIn(todaysFolder()).size());
+        toast->hide();
+        t->ExecuteCommand(10);
+        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }, 10000));
+        EXPECT_EQ(sound.played.size(), missing ? 0 : 1);
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, RotatingFourTimesComesBackToZeroAndIsStoredAtExit)
+{
+    auto t = liveToolbar();
+    const std::pair<float, TRotateValue> steps[] = { { 90, rvRotate90 }, { 180, rvRotate180 }, { 270, rvRotate270 }, { 0, rvRotate0 } };
+    for (auto [angle, value] : steps) {
+        click(*t, t->vxBtnRotate);
+        EXPECT_EQ(t->VideoForm()->RotateAngle(), angle);
+        EXPECT_EQ(Config->DefaultConfig.DefaultRotation, value);
+    }
+    TearDownToolbar(t);
+    u_Config::Finalization();
+    ini::IniFile ini(home.file(QStringLiteral("config.ini")));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("SAVE"), QStringLiteral("DefaultRotation"), -1), int(rvRotate0));
+    u_Config::Initialization();
+}
+
+TEST_F(ToolbarCommands, DisabledFocusAndLightDoNothingOnCameraModelZero)
+{
+    DeviceModel = 0;
+    auto t = liveToolbar();
+    EXPECT_TRUE(t->vxBtnFocus->isShown());
+    EXPECT_TRUE(t->vxBtnLed->isShown());
+    EXPECT_FALSE(t->vxBtnFocus->enabled());
+    EXPECT_FALSE(t->vxBtnLed->enabled());
+    const QString hint = t->vxBtnLed->hint();
+    t->ExecuteCommand(5);
+    t->ExecuteCommand(6);
+    EXPECT_EQ(t->vxBtnLed->hint(), hint);
+    EXPECT_TRUE(t->IsVideoPlaying());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, DraggingTheBrightnessBarSetsTheCameraAndTheNumber)
+{
+    auto t = liveToolbar();
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    TvxHudTrackBar& bar = *t->vxTrackBrightness;
+    QWidget* viewport = t->scene().nativeWidget();
+    const QRectF r = bar.absoluteRect();
+    // Press near the left end of the groove and drag to near its right end.
+    const QPointF from(r.left() + r.width() * 0.2, r.center().y());
+    const QPointF to(r.left() + r.width() * 0.8, r.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    const float low = bar.value();
+    EXPECT_EQ(engine.Brightness(), qRound(low));
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(low)));
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    const float high = bar.value();
+    EXPECT_GT(high, low);
+    EXPECT_EQ(engine.Brightness(), qRound(high));
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(high)));
     TearDownToolbar(t);
 }
