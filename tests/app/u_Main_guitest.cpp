@@ -14,6 +14,9 @@
 #include "platform/ui/Scene.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "tests/video/ChipFakes.h"
+#include "video/unitACamDll.h"
+#include "video/unitSMIUtility.h"
 #include "video/unitDefine.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QWidget>
 #include <tuple>
 #include <utility>
@@ -429,5 +434,392 @@ TEST_F(ToolbarCommands, DraggingTheBrightnessBarSetsTheCameraAndTheNumber)
     EXPECT_GT(high, low);
     EXPECT_EQ(engine.Brightness(), qRound(high));
     EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(high)));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheLightTogglesOnModelsTwoAndThreeAndItsHintTellsWhatThePressWillDo)
+{
+    FakeChipLog log;
+    TSMIUtility smi(FakeChipLibrary("smiutility", "full", "libSMIUtility.so"));
+    TACamDll acam(FakeChipLibrary("acamdll", "full", "libACamDll.so"));
+    TSMIUtility* const oldSmi = SMIUtility;
+    TACamDll* const oldAcam = ACamDll;
+    SMIUtility = &smi;
+    ACamDll = &acam;
+    const THint_Menu& h = Language->Hint_Menu();
+    for (int model : { 2, 3 }) {
+        SCOPED_TRACE(model);
+        DeviceModel = model;
+        auto t = liveToolbar();
+        auto lightOn = [&] { return model == 2 ? smi.LED() : acam.LED(); };
+        const bool first = lightOn();
+        click(*t, t->vxBtnLed);
+        EXPECT_NE(lightOn(), first);
+        EXPECT_EQ(t->vxBtnLed->hint(), lightOn() ? h.LedOff : h.LedOn);
+        click(*t, t->vxBtnLed);
+        EXPECT_EQ(lightOn(), first);
+        EXPECT_EQ(t->vxBtnLed->hint(), lightOn() ? h.LedOff : h.LedOn);
+        TearDownToolbar(t);
+    }
+    // Model 2 focuses through its chip library, once per press.
+    DeviceModel = 2;
+    auto t = liveToolbar();
+    log.clear();
+    click(*t, t->vxBtnFocus);
+    EXPECT_EQ(log.lines(), (QStringList { "AF_Reset", "AF_Once" }));
+    TearDownToolbar(t);
+    SMIUtility = oldSmi;
+    ACamDll = oldAcam;
+}
+
+TEST_F(ToolbarCommands, TheEditorGetsTheStillAsOneArgumentWithoutAShell)
+{
+    QTemporaryDir programs;
+    const QString editor = programs.filePath(QStringLiteral("my editor; rm -rf"));
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    Config->DefaultConfig.ImageEditorPath = editor;
+    auto t = liveToolbar();
+    click(*t, t->vxBtnEditor);
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 1);
+    const sys::ProcessRequest& r = launcher.calls[0].request;
+    EXPECT_EQ(r.program, editor);
+    EXPECT_EQ(r.arguments, QStringList { todaysFolder() + QLatin1Char('/') + stills.first() });
+    EXPECT_EQ(r.workingFolder, todaysFolder());
+    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::None);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    // No shutter sound and no toast: this still is for the editor.
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_FALSE(toast->visible());
+    EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, WithoutAnEditorOfItsOwnTheDesktopsImageApplicationOpensTheStill)
+{
+    Config->DefaultConfig.ImageEditorPath.clear();
+    auto t = liveToolbar();
+    t->ExecuteCommand(18);
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 1);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { todaysFolder() + QLatin1Char('/') + stills.first() });
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillWorks)
+{
+    struct Case {
+        const char* Name;
+        QString Editor;
+        bool Starts;
+    };
+    const Case cases[] = {
+        { "missing editor", home.file(QStringLiteral("no-such-editor")), true },
+        { "not a program", home.file(QStringLiteral("config.ini")), true },
+        { "no desktop opener", QString(), false },
+    };
+    QFile(home.file(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
+    const Tu_MainUI& m = Language->u_MainUI();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Config->DefaultConfig.ImageEditorPath = c.Editor;
+        launcher.answer.started = c.Starts;
+        boxes.shown.clear();
+        auto t = liveToolbar();
+        t->ExecuteCommand(18);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 10000));
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
+        EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+        launcher.answer.started = true;
+        toast->hide();
+        t->ExecuteCommand(10);
+        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+        EXPECT_EQ(boxes.shown.size(), 1);
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("evil.sh"));
+    QFile(program).open(QIODevice::WriteOnly);
+    struct Case {
+        int Tag;
+        QString Cloud, Email;
+        QStringList Opened; // the xdg-open arguments, none when nothing may open
+    };
+    const QString save = Config->DefaultConfig.SavePath + QStringLiteral("/not yet");
+    const Case cases[] = {
+        { 19, QStringLiteral("https://drive.example.org/u/1"), {}, { QStringLiteral("https://drive.example.org/u/1") } },
+        { 19, QString(), {}, {} },
+        { 19, program, {}, {} },
+        { 19, QStringLiteral("file://") + program, {}, {} },
+        { 21, {}, QStringLiteral("https://mail.example.org/"), { QStringLiteral("https://mail.example.org/") } },
+        { 21, {}, QStringLiteral("mailto:class@example.org"), { QStringLiteral("mailto:class@example.org") } },
+        { 21, {}, QString(), { DefaultEmailPage } },
+        { 21, {}, program, {} },
+        { 22, {}, {}, { PhotoSharingPage } },
+    };
+    auto t = liveToolbar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tag);
+        Config->DefaultConfig.CloudSite = c.Cloud;
+        Config->DefaultConfig.EmailPath = c.Email;
+        launcher.calls.clear();
+        t->ExecuteCommand(c.Tag);
+        if (c.Opened.isEmpty()) {
+            EXPECT_TRUE(launcher.calls.empty()) << (launcher.calls.empty() ? "" : launcher.calls[0].request.arguments.join(' ').toStdString());
+            continue;
+        }
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+        EXPECT_EQ(launcher.calls[0].request.arguments, c.Opened);
+    }
+    // The capture folder opens even before the first still has made it.
+    Config->DefaultConfig.SavePath = save;
+    launcher.calls.clear();
+    click(*t, t->vxBtnOpen);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { save });
+    EXPECT_TRUE(QFileInfo(save).isDir());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsCompletion)
+{
+    auto t = liveToolbar();
+    QStringList seriesStills;
+    t->BeginStillSeries([&](TVideoForm*, const QString& f) { seriesStills << f; });
+    for (int tag : { 10, 18, 25, 16 }) {
+        SCOPED_TRACE(tag);
+        toast->hide();
+        t->ExecuteCommand(tag);
+        // Refused, and said so.
+        EXPECT_TRUE(toast->visible());
+        EXPECT_TRUE(toast->txtText->text().startsWith(Language->u_MainUI().AutoCapWindow));
+    }
+    // The series' own still still reaches the series.
+    t->VideoForm()->StillShot(Config->DefaultConfig.SavePath, true);
+    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }, 10000));
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
+    // Once the series ends, single stills work again.
+    t->EndStillSeries();
+    toast->hide();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }, 10000));
+    EXPECT_EQ(seriesStills.size(), 1);
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheRecordPanelShowsTheLivePictureUnrotatedBesideTheToolbar)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    for (auto [rotation, angle] : { std::pair { rvRotate0, 0.0f }, std::pair { rvRotate90, 90.0f }, std::pair { rvRotate270, 270.0f } }) {
+        SCOPED_TRACE(angle);
+        Config->DefaultConfig.DefaultRotation = rotation;
+        video.SetRotateAngle(angle);
+        click(*t, t->vxBtnMovie);
+        EXPECT_TRUE(t->RecordPanel());
+        EXPECT_TRUE(video.pnlMovie->visible());
+        EXPECT_EQ(video.RotateAngle(), 0);
+        // Right of the toolbar as drawn, level with its top.
+        const QRectF skin = t->imgBackground->absoluteRect();
+        const QPointF at = video.pnlMovie->absoluteRect().topLeft();
+        EXPECT_NEAR(at.x(), t->left() + skin.right() + 1, 1);
+        EXPECT_NEAR(at.y(), t->top() + skin.top(), 1);
+        // Its escape button hands the close to the toolbar.
+        video.vxBtnMovieEscape->OnClick(video.vxBtnMovieEscape);
+        EXPECT_FALSE(t->RecordPanel());
+        EXPECT_EQ(video.RotateAngle(), angle);
+    }
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscape)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    EXPECT_FALSE(video.DualScreen());
+    click(*t, t->vxBtnCompare);
+    EXPECT_TRUE(video.DualScreen());
+    EXPECT_TRUE(video.pnlCompare->visible());
+    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
+    // The compare still is a normal capture of the day, without sound or toast.
+    EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
+    EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_FALSE(toast->visible());
+    video.vxBtnCompareEscape->OnClick(video.vxBtnCompareEscape);
+    EXPECT_FALSE(video.DualScreen());
+    EXPECT_FALSE(video.pnlCompare->visible());
+    // The button toggles too.
+    t->ExecuteCommand(16);
+    EXPECT_TRUE(video.DualScreen());
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    t->ExecuteCommand(16);
+    EXPECT_FALSE(video.DualScreen());
+    EXPECT_FALSE(video.pnlCompare->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ZoomStepsAndItsTextStopAtTheVideoWindowsLimits)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    video.SetZoom(1.0f);
+    click(*t, t->vxBtnZoomIn);
+    EXPECT_FLOAT_EQ(video.Zoom(), 1.025f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("102%"));
+    click(*t, t->vxBtnZoomOut);
+    click(*t, t->vxBtnZoomOut);
+    EXPECT_FLOAT_EQ(video.Zoom(), 0.975f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("98%"));
+    for (int i = 0; i < 60; ++i)
+        t->ExecuteCommand(15);
+    EXPECT_FLOAT_EQ(video.Zoom(), 0.1f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("10%"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, NegativeGridAndOcrPanelAreSwitches)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    TDSVideo& engine = *video.DSVideo();
+    EXPECT_FALSE(engine.VideoInvert());
+    click(*t, t->vxBtnNegative);
+    EXPECT_TRUE(engine.VideoInvert());
+    click(*t, t->vxBtnNegative);
+    EXPECT_FALSE(engine.VideoInvert());
+
+    EXPECT_FALSE(video.GridShape()->visible());
+    t->ExecuteCommand(7);
+    EXPECT_TRUE(video.GridShape()->visible());
+    t->ExecuteCommand(7);
+    EXPECT_FALSE(video.GridShape()->visible());
+
+    // The whole-picture text recognition panel; one left open for an area is taken over.
+    video.pnlOCRSub->setTag(1);
+    video.pnlOCRSub->setVisible(true);
+    EXPECT_FALSE(t->OCRPanel());
+    t->ExecuteCommand(23);
+    EXPECT_TRUE(t->OCRPanel());
+    EXPECT_EQ(video.pnlOCRSub->tag(), 0);
+    t->ExecuteCommand(23);
+    EXPECT_FALSE(t->OCRPanel());
+    EXPECT_FALSE(video.pnlOCRSub->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, AreaModeSwitchesAndItsPanelGoesWithIt)
+{
+    struct Case {
+        int Edition;
+        TvxImage* TVideoForm::*Panel;
+    };
+    const Case cases[] = { { 0, &TVideoForm::pnlAreaAF }, { 1, &TVideoForm::pnlAreaEbook }, { 2, &TVideoForm::pnlAreaTTS }, { 3, &TVideoForm::pnlAreaAF } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edition);
+        ProgramEdition = c.Edition;
+        auto t = liveToolbar();
+        TVideoForm& video = *t->VideoForm();
+        TvxImage* panel = video.*c.Panel;
+        click(*t, t->vxBtnArea);
+        EXPECT_TRUE(t->AreaMode());
+        EXPECT_TRUE(video.ModeArea());
+        EXPECT_EQ(video.ImgFrame->cursor(), Qt::ArrowCursor);
+        // Beside a selection: below it when there is room.
+        const TexRect selection { 100, 100, 300, 200 };
+        if (c.Edition == 1)
+            t->ShowAreaPanelEbook(true, selection);
+        else if (c.Edition == 2)
+            t->ShowAreaPanelTTS(true, selection);
+        else
+            t->ShowAreaPanelAF(true, selection);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_NEAR(panel->position().y() + video.LayoutFrame->position().y(), 100 + 200 + 1, 1);
+        video.pnlOCRSub->setVisible(c.Edition == 1 || c.Edition == 2);
+        click(*t, t->vxBtnArea);
+        EXPECT_FALSE(t->AreaMode());
+        EXPECT_FALSE(panel->visible());
+        EXPECT_FALSE(video.pnlOCRSub->visible());
+        // The area tools' escape goes back through the toolbar as well.
+        t->SetAreaMode(true);
+        ui::Object escape;
+        escape.setTag(13);
+        video.CallParentCommand(&escape);
+        EXPECT_FALSE(t->AreaMode());
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, SettingsPutTheCameraValuesBackWhenCancelledAndApplyWhenConfirmed)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    TDSVideo& engine = *video.DSVideo();
+    t->vxTrackBrightness->setValue(10);
+    t->vxTrackContrast->setValue(20);
+    // Without a settings window the button changes nothing.
+    click(*t, t->vxBtnSetting);
+    EXPECT_EQ(engine.Brightness(), 10);
+    EXPECT_EQ(engine.Contrast(), 20);
+    EXPECT_TRUE(t->IsVideoPlaying());
+
+    // Cancelled after trying other values: the values from before come back.
+    Config->DefaultConfig.VideoDevice = engine.CurrentVideoDevice();
+    Config->DefaultConfig.VideoFormat = engine.CurrentVideoFormat();
+    t->ShowSettingsWindow = [&] {
+        engine.SetBrightness(50);
+        engine.SetContrast(5);
+        return false;
+    };
+    t->ExecuteCommand(888);
+    EXPECT_EQ(engine.Brightness(), 10);
+    EXPECT_EQ(engine.Contrast(), 20);
+
+    // Confirmed: the window follows the settings, the bars the camera.
+    t->ShowSettingsWindow = [&] {
+        Config->DefaultConfig.DefaultRotation = rvRotate180;
+        Config->DefaultConfig.MenuSizeLarge = true;
+        Config->DefaultConfig.BackgroundColor = QStringLiteral("#FF102030");
+        engine.SetBrightness(30);
+        return true;
+    };
+    t->ExecuteCommand(888);
+    EXPECT_EQ(video.RotateAngle(), 180);
+    EXPECT_EQ(t->Root->scale(), QPointF(1, 1));
+    EXPECT_EQ(video.Background(), QStringLiteral("#FF102030"));
+    EXPECT_EQ(t->vxTrackBrightness->value(), 30);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("30"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, MinimiseTakesEveryWindowOutOfSightAndTheTaskbarEntryBringsThemBack)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    click(*t, t->vxBtnMinimize);
+    EXPECT_TRUE(pumpUntil([&] { return t->minimized() && video.minimized(); }));
+    t->RestoreApplication();
+    EXPECT_TRUE(pumpUntil([&] { return !t->minimized() && !video.minimized(); }));
+    EXPECT_TRUE(t->IsVideoPlaying());
     TearDownToolbar(t);
 }
