@@ -823,3 +823,24 @@ TEST_F(ToolbarCommands, MinimiseTakesEveryWindowOutOfSightAndTheTaskbarEntryBrin
     EXPECT_TRUE(t->IsVideoPlaying());
     TearDownToolbar(t);
 }
+
+TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWithTheCameraValues)
+{
+    auto t = liveToolbar();
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    const int32_t width = engine.VideoWidth();
+    Config->DefaultConfig.SaveResolution = width == 1024 ? cr640x480 : cr1024x768;
+    const int32_t stillWidth = width == 1024 ? 640 : 1024;
+    t->vxTrackBrightness->setValue(12);
+    t->vxTrackContrast->setValue(44);
+    click(*t, t->vxBtnCapture);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
+    EXPECT_EQ(QImage(file).width(), stillWidth);
+    EXPECT_EQ(engine.VideoWidth(), width);
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_EQ(engine.Brightness(), 12);
+    EXPECT_EQ(engine.Contrast(), 44);
+    EXPECT_EQ(t->txtContrast->text(), QStringLiteral("44"));
+    TearDownToolbar(t);
+}
