@@ -4,6 +4,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/u_SearchSite.h"
+#include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "draw/_unitexDefine.h"
@@ -98,6 +99,7 @@ int RunProgram()
     TProgramWindows windows;
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
+    windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -115,6 +117,7 @@ int RunProgram()
     windows.destroyAll();
     FormDummy = nullptr;
     MainForm = nullptr;
+    FlashMsgBox = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Version.h"
+#include "platform/ui/WindowHooks.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,6 +18,11 @@ TFormDummy::TFormDummy()
     setBorderStyle(ui::BorderStyle::Sizeable);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
+    // Picking the program's taskbar entry after a minimise activates the carrier.
+    ui::setActivateHandler(*this, [] {
+        if (MainForm)
+            core::guarded([] { MainForm->RestoreApplication(); });
+    });
 }
 
 void TFormDummy::FormCreate()

@@ -3,15 +3,26 @@
 #include "app/u_DummyForm.h"
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
+#include "common/unitTools.h"
 #include "platform/art/Artwork.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
+#include "platform/media/Sound.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/sys/ProcessList.h"
+#include "video/unitACamDll.h"
 #include "video/unitDefine.h"
+#include "video/unitSMIUtility.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <tuple>
@@ -233,6 +244,7 @@ void TMainForm::CreateChildWindows()
     video.SetNavigationWidth(int32_t(core::Round(imgNavigation->width())));
     video.SetNavigationHeight(int32_t(core::Round(imgNavigation->height())));
     video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
+    video.CallParentCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoParentCommand(s); }); };
 
     vxTrackBrightness->OnChange = [this](ui::Object*) { BrightnessChange(); };
     vxTrackContrast->OnChange = [this](ui::Object*) { ContrastChange(); };
@@ -243,9 +255,14 @@ void TMainForm::CreateChildWindows()
     if (Config) {
         engine.SetCurrentVideoDevice(Config->DefaultConfig.VideoDevice);
         engine.SetCurrentVideoFormat(Config->DefaultConfig.VideoFormat);
+    }
+    SetRecordPanel(false);
+    SetCompare(false);
+    if (Config) {
         video.SetZoom(Config->DefaultConfig.ZoomValue);
         video.SetBackground(Config->DefaultConfig.BackgroundColor);
     }
+    SetAreaMode(false);
 }
 
 void TMainForm::SetupButtons()
@@ -378,9 +395,400 @@ void TMainForm::ButtonClick(ui::Object* Sender)
 
 void TMainForm::ExecuteCommand(int Tag)
 {
-    // The other commands come with their own windows and panels.
-    if (Tag == 999)
+    // Every command works on the video window and the settings, both made at start-up.
+    if (!FVideoForm || !Config)
+        return;
+    TVideoForm& video = *FVideoForm;
+    const TDefaultConfig config = Config->DefaultConfig;
+    switch (Tag) {
+    case 5:
+        FocusOnce();
+        break;
+    case 6:
+        ToggleLight();
+        break;
+    case 7:
+        video.GridShape()->setVisible(!video.GridShape()->visible());
+        break;
+    case 8:
+        RotateStep();
+        break;
+    case 9:
+        video.DSVideo()->SetVideoInvert(!video.DSVideo()->VideoInvert());
+        break;
+    case 10:
+        Capture();
+        break;
+    case 12:
+        SetRecordPanel(!RecordPanel());
+        break;
+    case 13:
+        // The capture folder is made by the first still; opening it before then shows it empty.
+        if (!config.SavePath.isEmpty()) {
+            QDir().mkpath(config.SavePath);
+            ShellOpen(config.SavePath);
+        }
+        break;
+    case 14:
+        video.SetZoom(video.Zoom() + 0.025f);
+        break;
+    case 15:
+        video.SetZoom(video.Zoom() - 0.025f);
+        break;
+    case 16:
+        ToggleCompare();
+        break;
+    case 17:
+        SetAreaMode(!AreaMode());
+        break;
+    case 18:
+        if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { EditorShotDone(s, f); }))
+            video.StillShot(config.SavePath, false);
+        break;
+    case 19:
+        OpenPage(config.CloudSite);
+        break;
+    case 21:
+        OpenPage(config.EmailPath.isEmpty() ? DefaultEmailPage : config.EmailPath);
+        break;
+    case 22:
+        OpenPage(PhotoSharingPage);
+        break;
+    case 23:
+        SetOCRPanel(!OCRPanel());
+        break;
+    case 25:
+        if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
+            video.StillShot(config.BoardSavePath, false);
+        break;
+    case 777:
+        MinimizeApplication();
+        break;
+    case 888:
+        OpenSettings();
+        break;
+    case 999:
         CloseCommand();
+        break;
+    default:
+        // Navigation, auto-capture, the AR program, e-book, board mode and iconize come with
+        // their own windows and menus.
+        break;
+    }
+}
+
+bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+{
+    if (FAutoCapture) {
+        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+        return false;
+    }
+    FVideoForm->OnStillShotCallBack = std::move(ADone);
+    return true;
+}
+
+void TMainForm::BeginStillSeries(TCallback_StillShot ADone)
+{
+    FAutoCapture = true;
+    FVideoForm->OnStillShotCallBack = std::move(ADone);
+}
+
+void TMainForm::EndStillSeries()
+{
+    FVideoForm->OnStillShotCallBack = nullptr;
+    FAutoCapture = false;
+}
+
+void TMainForm::ShowToast(const QString& AText)
+{
+    if (FlashMsgBox)
+        FlashMsgBox->ShowMsg(AText, 1.5f);
+}
+
+void TMainForm::Capture()
+{
+    // Without settings there is no capture folder to write to.
+    if (!Config || !TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { CaptureDone(s, f); }))
+        return;
+    FVideoForm->ChangeFormatAsStillShot();
+    FVideoForm->StillShot(Config->DefaultConfig.SavePath, false);
+}
+
+void TMainForm::CaptureDone(TVideoForm*, const QString& AFileName)
+{
+    const QString sound = WorkTool ? WorkTool->ShutterSound : QString();
+    // Without a sound output the click is left out; the still is saved all the same.
+    if (!sound.isEmpty() && QFileInfo::exists(sound))
+        media::PlaySoundAndWait(sound, ShutterSoundWaitMs);
+    FVideoForm->RestoreVideoFormat();
+    FVideoForm->DSVideo()->FlushSnapShot();
+    ShowToast(QStringLiteral("\"") + AFileName + QStringLiteral("\" ") + (Language ? Language->u_MainUI().MsgCapture : QString()));
+}
+
+void TMainForm::EditorShotDone(TVideoForm*, const QString& AFileName)
+{
+    const QString editor = Config ? Config->DefaultConfig.ImageEditorPath.trimmed() : QString();
+    const QFileInfo still(AFileName);
+    bool started = false;
+    if (editor.isEmpty()) {
+        // No editor of its own: the desktop's image application.
+        started = still.isFile() && ShellOpen(still.absoluteFilePath());
+    } else {
+        // A bare program name is looked up like a command would be; nothing goes through a shell.
+        const QString program = editor.contains(QLatin1Char('/')) ? editor : QStandardPaths::findExecutable(editor);
+        if (!program.isEmpty() && sys::IsExecutableFile(program)) {
+            QStringList commandLine { program };
+            if (still.isFile())
+                commandLine << still.absoluteFilePath();
+            started = bool(RunProcess(commandLine, false, false, still.isFile() ? still.absolutePath() : QString()));
+        }
+    }
+    if (!started && Language)
+        ui::MessageBox::error(Language->u_MainUI().MsgNoneImageEditor, Language->u_MainUI().MsgCaptionNoneImageEditor);
+    FVideoForm->DSVideo()->FlushSnapShot();
+}
+
+void TMainForm::CompareShotDone(TVideoForm*, const QString& AFileName)
+{
+    FVideoForm->LoadCompareImage(AFileName);
+    FVideoForm->DSVideo()->FlushSnapShot();
+}
+
+void TMainForm::TTSShotDone(TVideoForm*, const QString&)
+{
+    // The still in the board folder is all this button asks for.
+}
+
+void TMainForm::RotateStep()
+{
+    TVideoForm& video = *FVideoForm;
+    const float angle = video.RotateAngle() + 90 >= 360 ? 0 : video.RotateAngle() + 90;
+    video.SetRotateAngle(angle);
+    TRotateValue value = rvRotate0;
+    if (angle == 90)
+        value = rvRotate90;
+    else if (angle == 180)
+        value = rvRotate180;
+    else if (angle == 270)
+        value = rvRotate270;
+    if (Config)
+        Config->DefaultConfig.DefaultRotation = value;
+}
+
+void TMainForm::ToggleCompare()
+{
+    FVideoForm->SetDualScreen(!FVideoForm->DualScreen());
+    SetCompare(FVideoForm->DualScreen());
+}
+
+void TMainForm::SetCompare(bool AOn)
+{
+    FVideoForm->pnlCompare->setVisible(AOn);
+    if (AOn && Config && TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { CompareShotDone(s, f); }))
+        FVideoForm->StillShot(Config->DefaultConfig.SavePath, false);
+}
+
+TexRect TMainForm::ToolbarScreenRect() const
+{
+    // As drawn: the skin scaled with the toolbar, moved by the window's place on the screen.
+    const QRectF r = imgBackground->absoluteRect();
+    return TexRect { float(r.x() + left()), float(r.y() + top()), float(r.width()), float(r.height()) };
+}
+
+bool TMainForm::RecordPanel() const
+{
+    return FVideoForm->pnlMovie->visible();
+}
+
+void TMainForm::SetRecordPanel(bool AValue)
+{
+    TVideoForm& video = *FVideoForm;
+    if (AValue) {
+        // Recordings are made unrotated.
+        video.SetRotateAngle(0);
+        video.ShowSubTool(video.pnlMovie, ToolbarScreenRect(), { exRight, exAlignNear });
+        return;
+    }
+    video.pnlMovie->setVisible(false);
+    const TRotateValue rotation = Config ? Config->DefaultConfig.DefaultRotation : rvRotate0;
+    if (rotation != rvRotate0)
+        video.SetRotateAngle(float(RotationAngles[size_t(rotation)]));
+}
+
+bool TMainForm::OCRPanel() const
+{
+    return FVideoForm->pnlOCRSub->visible() && FVideoForm->pnlOCRSub->tag() == 0;
+}
+
+void TMainForm::SetOCRPanel(bool AValue)
+{
+    TVideoForm& video = *FVideoForm;
+    if (AValue)
+        video.ShowSubTool(video.pnlOCRSub, ToolbarScreenRect(), { exRight, exAlignNear });
+    else
+        video.pnlOCRSub->setVisible(false);
+    // Its buttons work on the whole picture.
+    video.pnlOCRSub->setTag(0);
+}
+
+bool TMainForm::AreaMode() const
+{
+    return FVideoForm->ModeArea();
+}
+
+void TMainForm::SetAreaMode(bool AValue)
+{
+    TVideoForm& video = *FVideoForm;
+    video.SetModeArea(AValue);
+    video.LayoutFrame->setCursor(Qt::ArrowCursor);
+    video.ImgFrame->setCursor(Qt::ArrowCursor);
+    if (AValue)
+        return;
+    switch (ProgramEdition) {
+    case 0:
+    case 3:
+        ShowAreaPanelAF(false);
+        break;
+    case 1:
+        ShowAreaPanelEbook(false);
+        break;
+    case 2:
+        ShowAreaPanelTTS(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection)
+{
+    TVideoForm& video = *FVideoForm;
+    if (!AShow) {
+        APanel->setVisible(false);
+        return;
+    }
+    const TexSize room { float(video.width()), float(video.height()) };
+    video.ShowSubTool(APanel, ASelection, exGetPlacement(exGetBounds(APanel), ASelection, room));
+}
+
+void TMainForm::ShowAreaPanelAF(bool AShow, const TexRect& ASelection)
+{
+    ShowAreaPanel(FVideoForm->pnlAreaAF, AShow, ASelection);
+}
+
+void TMainForm::ShowAreaPanelEbook(bool AShow, const TexRect& ASelection)
+{
+    ShowAreaPanel(FVideoForm->pnlAreaEbook, AShow, ASelection);
+    // Leaving the area leaves its text recognition too.
+    if (!AShow)
+        FVideoForm->pnlOCRSub->setVisible(false);
+}
+
+void TMainForm::ShowAreaPanelTTS(bool AShow, const TexRect& ASelection)
+{
+    ShowAreaPanel(FVideoForm->pnlAreaTTS, AShow, ASelection);
+    if (!AShow)
+        FVideoForm->pnlOCRSub->setVisible(false);
+}
+
+void TMainForm::VideoParentCommand(ui::Object* Sender)
+{
+    switch (Sender->tag()) {
+    case 4:
+        FVideoForm->SetDualScreen(false);
+        SetCompare(false);
+        break;
+    case 9:
+        SetRecordPanel(false);
+        break;
+    case 13:
+    case 19:
+    case 26:
+        SetAreaMode(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::FocusOnce()
+{
+    if (DeviceModel == 2 && SMIUtility)
+        SMIUtility->AutoFocus();
+    else if (DeviceModel == 3) {
+        FVideoForm->DSVideo()->AutoFocus();
+        FVideoForm->DSVideo()->ManualFocus();
+    }
+}
+
+void TMainForm::ToggleLight()
+{
+    bool on = false;
+    if (DeviceModel == 2 && SMIUtility) {
+        SMIUtility->SetLED(!SMIUtility->LED());
+        on = SMIUtility->LED();
+    } else if (DeviceModel == 3 && ACamDll) {
+        ACamDll->SetLED(!ACamDll->LED());
+        on = ACamDll->LED();
+    } else {
+        return;
+    }
+    if (Language)
+        vxBtnLed->setHint(on ? Language->Hint_Menu().LedOff : Language->Hint_Menu().LedOn);
+}
+
+void TMainForm::OpenPage(const QString& APage)
+{
+    // Pages come from the settings: only web pages and mail addresses, never a program or file.
+    if (!APage.trimmed().isEmpty())
+        sys::ShellOpenPage(APage.trimmed());
+}
+
+void TMainForm::OpenSettings()
+{
+    TVideoForm& video = *FVideoForm;
+    TDSVideo& engine = *video.DSVideo();
+    engine.PushProperty();
+    const bool applied = ShowSettingsWindow && ShowSettingsWindow();
+    if (!Config)
+        return;
+    const TDefaultConfig& config = Config->DefaultConfig;
+    if (applied) {
+        video.SetImageInterpolation(config.ImageInterpolation);
+        video.SetRotateAngle(float(RotationAngles[size_t(config.DefaultRotation)]));
+        video.SetBackground(config.BackgroundColor);
+        Root->setScale(MenuScale());
+        if (engine.IsHasTheVideoDevice(config.VideoDevice) && engine.IsHasTheVideoFormat(config.VideoFormat)) {
+            vxTrackBrightness->setValue(float(engine.Brightness()));
+            vxTrackContrast->setValue(float(engine.Contrast()));
+        }
+        return;
+    }
+    if (!engine.IsHasTheVideoDevice(config.VideoDevice))
+        return;
+    if (engine.CurrentVideoDevice() != config.VideoDevice || engine.CurrentVideoFormat() != config.VideoFormat) {
+        video.CloseVideo();
+        video.OpenVideo();
+    }
+    engine.PopProperty();
+}
+
+void TMainForm::MinimizeApplication()
+{
+    // Every window out of sight; the carrier's taskbar entry brings them back.
+    if (FVideoForm)
+        FVideoForm->minimize();
+    minimize();
+    if (FormDummy)
+        FormDummy->minimize();
+}
+
+void TMainForm::RestoreApplication()
+{
+    if (minimized())
+        restore();
+    if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
+        FVideoForm->restore();
 }
 
 void TMainForm::VideoChange()

@@ -5,6 +5,7 @@
 #include "video/u_video.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
@@ -26,6 +27,43 @@ public:
     void ExecuteCommand(int Tag);
     // The toolbar's close command.
     void CloseCommand();
+
+    // Live-mode commands.
+    void Capture();
+    void RotateStep();
+    void ToggleCompare();
+    void SetCompare(bool AOn);
+    bool RecordPanel() const;
+    void SetRecordPanel(bool AValue);
+    bool OCRPanel() const;
+    void SetOCRPanel(bool AValue);
+    bool AreaMode() const;
+    void SetAreaMode(bool AValue);
+    // The area sub-tool of each edition beside the selected rectangle ASelection (video window
+    // coordinates), or hidden.
+    void ShowAreaPanelAF(bool AShow, const TexRect& ASelection = {});
+    void ShowAreaPanelEbook(bool AShow, const TexRect& ASelection = {});
+    void ShowAreaPanelTTS(bool AShow, const TexRect& ASelection = {});
+    void OpenSettings();
+    void MinimizeApplication();
+    // Brings the windows back after the application was minimised.
+    void RestoreApplication();
+
+    // Completions of the stills the toolbar requests.
+    void CaptureDone(TVideoForm* Sender, const QString& AFileName);
+    void EditorShotDone(TVideoForm* Sender, const QString& AFileName);
+    void CompareShotDone(TVideoForm* Sender, const QString& AFileName);
+    void TTSShotDone(TVideoForm* Sender, const QString& AFileName);
+
+    // A timed series of stills owns the video window's still completion from its start to its
+    // end; single stills are refused meanwhile so that none takes the series' completion over.
+    bool AutoCapture() const { return FAutoCapture; }
+    void BeginStillSeries(TCallback_StillShot ADone);
+    void EndStillSeries();
+
+    // Shows the settings window modally and tells whether its changes were applied. Until there
+    // is a settings window this is left empty, which counts as cancelled.
+    std::function<bool()> ShowSettingsWindow;
 
     // Whether the live video runs, and stopping it, for the shut-down.
     bool IsVideoPlaying() const;
@@ -111,11 +149,22 @@ private:
     void BrightnessChange();
     void ContrastChange();
     void ButtonClick(ui::Object* Sender);
+    void VideoParentCommand(ui::Object* Sender);
+    // Sets the still completion unless a series owns it; false (and the user told) when refused.
+    bool TakeStillShotCompletion(TCallback_StillShot ADone);
+    void ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection);
+    // The toolbar picture's rectangle on the screen.
+    TexRect ToolbarScreenRect() const;
+    void ToggleLight();
+    void FocusOnce();
+    void OpenPage(const QString& APage);
+    void ShowToast(const QString& AText);
 
     bool FFirst = true;
     ui::FormPtr<TVideoForm> FVideoForm;
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;
+    bool FAutoCapture = false;
     std::vector<ui::Object*> FCommandControls;
 };
 
@@ -123,3 +172,9 @@ extern TMainForm* MainForm;
 
 // The outside updater, started from the program folder at the first show of the toolbar.
 inline const QString UpdaterFileName = QStringLiteral("ZEViduded.exe");
+
+// The shutter sound is a short click; a sound output that hangs must not hold the toolbar longer.
+constexpr int ShutterSoundWaitMs = 3000;
+// The e-mail button's page when no e-mail page is configured, and the photo button's page.
+inline const QString DefaultEmailPage = QStringLiteral("https://mail.google.com/");
+inline const QString PhotoSharingPage = QStringLiteral("https://photos.google.com/");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+TFlashMsgBox* FlashMsgBox = nullptr;
+
 TFlashMsgBox::TFlashMsgBox()
 {
     setBorderStyle(ui::BorderStyle::None);

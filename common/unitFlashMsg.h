@@ -31,3 +31,6 @@ public:
 private:
     void ShowText(const QString& AText);
 };
+
+// The program's toast window, made at start-up after the toolbar; null until then and after exit.
+extern TFlashMsgBox* FlashMsgBox;

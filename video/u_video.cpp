@@ -635,6 +635,18 @@ void TVideoForm::SetModeArea(bool AValue)
     FMoveDown = false;
 }
 
+void TVideoForm::ShowSubTool(ui::Object* ASubTool, const TexRect& AMainRect, TexSetSubPlacement APlacement)
+{
+    ASubTool->setVisible(true);
+    ASubTool->bringToFront();
+    if (LayoutDual->visible()) {
+        ASubTool->setPosition(0, 0);
+        return;
+    }
+    const TexRect p = exPlaceRect(exGetBounds(ASubTool), AMainRect, APlacement, 1);
+    ASubTool->setPosition(p.X, p.Y - float(LayoutFrame->position().y()));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Compare view
 

@@ -113,6 +113,10 @@ public:
     // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
     static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
 
+    // Shows a sub-tool panel beside AMainRect (window coordinates), or at the corner while the
+    // compare pane is open.
+    void ShowSubTool(ui::Object* ASubTool, const TexRect& AMainRect, TexSetSubPlacement APlacement);
+
     // Area selection: the toolbar switches it; selection and area tools hang on these.
     bool ModeArea() const { return FModeArea; }
     void SetModeArea(bool AValue);

@@ -7,6 +7,16 @@
 
 namespace sys {
 
+namespace {
+
+bool IsPageScheme(const QString& target)
+{
+    const QString scheme = QUrl(target.trimmed(), QUrl::TolerantMode).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+}
+
 QString ShellOpenArgument(const QString& target)
 {
     const QString t = target.trimmed();
@@ -38,6 +48,15 @@ bool ShellOpen(const QString& target)
         return false;
     }
     return RunProgram({ QStringLiteral("xdg-open"), { arg } }).started;
+}
+
+bool ShellOpenPage(const QString& target)
+{
+    if (!IsPageScheme(target)) {
+        core::OutputDebugString(QStringLiteral("ShellOpenPage refused: ") + target);
+        return false;
+    }
+    return ShellOpen(target);
 }
 
 }

@@ -8,6 +8,10 @@ namespace sys {
 // Returns whether the opener was started; it does not wait for the program it opens.
 bool ShellOpen(const QString& target);
 
+// As ShellOpen, for a page only: a web page (http, https) or an e-mail address (mailto); a
+// folder, a file or a program is refused, so that a page from the settings can start nothing else.
+bool ShellOpenPage(const QString& target);
+
 // The argument xdg-open gets for `target`, or an empty text when `target` is refused.
 QString ShellOpenArgument(const QString& target);
 

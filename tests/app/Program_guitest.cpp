@@ -55,14 +55,15 @@ QRect screenGeometry()
 // A copy of the program in its own folder, with the fake updater beside it.
 class ProgramRun {
 public:
-    ProgramRun()
+    // The user folder is a fresh one unless given.
+    explicit ProgramRun(const QString& userFolder = {})
     {
         const QString built = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/vornview");
         program = folder.file(QStringLiteral("vornview"));
         QFile::copy(built, program);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("VORNVIEW_HOME"), home.path());
+        env.insert(QStringLiteral("VORNVIEW_HOME"), userFolder.isEmpty() ? home.path() : userFolder);
         env.insert(QStringLiteral("VORNVIEW_BUILTIN_CAMERA_ONLY"), QStringLiteral("1"));
         env.insert(QStringLiteral("VORNVIEW_PROGRAM_TRACE"), home.filePath(QStringLiteral("trace.txt")));
         process.setProcessEnvironment(env);
@@ -209,4 +210,31 @@ TEST(ProgramOnX, ClosingTheToolbarEndsTheProgram)
         return;
     tool(wmclose, { windows.value(QStringLiteral("VornView")) });
     checkEndedProgram(run);
+}
+
+TEST(ProgramOnX, TheCameraValuesCarryOverFromOneStartToTheNext)
+{
+    QTemporaryDir user;
+    const QString videoIni = user.filePath(QStringLiteral("video.ini"));
+    {
+        QFile f(videoIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[VideoProperty]\nBRIGHTNESS=-30\nCONSTRAST=50\n");
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ProgramRun run(user.path());
+        ASSERT_TRUE(run.process.waitForStarted(10000));
+        ASSERT_GE(run.windows().size(), 3);
+        // Ended by the session: the normal shut-down, which stores what the camera holds.
+        run.process.terminate();
+        int code = -1;
+        ASSERT_TRUE(run.ended(code));
+        EXPECT_EQ(code, 0);
+        QFile f(videoIni);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("BRIGHTNESS=-30"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("CONSTRAST=50"))) << text.toStdString();
+    }
 }

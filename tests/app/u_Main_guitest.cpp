@@ -4,11 +4,31 @@
 #include "app/u_Main.h"
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "common/unitFlashMsg.h"
+#include "common/unitTools.h"
+#include "platform/core/Delphi.h"
+#include "platform/ini/IniFile.h"
+#include "platform/media/Sound.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Scene.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "tests/video/ChipFakes.h"
+#include "video/unitACamDll.h"
+#include "video/unitSMIUtility.h"
 #include "video/unitDefine.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QWidget>
 #include <tuple>
 #include <utility>
 #include <gtest/gtest.h>
@@ -191,8 +211,9 @@ TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_TRUE(pumpUntil([&] { return t->ResolutionText().contains(QLatin1Char('X')); }));
     EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("%1%").arg(qRound(Config->DefaultConfig.ZoomValue * 100)));
-    // The close button ends the live video and closes the toolbar; the other buttons do nothing yet.
-    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting), static_cast<ui::Object*>(t->vxBtnCapture) }) {
+    // The close button ends the live video and closes the toolbar; without a settings window the
+    // settings button leaves both as they are.
+    for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting) }) {
         b->OnClick(b);
         EXPECT_TRUE(t->IsVideoPlaying());
         EXPECT_TRUE(t->visible());
@@ -243,5 +264,583 @@ TEST_F(ToolbarTest, WithNothingStoredTheNumbersTellWhatTheBarsHold)
     EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(t->vxTrackBrightness->value())));
     EXPECT_EQ(t->txtContrast->text(), QString::number(qRound(t->vxTrackContrast->value())));
     EXPECT_NE(t->txtBrightness->text(), QStringLiteral("100"));
+    TearDownToolbar(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live-mode commands
+
+namespace {
+
+// The toolbar as the program has it: its toast window, the shutter sound beside the program
+// (played by a double: the test machines have no sound card) and the clicks of a real mouse.
+class ToolbarCommands : public ToolbarTest {
+protected:
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        unitTools_Initialization();
+        WorkTool->ShutterSound = qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + QStringLiteral("/resources/shipped/Shutter.wav");
+        toast = ui::Form::create<TFlashMsgBox>();
+        FlashMsgBox = toast.get();
+    }
+    void TearDown() override
+    {
+        FlashMsgBox = nullptr;
+        toast.reset();
+        unitTools_Finalization();
+        ToolbarTest::TearDown();
+    }
+
+    // A left click at the middle of a control, as the window system delivers it.
+    static void click(TMainForm& t, ui::Object* control)
+    {
+        QWidget* viewport = t.scene().nativeWidget();
+        ASSERT_NE(viewport, nullptr);
+        const QPointF at = control->absoluteRect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+
+    // The running toolbar with its first frames in.
+    ui::FormPtr<TMainForm> liveToolbar()
+    {
+        auto t = makeToolbar();
+        EXPECT_TRUE(t->IsVideoPlaying());
+        EXPECT_TRUE(pumpUntil([&] { return !t->VideoForm()->ImgFrame->Frame().isNull(); }));
+        return t;
+    }
+
+    QString todaysFolder() const
+    {
+        return Config->DefaultConfig.SavePath + QLatin1Char('/') + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    }
+
+    QStringList stillsIn(const QString& folder) const
+    {
+        return QDir(folder).entryList({ QStringLiteral("*.JPG") }, QDir::Files);
+    }
+
+    ui::FormPtr<TFlashMsgBox> toast;
+    media::SoundPlayerDouble sound;
+    ui::MessageBoxDouble boxes;
+    sys::ProcessLauncherDouble launcher;
+};
+
+// The density unit and the two densities of a JFIF header.
+std::tuple<int, int, int> JfifDensity(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return { -1, -1, -1 };
+    const QByteArray b = f.read(20);
+    if (b.size() < 18 || b.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return { -1, -1, -1 };
+    auto u16 = [&b](int i) { return (uint8_t(b[i]) << 8) | uint8_t(b[i + 1]); };
+    return { uint8_t(b[13]), u16(14), u16(16) };
+}
+
+}
+
+TEST_F(ToolbarCommands, ClickingCaptureWritesA300DpiStillOfTodayAndToastsItsName)
+{
+    auto t = liveToolbar();
+    click(*t, t->vxBtnCapture);
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }, 10000));
+    const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
+    EXPECT_EQ(JfifDensity(file), std::make_tuple(1, 300, 300));
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(toast->txtText->text(), QLatin1Char('"') + file + QStringLiteral("\" ") + Language->u_MainUI().MsgCapture);
+    // The shutter sound was waited for, the snapshot given back, the camera runs on.
+    EXPECT_EQ(sound.played, QStringList { WorkTool->ShutterSound });
+    EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ACaptureWithoutShutterSoundOrSoundCardIsSavedAllTheSame)
+{
+    const QString shipped = WorkTool->ShutterSound;
+    for (const bool missing : { true, false }) {
+        SCOPED_TRACE(missing);
+        sound.played.clear();
+        sound.answer = media::SoundResult::NoOutput;
+        WorkTool->ShutterSound = missing ? home.file(QStringLiteral("Shutter.wav")) : shipped;
+        auto t = liveToolbar();
+        const int before = int(stillsIn(todaysFolder()).size());
+        toast->hide();
+        t->ExecuteCommand(10);
+        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }, 10000));
+        EXPECT_EQ(sound.played.size(), missing ? 0 : 1);
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, RotatingFourTimesComesBackToZeroAndIsStoredAtExit)
+{
+    auto t = liveToolbar();
+    const std::pair<float, TRotateValue> steps[] = { { 90, rvRotate90 }, { 180, rvRotate180 }, { 270, rvRotate270 }, { 0, rvRotate0 } };
+    for (auto [angle, value] : steps) {
+        click(*t, t->vxBtnRotate);
+        EXPECT_EQ(t->VideoForm()->RotateAngle(), angle);
+        EXPECT_EQ(Config->DefaultConfig.DefaultRotation, value);
+    }
+    TearDownToolbar(t);
+    u_Config::Finalization();
+    ini::IniFile ini(home.file(QStringLiteral("config.ini")));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("SAVE"), QStringLiteral("DefaultRotation"), -1), int(rvRotate0));
+    u_Config::Initialization();
+}
+
+TEST_F(ToolbarCommands, DisabledFocusAndLightDoNothingOnCameraModelZero)
+{
+    DeviceModel = 0;
+    auto t = liveToolbar();
+    EXPECT_TRUE(t->vxBtnFocus->isShown());
+    EXPECT_TRUE(t->vxBtnLed->isShown());
+    EXPECT_FALSE(t->vxBtnFocus->enabled());
+    EXPECT_FALSE(t->vxBtnLed->enabled());
+    const QString hint = t->vxBtnLed->hint();
+    t->ExecuteCommand(5);
+    t->ExecuteCommand(6);
+    EXPECT_EQ(t->vxBtnLed->hint(), hint);
+    EXPECT_TRUE(t->IsVideoPlaying());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, DraggingTheBrightnessBarSetsTheCameraAndTheNumber)
+{
+    auto t = liveToolbar();
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    TvxHudTrackBar& bar = *t->vxTrackBrightness;
+    QWidget* viewport = t->scene().nativeWidget();
+    const QRectF r = bar.absoluteRect();
+    // Press near the left end of the groove and drag to near its right end.
+    const QPointF from(r.left() + r.width() * 0.2, r.center().y());
+    const QPointF to(r.left() + r.width() * 0.8, r.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    const float low = bar.value();
+    EXPECT_EQ(engine.Brightness(), qRound(low));
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(low)));
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    const float high = bar.value();
+    EXPECT_GT(high, low);
+    EXPECT_EQ(engine.Brightness(), qRound(high));
+    EXPECT_EQ(t->txtBrightness->text(), QString::number(qRound(high)));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheLightTogglesOnModelsTwoAndThreeAndItsHintTellsWhatThePressWillDo)
+{
+    FakeChipLog log;
+    TSMIUtility smi(FakeChipLibrary("smiutility", "full", "libSMIUtility.so"));
+    TACamDll acam(FakeChipLibrary("acamdll", "full", "libACamDll.so"));
+    TSMIUtility* const oldSmi = SMIUtility;
+    TACamDll* const oldAcam = ACamDll;
+    SMIUtility = &smi;
+    ACamDll = &acam;
+    const THint_Menu& h = Language->Hint_Menu();
+    for (int model : { 2, 3 }) {
+        SCOPED_TRACE(model);
+        DeviceModel = model;
+        auto t = liveToolbar();
+        auto lightOn = [&] { return model == 2 ? smi.LED() : acam.LED(); };
+        const bool first = lightOn();
+        click(*t, t->vxBtnLed);
+        EXPECT_NE(lightOn(), first);
+        EXPECT_EQ(t->vxBtnLed->hint(), lightOn() ? h.LedOff : h.LedOn);
+        click(*t, t->vxBtnLed);
+        EXPECT_EQ(lightOn(), first);
+        EXPECT_EQ(t->vxBtnLed->hint(), lightOn() ? h.LedOff : h.LedOn);
+        TearDownToolbar(t);
+    }
+    // Model 2 focuses through its chip library, once per press.
+    DeviceModel = 2;
+    auto t = liveToolbar();
+    log.clear();
+    click(*t, t->vxBtnFocus);
+    EXPECT_EQ(log.lines(), (QStringList { "AF_Reset", "AF_Once" }));
+    TearDownToolbar(t);
+    SMIUtility = oldSmi;
+    ACamDll = oldAcam;
+}
+
+TEST_F(ToolbarCommands, TheEditorGetsTheStillAsOneArgumentWithoutAShell)
+{
+    QTemporaryDir programs;
+    const QString editor = programs.filePath(QStringLiteral("my editor; rm -rf"));
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    Config->DefaultConfig.ImageEditorPath = editor;
+    auto t = liveToolbar();
+    click(*t, t->vxBtnEditor);
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 1);
+    const sys::ProcessRequest& r = launcher.calls[0].request;
+    EXPECT_EQ(r.program, editor);
+    EXPECT_EQ(r.arguments, QStringList { todaysFolder() + QLatin1Char('/') + stills.first() });
+    EXPECT_EQ(r.workingFolder, todaysFolder());
+    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::None);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    // No shutter sound and no toast: this still is for the editor.
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_FALSE(toast->visible());
+    EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, WithoutAnEditorOfItsOwnTheDesktopsImageApplicationOpensTheStill)
+{
+    Config->DefaultConfig.ImageEditorPath.clear();
+    auto t = liveToolbar();
+    t->ExecuteCommand(18);
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 1);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { todaysFolder() + QLatin1Char('/') + stills.first() });
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillWorks)
+{
+    struct Case {
+        const char* Name;
+        QString Editor;
+        bool Starts;
+    };
+    const Case cases[] = {
+        { "missing editor", home.file(QStringLiteral("no-such-editor")), true },
+        { "not a program", home.file(QStringLiteral("config.ini")), true },
+        { "no desktop opener", QString(), false },
+    };
+    QFile(home.file(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
+    const Tu_MainUI& m = Language->u_MainUI();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Config->DefaultConfig.ImageEditorPath = c.Editor;
+        launcher.answer.started = c.Starts;
+        boxes.shown.clear();
+        auto t = liveToolbar();
+        t->ExecuteCommand(18);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 10000));
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
+        EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+        launcher.answer.started = true;
+        toast->hide();
+        t->ExecuteCommand(10);
+        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+        EXPECT_EQ(boxes.shown.size(), 1);
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("evil.sh"));
+    QFile(program).open(QIODevice::WriteOnly);
+    struct Case {
+        int Tag;
+        QString Cloud, Email;
+        QStringList Opened; // the xdg-open arguments, none when nothing may open
+    };
+    const QString save = Config->DefaultConfig.SavePath + QStringLiteral("/not yet");
+    const Case cases[] = {
+        { 19, QStringLiteral("https://drive.example.org/u/1"), {}, { QStringLiteral("https://drive.example.org/u/1") } },
+        { 19, QString(), {}, {} },
+        { 19, program, {}, {} },
+        { 19, QStringLiteral("file://") + program, {}, {} },
+        { 21, {}, QStringLiteral("https://mail.example.org/"), { QStringLiteral("https://mail.example.org/") } },
+        { 21, {}, QStringLiteral("mailto:class@example.org"), { QStringLiteral("mailto:class@example.org") } },
+        { 21, {}, QString(), { DefaultEmailPage } },
+        { 21, {}, program, {} },
+        { 22, {}, {}, { PhotoSharingPage } },
+    };
+    auto t = liveToolbar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tag);
+        Config->DefaultConfig.CloudSite = c.Cloud;
+        Config->DefaultConfig.EmailPath = c.Email;
+        launcher.calls.clear();
+        t->ExecuteCommand(c.Tag);
+        if (c.Opened.isEmpty()) {
+            EXPECT_TRUE(launcher.calls.empty()) << (launcher.calls.empty() ? "" : launcher.calls[0].request.arguments.join(' ').toStdString());
+            continue;
+        }
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+        EXPECT_EQ(launcher.calls[0].request.arguments, c.Opened);
+    }
+    // The capture folder opens even before the first still has made it.
+    Config->DefaultConfig.SavePath = save;
+    launcher.calls.clear();
+    click(*t, t->vxBtnOpen);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { save });
+    EXPECT_TRUE(QFileInfo(save).isDir());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsCompletion)
+{
+    auto t = liveToolbar();
+    QStringList seriesStills;
+    t->BeginStillSeries([&](TVideoForm*, const QString& f) { seriesStills << f; });
+    for (int tag : { 10, 18, 25, 16 }) {
+        SCOPED_TRACE(tag);
+        toast->hide();
+        t->ExecuteCommand(tag);
+        // Refused, and said so.
+        EXPECT_TRUE(toast->visible());
+        EXPECT_TRUE(toast->txtText->text().startsWith(Language->u_MainUI().AutoCapWindow));
+    }
+    // The series' own still still reaches the series.
+    t->VideoForm()->StillShot(Config->DefaultConfig.SavePath, true);
+    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }, 10000));
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
+    // Once the series ends, single stills work again.
+    t->EndStillSeries();
+    toast->hide();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }, 10000));
+    EXPECT_EQ(seriesStills.size(), 1);
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheRecordPanelShowsTheLivePictureUnrotatedBesideTheToolbar)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    for (auto [rotation, angle] : { std::pair { rvRotate0, 0.0f }, std::pair { rvRotate90, 90.0f }, std::pair { rvRotate270, 270.0f } }) {
+        SCOPED_TRACE(angle);
+        Config->DefaultConfig.DefaultRotation = rotation;
+        video.SetRotateAngle(angle);
+        click(*t, t->vxBtnMovie);
+        EXPECT_TRUE(t->RecordPanel());
+        EXPECT_TRUE(video.pnlMovie->visible());
+        EXPECT_EQ(video.RotateAngle(), 0);
+        // Right of the toolbar as drawn, level with its top.
+        const QRectF skin = t->imgBackground->absoluteRect();
+        const QPointF at = video.pnlMovie->absoluteRect().topLeft();
+        EXPECT_NEAR(at.x(), t->left() + skin.right() + 1, 1);
+        EXPECT_NEAR(at.y(), t->top() + skin.top(), 1);
+        // Its escape button hands the close to the toolbar.
+        video.vxBtnMovieEscape->OnClick(video.vxBtnMovieEscape);
+        EXPECT_FALSE(t->RecordPanel());
+        EXPECT_EQ(video.RotateAngle(), angle);
+    }
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscape)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    EXPECT_FALSE(video.DualScreen());
+    click(*t, t->vxBtnCompare);
+    EXPECT_TRUE(video.DualScreen());
+    EXPECT_TRUE(video.pnlCompare->visible());
+    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
+    // The compare still is a normal capture of the day, without sound or toast.
+    EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
+    EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_FALSE(toast->visible());
+    video.vxBtnCompareEscape->OnClick(video.vxBtnCompareEscape);
+    EXPECT_FALSE(video.DualScreen());
+    EXPECT_FALSE(video.pnlCompare->visible());
+    // The button toggles too.
+    t->ExecuteCommand(16);
+    EXPECT_TRUE(video.DualScreen());
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    t->ExecuteCommand(16);
+    EXPECT_FALSE(video.DualScreen());
+    EXPECT_FALSE(video.pnlCompare->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ZoomStepsAndItsTextStopAtTheVideoWindowsLimits)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    video.SetZoom(1.0f);
+    click(*t, t->vxBtnZoomIn);
+    EXPECT_FLOAT_EQ(video.Zoom(), 1.025f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("102%"));
+    click(*t, t->vxBtnZoomOut);
+    click(*t, t->vxBtnZoomOut);
+    EXPECT_FLOAT_EQ(video.Zoom(), 0.975f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("98%"));
+    for (int i = 0; i < 60; ++i)
+        t->ExecuteCommand(15);
+    EXPECT_FLOAT_EQ(video.Zoom(), 0.1f);
+    EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("10%"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, NegativeGridAndOcrPanelAreSwitches)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    TDSVideo& engine = *video.DSVideo();
+    EXPECT_FALSE(engine.VideoInvert());
+    click(*t, t->vxBtnNegative);
+    EXPECT_TRUE(engine.VideoInvert());
+    click(*t, t->vxBtnNegative);
+    EXPECT_FALSE(engine.VideoInvert());
+
+    EXPECT_FALSE(video.GridShape()->visible());
+    t->ExecuteCommand(7);
+    EXPECT_TRUE(video.GridShape()->visible());
+    t->ExecuteCommand(7);
+    EXPECT_FALSE(video.GridShape()->visible());
+
+    // The whole-picture text recognition panel; one left open for an area is taken over.
+    video.pnlOCRSub->setTag(1);
+    video.pnlOCRSub->setVisible(true);
+    EXPECT_FALSE(t->OCRPanel());
+    t->ExecuteCommand(23);
+    EXPECT_TRUE(t->OCRPanel());
+    EXPECT_EQ(video.pnlOCRSub->tag(), 0);
+    t->ExecuteCommand(23);
+    EXPECT_FALSE(t->OCRPanel());
+    EXPECT_FALSE(video.pnlOCRSub->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, AreaModeSwitchesAndItsPanelGoesWithIt)
+{
+    struct Case {
+        int Edition;
+        TvxImage* TVideoForm::*Panel;
+    };
+    const Case cases[] = { { 0, &TVideoForm::pnlAreaAF }, { 1, &TVideoForm::pnlAreaEbook }, { 2, &TVideoForm::pnlAreaTTS }, { 3, &TVideoForm::pnlAreaAF } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edition);
+        ProgramEdition = c.Edition;
+        auto t = liveToolbar();
+        TVideoForm& video = *t->VideoForm();
+        TvxImage* panel = video.*c.Panel;
+        click(*t, t->vxBtnArea);
+        EXPECT_TRUE(t->AreaMode());
+        EXPECT_TRUE(video.ModeArea());
+        EXPECT_EQ(video.ImgFrame->cursor(), Qt::ArrowCursor);
+        // Beside a selection: below it when there is room.
+        const TexRect selection { 100, 100, 300, 200 };
+        if (c.Edition == 1)
+            t->ShowAreaPanelEbook(true, selection);
+        else if (c.Edition == 2)
+            t->ShowAreaPanelTTS(true, selection);
+        else
+            t->ShowAreaPanelAF(true, selection);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_NEAR(panel->position().y() + video.LayoutFrame->position().y(), 100 + 200 + 1, 1);
+        video.pnlOCRSub->setVisible(c.Edition == 1 || c.Edition == 2);
+        click(*t, t->vxBtnArea);
+        EXPECT_FALSE(t->AreaMode());
+        EXPECT_FALSE(panel->visible());
+        EXPECT_FALSE(video.pnlOCRSub->visible());
+        // The area tools' escape goes back through the toolbar as well.
+        t->SetAreaMode(true);
+        ui::Object escape;
+        escape.setTag(13);
+        video.CallParentCommand(&escape);
+        EXPECT_FALSE(t->AreaMode());
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarCommands, SettingsPutTheCameraValuesBackWhenCancelledAndApplyWhenConfirmed)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    TDSVideo& engine = *video.DSVideo();
+    t->vxTrackBrightness->setValue(10);
+    t->vxTrackContrast->setValue(20);
+    // Without a settings window the button changes nothing.
+    click(*t, t->vxBtnSetting);
+    EXPECT_EQ(engine.Brightness(), 10);
+    EXPECT_EQ(engine.Contrast(), 20);
+    EXPECT_TRUE(t->IsVideoPlaying());
+
+    // Cancelled after trying other values: the values from before come back.
+    Config->DefaultConfig.VideoDevice = engine.CurrentVideoDevice();
+    Config->DefaultConfig.VideoFormat = engine.CurrentVideoFormat();
+    t->ShowSettingsWindow = [&] {
+        engine.SetBrightness(50);
+        engine.SetContrast(5);
+        return false;
+    };
+    t->ExecuteCommand(888);
+    EXPECT_EQ(engine.Brightness(), 10);
+    EXPECT_EQ(engine.Contrast(), 20);
+
+    // Confirmed: the window follows the settings, the bars the camera.
+    t->ShowSettingsWindow = [&] {
+        Config->DefaultConfig.DefaultRotation = rvRotate180;
+        Config->DefaultConfig.MenuSizeLarge = true;
+        Config->DefaultConfig.BackgroundColor = QStringLiteral("#FF102030");
+        engine.SetBrightness(30);
+        return true;
+    };
+    t->ExecuteCommand(888);
+    EXPECT_EQ(video.RotateAngle(), 180);
+    EXPECT_EQ(t->Root->scale(), QPointF(1, 1));
+    EXPECT_EQ(video.Background(), QStringLiteral("#FF102030"));
+    EXPECT_EQ(t->vxTrackBrightness->value(), 30);
+    EXPECT_EQ(t->txtBrightness->text(), QStringLiteral("30"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, MinimiseTakesEveryWindowOutOfSightAndTheTaskbarEntryBringsThemBack)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    click(*t, t->vxBtnMinimize);
+    EXPECT_TRUE(pumpUntil([&] { return t->minimized() && video.minimized(); }));
+    t->RestoreApplication();
+    EXPECT_TRUE(pumpUntil([&] { return !t->minimized() && !video.minimized(); }));
+    EXPECT_TRUE(t->IsVideoPlaying());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWithTheCameraValues)
+{
+    auto t = liveToolbar();
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    const int32_t width = engine.VideoWidth();
+    Config->DefaultConfig.SaveResolution = width == 1024 ? cr640x480 : cr1024x768;
+    const int32_t stillWidth = width == 1024 ? 640 : 1024;
+    t->vxTrackBrightness->setValue(12);
+    t->vxTrackContrast->setValue(44);
+    click(*t, t->vxBtnCapture);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
+    EXPECT_EQ(QImage(file).width(), stillWidth);
+    EXPECT_EQ(engine.VideoWidth(), width);
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_EQ(engine.Brightness(), 12);
+    EXPECT_EQ(engine.Contrast(), 44);
+    EXPECT_EQ(t->txtContrast->text(), QStringLiteral("44"));
     TearDownToolbar(t);
 }

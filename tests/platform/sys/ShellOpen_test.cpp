@@ -45,3 +45,29 @@ TEST(ShellOpen, StartsXdgOpenWithOneArgumentOrNothing)
     EXPECT_EQ(launcher.calls[0].request.arguments, QStringList{ QStringLiteral("https://example.org/") });
     EXPECT_EQ(launcher.calls[1].request.arguments, QStringList{ QDir::tempPath() });
 }
+
+TEST(ShellOpen, APageOpensOnlyAsAWebPageOrAMailAddress)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("run.sh"));
+    QFile(program).open(QIODevice::WriteOnly);
+    sys::ProcessLauncherDouble launcher;
+    const struct {
+        QString page;
+        bool opened;
+    } cases[] = {
+        { QStringLiteral("https://example.org/drive"), true },
+        { QStringLiteral("http://example.org/"), true },
+        { QStringLiteral("mailto:teacher@example.org"), true },
+        { dir.path(), false },
+        { program, false },
+        { QStringLiteral("file://") + program, false },
+        { QStringLiteral("ftp://example.org/"), false },
+        { QString(), false },
+    };
+    for (const auto& c : cases) {
+        launcher.calls.clear();
+        EXPECT_EQ(sys::ShellOpenPage(c.page), c.opened) << c.page.toStdString();
+        EXPECT_EQ(launcher.calls.size(), c.opened ? 1u : 0u) << c.page.toStdString();
+    }
+}
