@@ -31,12 +31,15 @@ QRectF KAVRIFitCentered(float APictureWidth, float APictureHeight, float ABoxWid
 }
 
 gfx::Bitmap KAVRIBackgroundPicture(const gfx::Bitmap& APicture, float ACanvasWidth, float ACanvasHeight,
-    gfx::Color ABackColor)
+    gfx::Color ABackColor, bool AOpaque)
 {
     const int w = wholePixels(ACanvasWidth);
     const int h = wholePixels(ACanvasHeight);
     if (w == 0 || h == 0)
         return gfx::Bitmap();
+    // A page's own background comes back at the canvas's size: nothing to fit or to show through.
+    if (APicture.width() == w && APicture.height() == h && (AOpaque || !APicture.hasTransparency()))
+        return APicture;
     gfx::Bitmap result(w, h);
     result.canvas().clear(ABackColor);
     if (!APicture.isEmpty()) {

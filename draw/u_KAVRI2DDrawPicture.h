@@ -16,8 +16,9 @@ QRectF KAVRIFitCentered(float APictureWidth, float APictureHeight, float ABoxWid
 
 // The background picture of a canvas ACanvasWidth x ACanvasHeight: whole pixels filled with
 // ABackColor, APicture fitted and centred in it. Empty when the canvas has no pixels.
+// AOpaque tells that the picture has no transparent pixel (it came from a format without alpha).
 gfx::Bitmap KAVRIBackgroundPicture(const gfx::Bitmap& APicture, float ACanvasWidth, float ACanvasHeight,
-    gfx::Color ABackColor);
+    gfx::Color ABackColor, bool AOpaque = false);
 
 // The whole-pixel box that holds every rectangle, each edge rounded; Left > Right when there
 // are none.

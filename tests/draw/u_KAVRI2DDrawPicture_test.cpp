@@ -56,3 +56,17 @@ TEST(BoardPicture, NoLayersGiveTheCanvasSize)
 {
     EXPECT_EQ(KAVRIBoardPictureSize(KAVRIUnionPixels({}), 1000.2f, 799.7f), QSize(1000, 800));
 }
+
+TEST(BackgroundPicture, CanvasSizedPictureShowsTheColourOnlyThroughTransparentPixels)
+{
+    gfx::Bitmap picture(30, 20);
+    picture.canvas().clear(0xFFFF0000);
+    const gfx::Bitmap same = KAVRIBackgroundPicture(picture, 30, 20, 0xFF00FF00);
+    EXPECT_EQ(same.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(same.pixel(29, 19), 0xFFFF0000u);
+
+    picture.canvas().clearRect(QRectF(0, 0, 10, 10), 0);
+    const gfx::Bitmap holed = KAVRIBackgroundPicture(picture, 30, 20, 0xFF00FF00);
+    EXPECT_EQ(holed.pixel(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(holed.pixel(20, 15), 0xFFFF0000u);
+}
