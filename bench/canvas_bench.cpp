@@ -177,6 +177,23 @@ static void BM_CanvasZoomStep500(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasZoomStep500)->Unit(benchmark::kMillisecond);
 
+// The same step followed by painting the whole board at its new zoom, as the screen shows it.
+static void BM_CanvasZoomStepAndPaint500(benchmark::State& state)
+{
+    auto c = fullBoard();
+    bool in = true;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        c->SetZoom(c->Zoom() + (in ? 0.1f : -0.1f));
+        in = !in;
+        const QImage shot = c->makeScreenshot();
+        pixels += shot.width() * shot.height();
+        benchmark::DoNotOptimize(shot.constBits());
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CanvasZoomStepAndPaint500)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -132,6 +132,20 @@ TKAVRI2DDrawCanvas::~TKAVRI2DDrawCanvas()
 
 // ---- pens ----
 
+template <class F>
+void TKAVRI2DDrawCanvas::ForAllPens(F AAction)
+{
+    for (const auto& t : FDrawThread)
+        AAction(*t);
+}
+
+template <class F>
+void TKAVRI2DDrawCanvas::ForPen(int32_t ApenID, F AAction)
+{
+    if (TKAVRI2DDrawThread* t = PenThread(ApenID))
+        AAction(*t);
+}
+
 TKAVRI2DDrawThread* TKAVRI2DDrawCanvas::FindPenThread(int32_t ApenID) const
 {
     for (const auto& t : FDrawThread)
@@ -206,14 +220,12 @@ TDrawTool TKAVRI2DDrawCanvas::GetDrawTool() const { return FDrawThread[0]->DrawT
 
 void TKAVRI2DDrawCanvas::SetDrawColor(uint32_t AColor)
 {
-    for (const auto& t : FDrawThread)
-        t->DrawColor = AColor;
+    ForAllPens([&](TKAVRI2DDrawThread& t) { t.DrawColor = AColor; });
 }
 
 void TKAVRI2DDrawCanvas::SetDrawColor(int32_t ApenID, uint32_t AColor)
 {
-    if (TKAVRI2DDrawThread* t = PenThread(ApenID))
-        t->DrawColor = AColor;
+    ForPen(ApenID, [&](TKAVRI2DDrawThread& t) { t.DrawColor = AColor; });
 }
 
 uint32_t TKAVRI2DDrawCanvas::GetDrawColor(int32_t ApenID)
@@ -224,8 +236,7 @@ uint32_t TKAVRI2DDrawCanvas::GetDrawColor(int32_t ApenID)
 
 void TKAVRI2DDrawCanvas::SetDrawThickness(float AThickness)
 {
-    for (const auto& t : FDrawThread)
-        t->DrawThickness = AThickness;
+    ForAllPens([&](TKAVRI2DDrawThread& t) { t.DrawThickness = AThickness; });
 }
 
 void TKAVRI2DDrawCanvas::SetDrawThickness(int32_t ApenID, float AThickness)
@@ -242,38 +253,32 @@ float TKAVRI2DDrawCanvas::GetDrawThickness(int32_t ApenID)
 
 void TKAVRI2DDrawCanvas::SetDrawStyle(TvgBrushStyle AStyle)
 {
-    for (const auto& t : FDrawThread)
-        t->DrawStyle = AStyle;
+    ForAllPens([&](TKAVRI2DDrawThread& t) { t.DrawStyle = AStyle; });
 }
 
 void TKAVRI2DDrawCanvas::SetDrawStyle(int32_t ApenID, TvgBrushStyle AStyle)
 {
-    if (TKAVRI2DDrawThread* t = PenThread(ApenID))
-        t->DrawStyle = AStyle;
+    ForPen(ApenID, [&](TKAVRI2DDrawThread& t) { t.DrawStyle = AStyle; });
 }
 
 void TKAVRI2DDrawCanvas::SetDrawDashStyle(TvgStrokeDash ADashStyle)
 {
-    for (const auto& t : FDrawThread)
-        t->DrawDashStyle = ADashStyle;
+    ForAllPens([&](TKAVRI2DDrawThread& t) { t.DrawDashStyle = ADashStyle; });
 }
 
 void TKAVRI2DDrawCanvas::SetDrawDashStyle(int32_t APenID, TvgStrokeDash ADashStyle)
 {
-    if (TKAVRI2DDrawThread* t = PenThread(APenID))
-        t->DrawDashStyle = ADashStyle;
+    ForPen(APenID, [&](TKAVRI2DDrawThread& t) { t.DrawDashStyle = ADashStyle; });
 }
 
 void TKAVRI2DDrawCanvas::SetPathData(const QString& AData)
 {
-    for (const auto& t : FDrawThread)
-        t->DrawPathData = AData;
+    ForAllPens([&](TKAVRI2DDrawThread& t) { t.DrawPathData = AData; });
 }
 
 void TKAVRI2DDrawCanvas::SetPathData(int32_t ApenID, const QString& AData)
 {
-    if (TKAVRI2DDrawThread* t = PenThread(ApenID))
-        t->DrawPathData = AData;
+    ForPen(ApenID, [&](TKAVRI2DDrawThread& t) { t.DrawPathData = AData; });
 }
 
 // ---- pointer input ----

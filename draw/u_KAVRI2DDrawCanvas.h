@@ -221,6 +221,11 @@ private:
     // The thread serving the pen, binding a free one when the pen is new; null when none is left.
     TKAVRI2DDrawThread* PenThread(int32_t ApenID);
     TKAVRI2DDrawThread* FindPenThread(int32_t ApenID) const;
+    template <class F>
+    void ForAllPens(F AAction);
+    // Binds the pen when it is new; does nothing when no thread is left.
+    template <class F>
+    void ForPen(int32_t ApenID, F AAction);
     template <class L>
     TKAVRI2DLayer* AddStrokeLayer(L* ALayer, const TDrawInfo& ADrawInfo, const TDrawEventArray& ADrawData);
     TKAVRI2DLayerImage* NewImageLayer(const gfx::Bitmap& ABitmap, int32_t w, int32_t h);

@@ -2,6 +2,8 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawSelection.h"
 #include "draw/u_KAVRI2DDrawThread.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -634,4 +636,39 @@ TEST(DrawCanvas, MouseHandlersStartStrokesWithTheLeftButtonOnly)
     EXPECT_EQ(c.Layers().size(), 1u);
     EXPECT_EQ(downs, 1);
     EXPECT_FALSE(c.DrawThread(0)->IsDraw());
+}
+
+TEST(DrawCanvas, ThroughTheSceneTheBoardDrawsAndFramesTakeTheirOwnPresses)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setBounds(0, 0, W, H);
+    ui::Scene& scene = form->scene();
+    auto* c = new TKAVRI2DDrawCanvas(&scene.root(), W, H);
+    using ui::MouseAction;
+    const auto L = ui::MouseButton::Left;
+    // The pointer leaves the board while the button is held: the stroke goes on to the release.
+    scene.mouseEvent(MouseAction::Down, L, 0, QPointF(100, 100));
+    for (int x = 110; x <= 300; x += 10)
+        scene.mouseEvent(MouseAction::Move, L, 0, QPointF(x, 100));
+    scene.mouseEvent(MouseAction::Move, L, 0, QPointF(W + 50, 100));
+    scene.mouseEvent(MouseAction::Up, L, 0, QPointF(W + 50, 100));
+    settle(*c);
+    ASSERT_EQ(c->Layers().size(), 1u);
+    TKAVRI2DLayer* l = c->Layers()[0];
+    EXPECT_GT(l->SceneBox().Right, float(W));
+
+    // A drag on a selected layer moves its frame and records one move; no stroke is drawn.
+    c->AddSelection(l, true);
+    const QPointF start = c->Selections()[0]->position();
+    scene.mouseEvent(MouseAction::Down, L, 0, QPointF(200, 100));
+    scene.mouseEvent(MouseAction::Move, L, 0, QPointF(230, 140));
+    scene.mouseEvent(MouseAction::Up, L, 0, QPointF(230, 140));
+    settle(*c);
+    EXPECT_EQ(c->Layers().size(), 1u);
+    EXPECT_EQ(c->Selections()[0]->position() - start, QPointF(30, 40));
+    EXPECT_EQ(c->CmdPattern().UndoCount(), 2);
+    EXPECT_EQ(c->CmdPattern().GetLast()->CmdPatternType(), cptMove);
+    c->Undo();
+    EXPECT_EQ(l->parent(), c->LayerLayout());
+    EXPECT_TRUE(l->IntersectRect({199, 99, 201, 101}));
 }
