@@ -428,6 +428,8 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
+void Object::repaint(const QRectF& area) { m_item->update(area); }
+
 QImage Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));

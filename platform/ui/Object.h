@@ -157,6 +157,8 @@ public:
     QImage makeScreenshot() const;
     // Asks for a repaint of the object.
     void repaint();
+    // Asks for a repaint of a part of the object (its own coordinates).
+    void repaint(const QRectF& area);
 
     // Keyboard focus: a press on an object that can take it gives it the focus; key events go to it.
     bool canFocus() const { return m_canFocus; }
