@@ -1,6 +1,7 @@
 #include "draw/u_KAVRI2DDrawCanvas.h"
 #include "draw/u_KAVRI2DDrawFile.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
+#include "draw/u_KAVRI2DDrawSelection.h"
 #include "tests/draw/DrawTestPoints.h"
 #include "tests/support/FileBytes.h"
 
@@ -277,6 +278,27 @@ TEST_F(PageTest, RoundTripKeepsEveryLayerAndTheBackground)
     EXPECT_EQ(page.LayerInfo().size(), la.size());
 }
 
+TEST_F(PageTest, ASelectedLayerIsWrittenWithItsOwnPlaceAndStaysSelected)
+{
+    TKAVRI2DDrawCanvas a(nullptr, W, H);
+    TKAVRI2DLayer* l = pen(a, 100, 100, 0xFF000001);
+    const QPointF own = l->position();
+    a.AddSelection(l, true);
+    ASSERT_EQ(a.Selections().size(), 1u);
+    ASSERT_NE(l->position(), own); // inside the frame it sits at the frame's margin
+
+    QByteArray stream;
+    ASSERT_TRUE(a.SaveToPageStream(stream));
+    TKAVRIFilePage page;
+    TKAVRIReader reader(stream);
+    ASSERT_TRUE(page.LoadFromStream(&reader));
+    ASSERT_EQ(page.LayerInfo().size(), 1u);
+    EXPECT_FLOAT_EQ(page.LayerInfo()[0]->PositionX, float(own.x()));
+    EXPECT_FLOAT_EQ(page.LayerInfo()[0]->PositionY, float(own.y()));
+    ASSERT_EQ(a.Selections().size(), 1u);
+    EXPECT_EQ(a.Selections()[0]->Layer(), l);
+}
+
 TEST_F(PageTest, BackgroundReadAtZoomTwoIsTwiceTheCanvasAboutItsCentre)
 {
     TKAVRI2DDrawCanvas a(nullptr, W, H);
@@ -355,6 +377,33 @@ TEST_F(PageTest, DocumentRoundTripShowsItsCurrentPage)
         EXPECT_TRUE(f.startsWith(otherTemp));
     ASSERT_TRUE(b.SetpageIndex(2));
     EXPECT_EQ(colors(b), std::vector<uint32_t>({0xFF000003}));
+}
+
+TEST_F(PageTest, ADocumentWithoutItsCurrentPageLoadsNoPage)
+{
+    const QString doc = dir.filePath("board.kdoc");
+    {
+        TKAVRI2DDrawCanvas a(nullptr, W, H);
+        a.SetTempPath(dir.filePath("tempA"));
+        a.New();
+        pen(a, 10, 10, 0xFF000005);
+        ASSERT_TRUE(a.SaveToFile(doc));
+    }
+    TKAVRIFileDocument d;
+    ASSERT_TRUE(d.LoadFromFile(doc));
+    d.Header.CurrentPage = 4;
+    ASSERT_TRUE(d.SaveToFile(doc));
+
+    TKAVRI2DDrawCanvas b(nullptr, W, H);
+    b.SetTempPath(temp());
+    pen(b, 10, 10, 0xFF000001);
+    ASSERT_TRUE(b.LoadFromFile(doc));
+    EXPECT_EQ(b.PageCount(), 1);
+    EXPECT_EQ(b.pageIndex(), -1);
+    EXPECT_TRUE(b.PageFilename().isEmpty());
+    EXPECT_EQ(colors(b), std::vector<uint32_t>({0xFF000001}));
+    ASSERT_TRUE(b.SetpageIndex(0));
+    EXPECT_EQ(colors(b), std::vector<uint32_t>({0xFF000005}));
 }
 
 TEST_F(PageTest, ABadDocumentLeavesTheOpenPagesUntouched)
