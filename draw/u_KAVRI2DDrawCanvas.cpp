@@ -73,6 +73,8 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
     FDrawImage->setBitmap(gfx::Bitmap(int(std::lround(width())), int(std::lround(height()))));
     FDrawImage->setHitTest(false);
     FDrawImage->setDisableInterpolation(true);
+    // Nothing draws into it: a board-sized transparent picture would only cost every repaint.
+    FDrawImage->setVisible(false);
 
     FBaseColor = new ui::Rectangle(this);
     FBaseColor->setHitTest(false);

@@ -173,11 +173,14 @@ TEST(DrawCanvas, ThePenPreviewFollowsTheStrokeAndIsWipedAtRelease)
     EXPECT_NE(preview->pixel(120, 100) >> 24, 0u);
     EXPECT_EQ(preview->pixel(120, 130), 0u);
     EXPECT_TRUE(c.Layers().empty()); // no layer before the release
+    // What the preview shows on the board.
+    EXPECT_NE(qAlpha(c.DrawThread(0)->DrawImage()->makeScreenshot().pixel(120, 100)), 0);
     c.PenUp(0, 1, 140, 100);
     settle(c);
     EXPECT_EQ(c.Layers().size(), 1u);
     EXPECT_EQ(preview->pixel(100, 100), 0u);
     EXPECT_EQ(preview->pixel(120, 100), 0u);
+    EXPECT_EQ(qAlpha(c.DrawThread(0)->DrawImage()->makeScreenshot().pixel(120, 100)), 0);
 }
 
 TEST(DrawCanvas, AShapePreviewShowsOnlyTheLatestShape)
