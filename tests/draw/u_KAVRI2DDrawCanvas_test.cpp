@@ -674,4 +674,24 @@ TEST(DrawCanvas, ThroughTheSceneTheBoardDrawsAndFramesTakeTheirOwnPresses)
     c->Undo();
     EXPECT_EQ(l->parent(), c->LayerLayout());
     EXPECT_TRUE(l->IntersectRect({199, 99, 201, 101}));
+
+    // The frame's close button deletes the layer; the frame goes after its click.
+    c->ClearSelections();
+    c->EraseInRect(l->SceneBox());
+    draw(*c, dtPen, line(400, 400, 500, 400));
+    ASSERT_EQ(c->Layers().size(), 1u);
+    l = c->Layers()[0];
+    c->AddSelection(l, true);
+    const ui::Weak<TKAVRI2DDrawSelection> frame = c->Selections()[0];
+    const QPointF close = frame->CloseButton()->localToAbsolute(QPointF(10, 10));
+    scene.mouseEvent(MouseAction::Down, L, 0, close);
+    scene.mouseEvent(MouseAction::Up, L, 0, close);
+    EXPECT_TRUE(c->Layers().empty());
+    EXPECT_TRUE(c->Selections().empty());
+    EXPECT_FALSE(l->visible());
+    EXPECT_EQ(l->parent(), c->LayerLayout());
+    EXPECT_TRUE(pumpUntil([&] { return !frame.get(); }));
+    c->Undo();
+    EXPECT_EQ(c->Layers().size(), 1u);
+    EXPECT_TRUE(l->visible());
 }
