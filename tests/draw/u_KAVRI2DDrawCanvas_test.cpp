@@ -695,3 +695,31 @@ TEST(DrawCanvas, ThroughTheSceneTheBoardDrawsAndFramesTakeTheirOwnPresses)
     EXPECT_EQ(c->Layers().size(), 1u);
     EXPECT_TRUE(l->visible());
 }
+
+TEST(DrawCanvas, CuttingARectangleMakesASelectedPictureOfWhatItShows)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.Image_LoadFromBGBitmap(picture(10, 10, 0xFFFF0000), 0, 0, 300, 300);
+    c.SetZoom(1.5f);
+    c.CutRect({100, 120, 160, 150});
+    ASSERT_EQ(c.Layers().size(), 2u);
+    auto* cut = dynamic_cast<TKAVRI2DLayerImage*>(c.Layers()[1]);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Bitmap().width(), 60);
+    EXPECT_EQ(cut->Bitmap().height(), 30);
+    EXPECT_EQ(cut->Bitmap().pixel(30, 15), 0xFFFF0000u);
+    EXPECT_EQ(cut->OrgScale(), 1.5f);
+    EXPECT_EQ(cut->Left(), 100.0f);
+    EXPECT_EQ(cut->TOp(), 120.0f);
+    EXPECT_EQ(c.GetDrawTool(), dtSelect);
+    ASSERT_EQ(c.Selections().size(), 1u);
+    EXPECT_EQ(c.Selections()[0]->Layer(), cut);
+    EXPECT_EQ(c.CmdPattern().UndoCount(), 1);
+    c.ClearSelections();
+    EXPECT_EQ(pos(cut), QPointF(100, 120));
+    EXPECT_EQ(cut->width(), 60.0f);
+    // It stays where it was cut through the next zoom and back.
+    c.SetZoom(1.0f);
+    c.SetZoom(1.5f);
+    EXPECT_EQ(pos(cut), QPointF(100, 120));
+}
