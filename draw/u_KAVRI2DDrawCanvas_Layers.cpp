@@ -348,7 +348,7 @@ void TKAVRI2DDrawCanvas::FreeLayers()
     layers.swap(FLayers);
     for (TKAVRI2DLayer* L : layers) {
         try {
-            delete L;
+            FreeLayer(L);
         } catch (...) {
         }
     }

@@ -723,3 +723,24 @@ TEST(DrawCanvas, CuttingARectangleMakesASelectedPictureOfWhatItShows)
     c.SetZoom(1.5f);
     EXPECT_EQ(pos(cut), QPointF(100, 120));
 }
+
+TEST(DrawCanvas, ErasingASelectedLayerClosesItsFrame)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.SetDrawTool(dtEraserHand);
+    c.Image_LoadFromBitmap(picture(20, 20), 100, 100, true); // an imported picture, selected
+    ASSERT_EQ(c.Selections().size(), 1u);
+    gesture(c, {{500, 300}, {500, 400}, {500, 450}});
+    settle(c);
+    EXPECT_TRUE(c.Layers().empty());
+    EXPECT_TRUE(c.Selections().empty());
+
+    c.SetDrawTool(dtEraserRect);
+    c.Image_LoadFromBitmap(picture(20, 20), 100, 100, true);
+    ASSERT_EQ(c.Selections().size(), 1u);
+    gesture(c, {{0, 0}, {W, H}});
+    settle(c);
+    EXPECT_TRUE(c.Layers().empty());
+    EXPECT_TRUE(c.Selections().empty());
+    EXPECT_TRUE(c.LayerLayout()->children().empty());
+}
