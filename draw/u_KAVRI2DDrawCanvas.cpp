@@ -73,6 +73,8 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
     FDrawImage->setBitmap(gfx::Bitmap(int(std::lround(width())), int(std::lround(height()))));
     FDrawImage->setHitTest(false);
     FDrawImage->setDisableInterpolation(true);
+    // Nothing draws into it: a board-sized transparent picture would only cost every repaint.
+    FDrawImage->setVisible(false);
 
     FBaseColor = new ui::Rectangle(this);
     FBaseColor->setHitTest(false);
@@ -467,7 +469,7 @@ void TKAVRI2DDrawCanvas::EraseAtPoint(float X, float Y)
             TKAVRI2DLayer* L = FLayers[i];
             if (L->tag() == 0 && L->IntersectRect(at)) {
                 FLayers.erase(FLayers.begin() + std::ptrdiff_t(i));
-                delete L;
+                FreeLayer(L);
             } else {
                 ++i;
             }
@@ -484,13 +486,21 @@ void TKAVRI2DDrawCanvas::EraseInRect(const TvgRect& ARect)
             TKAVRI2DLayer* L = FLayers[i];
             if (L->tag() == 0 && BoxTouches(L->SceneBox(), ARect)) {
                 FLayers.erase(FLayers.begin() + std::ptrdiff_t(i));
-                delete L;
+                FreeLayer(L);
             } else {
                 ++i;
             }
         }
     } catch (...) {
     }
+}
+
+void TKAVRI2DDrawCanvas::FreeLayer(TKAVRI2DLayer* ALayer)
+{
+    // A frame still holding the layer would be left pointing at nothing.
+    if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(ALayer->parent()))
+        RemoveSelection(frame);
+    delete ALayer;
 }
 
 void TKAVRI2DDrawCanvas::CutRect(const TvgRect& ARect)

@@ -242,6 +242,8 @@ private:
     int32_t AppendLayer(TKAVRI2DLayer* ALayer);
     void InsertLayer(TKAVRI2DLayer* ALayer);
     void TakeOutLayer(TKAVRI2DLayer* ALayer);
+    // Frees a layer taken out of the list, closing its frame first.
+    void FreeLayer(TKAVRI2DLayer* ALayer);
     TKAVRI2DDrawSelection* NewSelection(TKAVRI2DLayer* ALayer);
     void PlaceRestored(const TcmdResult& R);
     // Finishes a stroke still in progress on the thread at the last point it was given.

@@ -6,7 +6,9 @@
 #include "draw/u_KAVRI2DDrawThread.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -260,7 +262,20 @@ void TKAVRI2DDrawCanvas::SelectionIgnore(TKAVRI2DDrawSelection*, float, float) {
 void TKAVRI2DDrawCanvas::SelectionDelete(TKAVRI2DDrawSelection* Sender)
 {
     TKAVRI2DLayer* L = Sender ? Sender->Layer() : nullptr;
-    RemoveSelection(Sender);
+    {
+        std::lock_guard lock(FSelectionCriticalSection);
+        const auto it = std::find(FSelections.begin(), FSelections.end(), Sender);
+        if (it == FSelections.end())
+            return;
+        FSelections.erase(it);
+    }
+    // The frame's own close button is still running this: the frame gives its layer back and
+    // goes once the click is over.
+    Sender->SetLayer(nullptr);
+    Sender->setVisible(false);
+    QTimer::singleShot(0, QCoreApplication::instance(), [frame = ui::Weak<TKAVRI2DDrawSelection>(Sender)] {
+        delete frame.get();
+    });
     if (!L)
         return;
     FCmdPattern->Execute(std::make_unique<TKAVRICmdPatternDelete>(L));
@@ -333,7 +348,7 @@ void TKAVRI2DDrawCanvas::FreeLayers()
     layers.swap(FLayers);
     for (TKAVRI2DLayer* L : layers) {
         try {
-            delete L;
+            FreeLayer(L);
         } catch (...) {
         }
     }

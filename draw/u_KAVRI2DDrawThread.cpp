@@ -54,7 +54,9 @@ TKAVRI2DPreviewImage::TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32
 
 void TKAVRI2DPreviewImage::Invalidate(const TvgRect& ARect)
 {
-    repaint(toQ(ARect).adjusted(-1, -1, 1, 1));
+    const QRectF area = toQ(ARect).adjusted(-1, -1, 1, 1);
+    FUsed |= area.toAlignedRect();
+    repaint(area);
 }
 
 void TKAVRI2DPreviewImage::paint(QPainter& APainter)
@@ -62,8 +64,9 @@ void TKAVRI2DPreviewImage::paint(QPainter& APainter)
     const QImage& picture = FBitmap.image();
     if (picture.isNull())
         return;
-    // One to one: only the exposed part is copied.
-    QRect part = picture.rect();
+    // One to one: only the exposed part that has been drawn on is copied; an idle preview costs
+    // nothing.
+    QRect part = picture.rect() & FUsed;
     if (APainter.hasClipping())
         part &= APainter.clipBoundingRect().toAlignedRect();
     if (!part.isEmpty())
@@ -222,6 +225,7 @@ void TKAVRI2DDrawThread::Clear()
     if (TKAVRI2DPreviewImage* image = FDrawImage.get()) {
         image->Bitmap().canvas().clear(0);
         image->repaint();
+        image->Wiped();
     }
 }
 
@@ -480,6 +484,9 @@ void TKAVRI2DDrawThread::DrawUp(const TDrawEvent& AEvent)
                 if (gfx::Bitmap* b = t->DrawBitmap())
                     b->canvas().clearRect(toQ(t->FDrawRect));
                 t->invalidate(t->FDrawRect);
+                // The stroke drew only inside its box, and every stroke before it was wiped.
+                if (TKAVRI2DPreviewImage* image = t->FDrawImage.get())
+                    image->Wiped();
             }
         } wipe {this};
         if (Callback_AddLayer)

@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Object.h"
 
+#include <QRect>
 #include <QString>
 
 #include <condition_variable>
@@ -48,14 +49,17 @@ public:
     TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32_t h);
     gfx::Bitmap& Bitmap() { return FBitmap; }
     const gfx::Bitmap& Bitmap() const { return FBitmap; }
-    // Asks for a repaint of a part of the picture (its own coordinates).
+    // Asks for a repaint of a part of the picture (its own coordinates) that has been drawn on.
     void Invalidate(const TvgRect& ARect);
+    // Everything drawn has been wiped again: nothing is left to paint.
+    void Wiped() { FUsed = QRect(); }
 
 protected:
     void paint(QPainter& APainter) override;
 
 private:
     gfx::Bitmap FBitmap;
+    QRect FUsed; // what has been drawn on since the last wipe
 };
 
 class TKAVRI2DDrawThread {

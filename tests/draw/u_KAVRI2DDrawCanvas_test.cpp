@@ -173,11 +173,14 @@ TEST(DrawCanvas, ThePenPreviewFollowsTheStrokeAndIsWipedAtRelease)
     EXPECT_NE(preview->pixel(120, 100) >> 24, 0u);
     EXPECT_EQ(preview->pixel(120, 130), 0u);
     EXPECT_TRUE(c.Layers().empty()); // no layer before the release
+    // What the preview shows on the board.
+    EXPECT_NE(qAlpha(c.DrawThread(0)->DrawImage()->makeScreenshot().pixel(120, 100)), 0);
     c.PenUp(0, 1, 140, 100);
     settle(c);
     EXPECT_EQ(c.Layers().size(), 1u);
     EXPECT_EQ(preview->pixel(100, 100), 0u);
     EXPECT_EQ(preview->pixel(120, 100), 0u);
+    EXPECT_EQ(qAlpha(c.DrawThread(0)->DrawImage()->makeScreenshot().pixel(120, 100)), 0);
 }
 
 TEST(DrawCanvas, AShapePreviewShowsOnlyTheLatestShape)
@@ -671,4 +674,73 @@ TEST(DrawCanvas, ThroughTheSceneTheBoardDrawsAndFramesTakeTheirOwnPresses)
     c->Undo();
     EXPECT_EQ(l->parent(), c->LayerLayout());
     EXPECT_TRUE(l->IntersectRect({199, 99, 201, 101}));
+
+    // The frame's close button deletes the layer; the frame goes after its click.
+    c->ClearSelections();
+    c->EraseInRect(l->SceneBox());
+    draw(*c, dtPen, line(400, 400, 500, 400));
+    ASSERT_EQ(c->Layers().size(), 1u);
+    l = c->Layers()[0];
+    c->AddSelection(l, true);
+    const ui::Weak<TKAVRI2DDrawSelection> frame = c->Selections()[0];
+    const QPointF close = frame->CloseButton()->localToAbsolute(QPointF(10, 10));
+    scene.mouseEvent(MouseAction::Down, L, 0, close);
+    scene.mouseEvent(MouseAction::Up, L, 0, close);
+    EXPECT_TRUE(c->Layers().empty());
+    EXPECT_TRUE(c->Selections().empty());
+    EXPECT_FALSE(l->visible());
+    EXPECT_EQ(l->parent(), c->LayerLayout());
+    EXPECT_TRUE(pumpUntil([&] { return !frame.get(); }));
+    c->Undo();
+    EXPECT_EQ(c->Layers().size(), 1u);
+    EXPECT_TRUE(l->visible());
+}
+
+TEST(DrawCanvas, CuttingARectangleMakesASelectedPictureOfWhatItShows)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.Image_LoadFromBGBitmap(picture(10, 10, 0xFFFF0000), 0, 0, 300, 300);
+    c.SetZoom(1.5f);
+    c.CutRect({100, 120, 160, 150});
+    ASSERT_EQ(c.Layers().size(), 2u);
+    auto* cut = dynamic_cast<TKAVRI2DLayerImage*>(c.Layers()[1]);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Bitmap().width(), 60);
+    EXPECT_EQ(cut->Bitmap().height(), 30);
+    EXPECT_EQ(cut->Bitmap().pixel(30, 15), 0xFFFF0000u);
+    EXPECT_EQ(cut->OrgScale(), 1.5f);
+    EXPECT_EQ(cut->Left(), 100.0f);
+    EXPECT_EQ(cut->TOp(), 120.0f);
+    EXPECT_EQ(c.GetDrawTool(), dtSelect);
+    ASSERT_EQ(c.Selections().size(), 1u);
+    EXPECT_EQ(c.Selections()[0]->Layer(), cut);
+    EXPECT_EQ(c.CmdPattern().UndoCount(), 1);
+    c.ClearSelections();
+    EXPECT_EQ(pos(cut), QPointF(100, 120));
+    EXPECT_EQ(cut->width(), 60.0f);
+    // It stays where it was cut through the next zoom and back.
+    c.SetZoom(1.0f);
+    c.SetZoom(1.5f);
+    EXPECT_EQ(pos(cut), QPointF(100, 120));
+}
+
+TEST(DrawCanvas, ErasingASelectedLayerClosesItsFrame)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.SetDrawTool(dtEraserHand);
+    c.Image_LoadFromBitmap(picture(20, 20), 100, 100, true); // an imported picture, selected
+    ASSERT_EQ(c.Selections().size(), 1u);
+    gesture(c, {{500, 300}, {500, 400}, {500, 450}});
+    settle(c);
+    EXPECT_TRUE(c.Layers().empty());
+    EXPECT_TRUE(c.Selections().empty());
+
+    c.SetDrawTool(dtEraserRect);
+    c.Image_LoadFromBitmap(picture(20, 20), 100, 100, true);
+    ASSERT_EQ(c.Selections().size(), 1u);
+    gesture(c, {{0, 0}, {W, H}});
+    settle(c);
+    EXPECT_TRUE(c.Layers().empty());
+    EXPECT_TRUE(c.Selections().empty());
+    EXPECT_TRUE(c.LayerLayout()->children().empty());
 }
