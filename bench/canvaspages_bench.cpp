@@ -1,7 +1,7 @@
 // Board pages through the canvas: saving and loading a page with a 1920x1080 background picture
 // and 200 strokes, beside the plain JPEG/PNG codec time of the page's pictures (background and
-// preview) in the same run. The ratio counter is page time over codec time; the goal is at
-// most 1.3.
+// preview) in the same run. The ratio counter is page time over codec time in the median
+// round; the goal is at most 1.3.
 #include "draw/u_KAVRI2DDrawCanvas.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 
@@ -13,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,8 @@ static void BM_CanvasPageSaveLoadVsCodec(benchmark::State& state)
     const QImage bg = source.BackgroundBitmap().image();
     double saveSec = 0, loadSec = 0, codecSec = 0;
     std::size_t bytes = 0;
+    // Each round's own ratio: a stall of the machine in one round does not weigh on the rest.
+    std::vector<double> ratios;
     for (auto _ : state) {
         // The pictures a page holds, through the plain codec: encode both, decode both.
         const QImage preview = source.PreviewBitmap()->image();
@@ -109,15 +113,23 @@ static void BM_CanvasPageSaveLoadVsCodec(benchmark::State& state)
             state.SkipWithError("the page did not come back");
             break;
         }
-        codecSec += std::chrono::duration<double>(t1 - t0).count();
+        const double codec = std::chrono::duration<double>(t1 - t0).count();
+        const double pageTime = std::chrono::duration<double>(t3 - t1).count();
+        codecSec += codec;
         saveSec += std::chrono::duration<double>(t2 - t1).count();
         loadSec += std::chrono::duration<double>(t3 - t2).count();
+        if (codec > 0)
+            ratios.push_back(pageTime / codec);
         bytes = std::size_t(page.size());
     }
     state.counters["save_ms"] = benchmark::Counter(saveSec * 1000, benchmark::Counter::kAvgIterations);
     state.counters["load_ms"] = benchmark::Counter(loadSec * 1000, benchmark::Counter::kAvgIterations);
     state.counters["codec_ms"] = benchmark::Counter(codecSec * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = codecSec > 0 ? (saveSec + loadSec) / codecSec : 0;
+    state.counters["ratio_of_sums"] = codecSec > 0 ? (saveSec + loadSec) / codecSec : 0;
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+        state.counters["ratio"] = ratios[ratios.size() / 2]; // the median round
+    }
     state.counters["page_bytes"] = double(bytes);
 }
 BENCHMARK(BM_CanvasPageSaveLoadVsCodec)->Unit(benchmark::kMillisecond)->MinTime(3.0);
