@@ -508,7 +508,7 @@ TEST_F(PageTest, APageOutsideTheListIsWrittenWhole)
     EXPECT_EQ(c.PageFilename(), outside);
 }
 
-TEST_F(PageTest, AFailedPageWriteIsReportedAndKeepsThePage)
+TEST_F(PageTest, AFailedPageWriteIsReported)
 {
     ASSERT_TRUE(testfiles::WriteBytes(dir.filePath("plain"), "x"));
     TKAVRI2DDrawCanvas c(nullptr, W, H);
@@ -516,6 +516,32 @@ TEST_F(PageTest, AFailedPageWriteIsReportedAndKeepsThePage)
     EXPECT_FALSE(c.New());
     pen(c, 10, 10, 0xFF000001);
     EXPECT_FALSE(c.SaveToPageFile(dir.filePath("plain/page.OBT")));
+}
+
+TEST_F(PageTest, APageThatCannotBeWrittenIsNotLeft)
+{
+    const QString sub = dir.filePath("sub");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString shown = QDir(sub).filePath("page.OBT");
+    {
+        TKAVRI2DDrawCanvas a(nullptr, W, H);
+        ASSERT_TRUE(a.SaveToPageFile(shown));
+    }
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.SetTempPath(temp());
+    c.New();
+    ASSERT_TRUE(c.SetPageFilename(shown));
+    pen(c, 10, 10, 0xFF000001);
+    // The page's folder turns into a file: the page can no longer be written.
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    ASSERT_TRUE(testfiles::WriteBytes(sub, "x"));
+
+    EXPECT_FALSE(c.New());
+    EXPECT_FALSE(c.Insert());
+    EXPECT_FALSE(c.SetpageIndex(0));
+    EXPECT_EQ(c.PageFilename(), shown);
+    EXPECT_EQ(c.PageCount(), 1);
+    EXPECT_EQ(colors(c), std::vector<uint32_t>({0xFF000001}));
 }
 
 TEST_F(PageTest, BusyBoxIsHiddenAfterWork)
