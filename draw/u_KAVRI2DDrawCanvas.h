@@ -166,13 +166,16 @@ public:
 
     // ======== Background and pictures out ========
     QString BackgroundColor() const { return FBackgroundColor; }
+    // Any other colour than the present one also removes the background picture.
     void SetBackgroundColor(const QString& Value);
     // The bitmap of the background picture; empty when there is none.
     const gfx::Bitmap& BackgroundBitmap() const;
     // Null removes the picture.
     void SetBackgroundBitmap(const gfx::Bitmap* B);
-    void SetBackgroundFile(const QString& AFilename);
-    void SetBackgroundStream(const QByteArray& AStream);
+    // False, and nothing changes, when the file is missing or holds no picture.
+    bool SetBackgroundFile(const QString& AFilename);
+    // False, and nothing changes, when the bytes hold no picture.
+    bool SetBackgroundStream(const QByteArray& AStream);
     void SetCaptureImage(const gfx::Bitmap& AValue);
     bool ShowBlind() const;
     void SetShowBlind(bool AValue);
@@ -182,34 +185,41 @@ public:
     std::unique_ptr<gfx::Bitmap> SnapShot(const TvgRect& AValue);
     void DisableAreaSelection();
     std::unique_ptr<gfx::Bitmap> Image_SaveToBitmap();
-    void Image_SavetoFile(const QString& AFilename);
-    void PrinterCurrent();
+    // False when the picture could not be made or written.
+    bool Image_SavetoFile(const QString& AFilename);
+    // False when there is no printer or the job failed.
+    bool PrinterCurrent();
     // ======== end of Background and pictures out ========
 
     // ======== Pages and temporary page files ========
-    // The canvas core calls TempPath's setter and DeletePages from the constructor and
-    // DeletePages from the destructor once these are built.
+    // Page files live in a folder of this canvas's own until it goes; setting another folder
+    // deletes nothing there but pages this canvas wrote into it before.
     QString TempPath() const { return FTempPath; }
     void SetTempPath(const QString& Value);
     int32_t PageCount() const;
     int32_t pageIndex();
-    void SetpageIndex(int32_t AIndex);
+    // Leaving a page writes it first; false (and the page stays) when that write fails.
+    bool SetpageIndex(int32_t AIndex);
     QString PageFilename() const { return FPageFilename; }
-    void SetPageFilename(const QString& AName);
+    bool SetPageFilename(const QString& AName);
+    // The refreshed preview of the current page (or of a page shown from outside the list).
     gfx::Bitmap* PreviewBitmap();
-    void New();
-    void Insert();
+    // False when the current page could not be written first (nothing changes then) or the new
+    // page's file could not be written.
+    bool New();
+    bool Insert();
     void Delete(int32_t AIndex);
     void Delete(const QString& AFilename);
-    void SaveCurrrentPage();
-    void SaveToPageFile(const QString& Afilename);
-    void LoadFromPageFile(const QString& Afilename);
+    bool SaveCurrrentPage();
+    bool SaveToPageFile(const QString& Afilename);
+    bool LoadFromPageFile(const QString& Afilename);
     // Appends a page stream to AStream.
-    void SaveToPageStream(QByteArray& AStream);
-    // Reads a page stream from APosition on.
-    void LoadFromPageStream(const QByteArray& AStream, std::size_t APosition = 0);
-    void SaveToFile(const QString& Afilename);
-    void LoadFromFile(const QString& Afilename);
+    bool SaveToPageStream(QByteArray& AStream);
+    // Reads a page stream from APosition on; the canvas is emptied whatever the bytes hold.
+    bool LoadFromPageStream(const QByteArray& AStream, std::size_t APosition = 0);
+    bool SaveToFile(const QString& Afilename);
+    // The document is read whole before anything open changes: false leaves every page as it was.
+    bool LoadFromFile(const QString& Afilename);
     void GetPageList(QStringList& Value);
     void ShowMessageBox(const QString& AText);
     void HideMessageBox();
@@ -268,12 +278,24 @@ private:
 
     // ======== Background and pictures out ========
     QString FBackgroundColor = QStringLiteral("#FFFFFFFF");
+    // Takes the colour for the plate, keeping the background picture.
+    void ShowBackgroundColor(const QString& Value);
+    void PlaceBackground(const gfx::Bitmap& B, bool AOpaque);
     // ======== end of Background and pictures out ========
 
     // ======== Pages and temporary page files ========
     mutable std::recursive_mutex FFileCriticalSection;
-    QString FTempPath;
+    static QString DefaultTempPath();
+    QString FTempPath = DefaultTempPath();
     std::vector<std::unique_ptr<TPageInfo>> FPageList;
     QString FPageFilename;
+    // Names the page files and deletes them when the canvas goes; made on first use.
+    std::shared_ptr<class TKAVRIPageFolder> FPageFolder;
+    // The preview of a page shown from outside the list.
+    gfx::Bitmap FLoosePreview;
+    TKAVRIPageFolder& PageFolder();
+    bool AddPage(bool AAfterCurrent);
+    TKAVRI2DLayer* RebuildLayer(const class TKAVRIFileLayerInfo& ARecord);
+    QStringList PageFiles() const;
     // ======== end of Pages and temporary page files ========
 };

@@ -461,6 +461,21 @@ void Object::paintTree(QPainter& painter) const
     }
 }
 
+QImage Object::makeScreenshot(int width, int height) const
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (m_width <= 0 || m_height <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setOpacity(m_opacity);
+    painter.scale(image.width() / double(m_width), image.height() / double(m_height));
+    paintTree(painter);
+    painter.end();
+    return image;
+}
+
 void Object::paint(QPainter&) { }
 
 void Object::mouseDown(MouseButton button, ShiftState shift, float x, float y)

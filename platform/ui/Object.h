@@ -141,6 +141,9 @@ public:
     QRectF absoluteRect() const;
     // The rectangle in the parent's coordinates (axis-aligned box around the turned object).
     QRectF parentRect() const;
+    // The object and its children painted alone, scaled into a picture of width x height: a
+    // thumbnail costs its own pixels, not the object's.
+    QImage makeScreenshot(int width, int height) const;
 
     // The topmost shown object under a scene point among this object and its descendants that
     // takes hits, or nullptr.
