@@ -330,8 +330,16 @@ void TKAVRI2DDrawCanvas::PenMove(int32_t ApenID, int32_t APressure, float X, flo
         FLeft += dx / FZoom;
         FTop += dy / FZoom;
         for (TKAVRI2DLayer* L : FLayers) {
-            L->setPosition(L->position() + QPointF(dx, dy));
             const float s = L->OrgScale() != 0.0f ? FZoom / L->OrgScale() : 1.0f;
+            // A selected layer sits still inside its frame: the frame moves, and gives the layer
+            // back where the pan put it.
+            if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(L->parent())) {
+                frame->setPosition(frame->position() + QPointF(dx, dy));
+                frame->SetLeft(frame->Left() + dx / s);
+                frame->SetTop(frame->Top() + dy / s);
+            } else {
+                L->setPosition(L->position() + QPointF(dx, dy));
+            }
             L->SetLeft(L->Left() + dx / s);
             L->SetTOp(L->TOp() + dy / s);
         }

@@ -744,3 +744,25 @@ TEST(DrawCanvas, ErasingASelectedLayerClosesItsFrame)
     EXPECT_TRUE(c.Selections().empty());
     EXPECT_TRUE(c.LayerLayout()->children().empty());
 }
+
+TEST(DrawCanvas, APanCarriesASelectedLayerWithItsFrame)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.SetDrawTool(dtMove);
+    TKAVRI2DLayer* pic = c.Image_LoadFromBitmap(picture(20, 20), 200, 100, true);
+    TKAVRI2DLayer* other = c.Image_LoadFromBGBitmap(picture(20, 20), 10, 10, 50, 50);
+    ASSERT_EQ(c.Selections().size(), 1u);
+    const QPointF frameAt = c.Selections()[0]->position();
+    gesture(c, {{500, 400}, {600, 430}});
+    EXPECT_EQ(c.Selections()[0]->position(), frameAt + QPointF(100, 30));
+    c.ClearSelections();
+    EXPECT_EQ(pos(pic), QPointF(500, 380));
+    EXPECT_EQ(pic->Left(), 500.0f);
+    EXPECT_EQ(pic->TOp(), 380.0f);
+    EXPECT_EQ(pos(other), QPointF(110, 40));
+    // And the zoom keeps both where the pan left them.
+    c.SetZoom(2.0f);
+    c.SetZoom(1.0f);
+    EXPECT_EQ(pos(pic), QPointF(500, 380));
+    EXPECT_EQ(pos(other), QPointF(110, 40));
+}
