@@ -192,8 +192,9 @@ public:
     // ======== end of Background and pictures out ========
 
     // ======== Pages and temporary page files ========
-    // Page files live in a folder of this canvas's own until it goes; setting another folder
-    // deletes nothing there but pages this canvas wrote into it before.
+    // Page files go to "temp/" in this program instance's working folder unless set otherwise. A
+    // canvas deletes only page files it named itself (all of them when it goes), never another's:
+    // setting a folder deletes nothing there but pages this canvas wrote into it before.
     QString TempPath() const { return FTempPath; }
     void SetTempPath(const QString& Value);
     int32_t PageCount() const;
