@@ -51,13 +51,18 @@ gfx::Bitmap KAVRIBackgroundPicture(const gfx::Bitmap& APicture, float ACanvasWid
 
 TKAVRIPixelBox KAVRIUnionPixels(const std::vector<TvgRect>& ARects)
 {
-    TKAVRIPixelBox box {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-        -int64_t(std::numeric_limits<int32_t>::max()), -int64_t(std::numeric_limits<int32_t>::max())};
+    static constexpr double limit = std::numeric_limits<int32_t>::max();
+    // Edges come from page files too: out-of-range values are held to 32 bits, a box that is not
+    // a number at all is left out.
+    auto edge = [](float AValue) { return int64_t(std::clamp(std::nearbyint(double(AValue)), -limit, limit)); };
+    TKAVRIPixelBox box {int64_t(limit), int64_t(limit), -int64_t(limit), -int64_t(limit)};
     for (const TvgRect& r : ARects) {
-        box.Left = std::min(box.Left, int64_t(std::nearbyint(double(r.Left))));
-        box.Top = std::min(box.Top, int64_t(std::nearbyint(double(r.Top))));
-        box.Right = std::max(box.Right, int64_t(std::nearbyint(double(r.Right))));
-        box.Bottom = std::max(box.Bottom, int64_t(std::nearbyint(double(r.Bottom))));
+        if (std::isnan(r.Left) || std::isnan(r.Top) || std::isnan(r.Right) || std::isnan(r.Bottom))
+            continue;
+        box.Left = std::min(box.Left, edge(r.Left));
+        box.Top = std::min(box.Top, edge(r.Top));
+        box.Right = std::max(box.Right, edge(r.Right));
+        box.Bottom = std::max(box.Bottom, edge(r.Bottom));
     }
     return box;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(BackgroundPicture, FitsLargePicturesAndCentresSmallOnes)
 {
     struct Case {
@@ -69,4 +71,18 @@ TEST(BackgroundPicture, CanvasSizedPictureShowsTheColourOnlyThroughTransparentPi
     const gfx::Bitmap holed = KAVRIBackgroundPicture(picture, 30, 20, 0xFF00FF00);
     EXPECT_EQ(holed.pixel(2, 2), 0xFF00FF00u);
     EXPECT_EQ(holed.pixel(20, 15), 0xFFFF0000u);
+}
+
+TEST(BoardPicture, EdgesOutOfRangeAreHeldAndBoxesThatAreNoNumberLeftOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    const TKAVRIPixelBox box = KAVRIUnionPixels({{nan, 0, 10, 10}, {-huge, 5, huge, 20}});
+    EXPECT_EQ(box.Left, -int64_t(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(box.Right, int64_t(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(box.Top, 5);
+    EXPECT_EQ(box.Bottom, 20);
+    // Far too wide for one picture; the caller gets a size it can try and see fail.
+    EXPECT_EQ(KAVRIBoardPictureSize(box, 100, 100).height(), 100);
+    EXPECT_EQ(KAVRIBoardPictureSize(box, 100, 100).width(), std::numeric_limits<int>::max());
 }
