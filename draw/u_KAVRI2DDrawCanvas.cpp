@@ -126,6 +126,7 @@ TKAVRI2DDrawCanvas::~TKAVRI2DDrawCanvas()
         ClearSelections();
         FreeLayers();
         FCmdPattern->Clear();
+        DeletePages();
     } catch (...) {
     }
     for (auto& c : FCmdEraser)
