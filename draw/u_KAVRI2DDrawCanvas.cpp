@@ -118,14 +118,19 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
 TKAVRI2DDrawCanvas::~TKAVRI2DDrawCanvas()
 {
     // The workers stop first, so no event reaches a canvas on its way out.
-    for (auto& t : FDrawThread)
-        t->Callback_AddLayer = nullptr, t->Callback_Eraser = nullptr, t->Callback_OnSelected = nullptr,
-        t->Callback_StrokeDown = nullptr, t->Callback_StrokeUp = nullptr;
+    for (auto& t : FDrawThread) {
+        t->Callback_AddLayer = nullptr;
+        t->Callback_Eraser = nullptr;
+        t->Callback_OnSelected = nullptr;
+        t->Callback_StrokeDown = nullptr;
+        t->Callback_StrokeUp = nullptr;
+    }
     FDrawThread.clear();
     try {
         ClearSelections();
         FreeLayers();
         FCmdPattern->Clear();
+        DeletePages();
     } catch (...) {
     }
     for (auto& c : FCmdEraser)

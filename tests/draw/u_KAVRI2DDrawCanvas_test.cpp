@@ -64,6 +64,20 @@ gfx::Bitmap picture(int w, int h, uint32_t color = 0xFF336699)
 
 QPointF pos(const TKAVRI2DLayer* l) { return l->position(); }
 
+// Where the background picture's colour starts and ends along a row of the board as shown.
+std::pair<int, int> runOf(const TKAVRI2DDrawCanvas& c, QRgb color, int y)
+{
+    const QImage shot = c.makeScreenshot();
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, y) == color) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
 bool contains(const std::vector<TKAVRI2DLayer*>& v, const TKAVRI2DLayer* l)
 {
     return std::find(v.begin(), v.end(), l) != v.end();
@@ -208,7 +222,11 @@ TEST(DrawCanvas, APanAtZoomTwoMovesLayersAndPictureByTheDragAndTheViewByHalf)
     TKAVRI2DDrawCanvas c(nullptr, W, H);
     TKAVRI2DLayerImage* bg = c.Image_LoadFromBGBitmap(picture(50, 50), 100, 100, 50, 50);
     draw(c, dtPen, line(300, 300, 340, 320));
+    const gfx::Bitmap back = picture(200, 100, 0xFFFF0000);
+    c.SetBackgroundBitmap(&back);
     c.SetZoom(2.0f);
+    const auto backRun = runOf(c, 0xFFFF0000, 400);
+    ASSERT_EQ(backRun, std::make_pair(300, 699)); // 200 wide, twice, about the centre
     const auto layers = c.Layers();
     std::vector<QPointF> before;
     std::vector<float> lefts;
@@ -237,6 +255,7 @@ TEST(DrawCanvas, APanAtZoomTwoMovesLayersAndPictureByTheDragAndTheViewByHalf)
     }
     EXPECT_EQ(layers[0], bg);
     EXPECT_EQ(c.CmdPattern().UndoCount(), 1); // a pan records nothing
+    EXPECT_EQ(runOf(c, 0xFFFF0000, 400), std::make_pair(backRun.first + 100, backRun.second + 100));
 }
 
 TEST(DrawCanvas, ZoomScalesAboutTheCanvasCentre)
@@ -293,6 +312,10 @@ TEST(DrawCanvas, ZoomingInAndOutWithAPanBetweenRestoresEveryPosition)
     draw(c, dtRectangle, {{210, 130}, {260, 190}});
     TKAVRI2DLayer* pic = c.Image_LoadFromBitmap(picture(30, 30), 120, 80, false);
     const std::vector<TKAVRI2DLayer*> layers = {bg, c.Layers()[1], pic};
+    const gfx::Bitmap back = picture(400, 300, 0xFFFF0000);
+    c.SetBackgroundBitmap(&back);
+    const auto backRun = runOf(c, 0xFFFF0000, 500);
+    ASSERT_EQ(backRun, std::make_pair(300, 699));
     std::vector<QPointF> before;
     std::vector<QSizeF> sizes;
     for (auto* l : layers)
@@ -313,6 +336,7 @@ TEST(DrawCanvas, ZoomingInAndOutWithAPanBetweenRestoresEveryPosition)
     }
     EXPECT_EQ(c.Left(), 30.0f);
     EXPECT_EQ(c.TOp(), -10.0f);
+    EXPECT_EQ(runOf(c, 0xFFFF0000, 500), std::make_pair(backRun.first + 30, backRun.second + 30));
 }
 
 TEST(DrawCanvas, APicturePlacedOnAPannedBoardStaysPutAtTheNextZoom)
