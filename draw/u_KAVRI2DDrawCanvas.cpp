@@ -2,6 +2,7 @@
 
 #include "draw/u_KAVRI2DDrawClass.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
+#include "draw/u_KAVRI2DDrawLayer_Board.h"
 #include "draw/u_KAVRI2DDrawSelection.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
@@ -50,7 +51,7 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
     FMessageBox->setAlign(ui::Align::Center);
     FMessageBox->setVisible(false);
 
-    FLayout = new ui::Layout(this);
+    FLayout = new TKAVRI2DLayerBoard(this);
     FLayout->setHitTest(false); // presses on the board reach the canvas; frames take their own
     FLayout->setAlign(ui::Align::Contents);
 

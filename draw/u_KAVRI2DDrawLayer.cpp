@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,8 @@ constexpr double MaxPicturePixels = 8.0 * 1024 * 1024;
 // The widest a pointer rectangle is made by a stroke's point test.
 constexpr float HitSlack = 10.0f;
 
+bool isUpright(const QTransform& wt) { return wt.m12() == 0 && wt.m21() == 0 && wt.m11() > 0 && wt.m22() > 0; }
+
 } // namespace
 
 // ---- TKAVRI2DLayer ----
@@ -26,6 +29,8 @@ TKAVRI2DLayer::TKAVRI2DLayer(TLayerType AType, ui::Object* AParent)
     : ui::Layout(AParent)
     , FLayerType(AType)
 {
+    static std::atomic<uint64_t> serials {0};
+    FSerial = ++serials;
     setHitTest(false);
     setAutoCapture(false);
 }
@@ -71,6 +76,8 @@ TKAVRI2DLayerImage::TKAVRI2DLayerImage(ui::Object* AParent, bool Interpolation)
 
 gfx::Bitmap& TKAVRI2DLayerImage::Bitmap()
 {
+    // The caller draws into it once this returns; the board looks again at its next paint.
+    ++FVersion;
     repaint();
     return FBitmap;
 }
@@ -78,13 +85,21 @@ gfx::Bitmap& TKAVRI2DLayerImage::Bitmap()
 void TKAVRI2DLayerImage::SetBitmap(const gfx::Bitmap& AValue)
 {
     FBitmap.assign(AValue);
+    ++FVersion;
     repaint();
 }
 
 void TKAVRI2DLayerImage::SetDisableInterpolation(bool AValue)
 {
     FDisableInterpolation = AValue;
+    ++FVersion;
     repaint();
+}
+
+uint64_t TKAVRI2DLayerImage::ContentVersion() const
+{
+    // The pixels' own key as well: a painter on the bitmap changes it without asking the layer.
+    return FVersion * 1000003u ^ uint64_t(FBitmap.image().cacheKey());
 }
 
 bool TKAVRI2DLayerImage::IntersectRect(const TvgRect& ARect) const
@@ -109,11 +124,14 @@ bool TKAVRI2DLayerImage::Eraser(const TvgRect& ARect)
     const QTransform toPixels = toLocal * QTransform::fromScale(FBitmap.width() / double(width()), FBitmap.height() / double(height()));
     const QRectF r = toPixels.mapRect(QRectF(QPointF(ARect.Left, ARect.Top), QPointF(ARect.Right, ARect.Bottom)));
     FBitmap.canvas().clearRect(r, 0);
+    ++FVersion;
     repaint();
     return true;
 }
 
-void TKAVRI2DLayerImage::paint(QPainter& APainter)
+void TKAVRI2DLayerImage::paint(QPainter& APainter) { PaintDirect(APainter); }
+
+void TKAVRI2DLayerImage::PaintDirect(QPainter& APainter) const
 {
     if (FBitmap.isEmpty())
         return;
@@ -203,51 +221,77 @@ bool TKAVRI2DLayerPath::Eraser(const TvgRect& ARect)
     return true;
 }
 
-void TKAVRI2DLayerPath::paint(QPainter& APainter)
+QSize TKAVRI2DLayerPath::PictureSize(const QPainter& APainter) const
 {
     const float pw = FModel.PathWidth(), ph = FModel.PathHeight();
     if (!(pw > 0) || !(ph > 0) || width() <= 0 || height() <= 0)
-        return;
+        return {};
     // The picture is made at the resolution it lands on the device.
     const QTransform dt = APainter.deviceTransform();
     const double sx = std::hypot(dt.m11(), dt.m12());
     const double sy = std::hypot(dt.m21(), dt.m22());
     double w = std::ceil(width() * sx), h = std::ceil(height() * sy);
     if (!(w >= 1) || !(h >= 1))
-        return;
+        return {};
     if (w * h > MaxPicturePixels) {
         const double f = std::sqrt(MaxPicturePixels / (w * h));
         w = std::max(1.0, std::floor(w * f));
         h = std::max(1.0, std::floor(h * f));
     }
-    const QSize size {int(w), int(h)};
+    return {int(w), int(h)};
+}
 
+QImage TKAVRI2DLayerPath::MakePicture(QSize ASize) const
+{
+    QImage picture(ASize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    QPainter p(&picture);
+    FModel.Paint(p, ASize.width() / double(FModel.PathWidth()), ASize.height() / double(FModel.PathHeight()));
+    return picture;
+}
+
+void TKAVRI2DLayerPath::PaintUpright(QPainter& APainter) const
+{
+    const QTransform wt = APainter.worldTransform();
+    APainter.save();
+    APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
+    APainter.setClipRect(QRectF(0, 0, width() * wt.m11(), height() * wt.m22()), Qt::IntersectClip);
+    FModel.Paint(APainter, width() * wt.m11() / FModel.PathWidth(), height() * wt.m22() / FModel.PathHeight());
+    APainter.restore();
+}
+
+void TKAVRI2DLayerPath::PaintDirect(QPainter& APainter) const
+{
+    const QSize size = PictureSize(APainter);
+    if (size.isEmpty())
+        return;
+    if (isUpright(APainter.worldTransform()))
+        PaintUpright(APainter);
+    else
+        drawPicture(APainter, MakePicture(size));
+}
+
+void TKAVRI2DLayerPath::paint(QPainter& APainter)
+{
+    const QSize size = PictureSize(APainter);
+    if (size.isEmpty())
+        return;
     TStrokePictureCache& cache = TStrokePictureCache::Instance();
     if (const QImage* picture = cache.Find(this, size, FVersion)) {
         drawPicture(APainter, *picture);
         return;
     }
-    const QTransform wt = APainter.worldTransform();
-    const bool upright = wt.m12() == 0 && wt.m21() == 0 && wt.m11() > 0 && wt.m22() > 0;
+    const bool upright = isUpright(APainter.worldTransform());
     // A picture pays only when the layer is shown again at the same size: the first paint after
     // a zoom or a change goes straight onto the target, so does one that would not be kept.
     const bool again = FLastPaintSize == size && FLastPaintVersion == FVersion;
     FLastPaintSize = size;
     FLastPaintVersion = FVersion;
     if (upright && (!again || !cache.WouldKeep(this, std::size_t(size.width()) * std::size_t(size.height()) * 4))) {
-        APainter.save();
-        APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
-        APainter.setClipRect(QRectF(0, 0, width() * wt.m11(), height() * wt.m22()), Qt::IntersectClip);
-        FModel.Paint(APainter, width() * wt.m11() / pw, height() * wt.m22() / ph);
-        APainter.restore();
+        PaintUpright(APainter);
         return;
     }
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(0);
-    {
-        QPainter p(&picture);
-        FModel.Paint(p, w / pw, h / ph);
-    }
+    const QImage picture = MakePicture(size);
     cache.Store(this, FVersion, picture);
     drawPicture(APainter, picture);
 }

@@ -64,12 +64,24 @@ public:
     // The axis-aligned box around the turned frame, in the scene.
     TvgRect SceneBox() const;
 
+    // Paints the layer's picture in its own coordinates without the program-wide picture cache,
+    // from what the layer holds alone: safe on a worker thread while the GUI thread waits.
+    virtual void PaintDirect(QPainter& APainter) const = 0;
+    // Changes whenever the picture would change at the same frame.
+    virtual uint64_t ContentVersion() const = 0;
+
+    // Set by the board for each pass in which it shows the layer in its own picture.
+    uint64_t BoardPass = 0;
+    // Unique for the program's run: an address may be taken again by a later layer.
+    uint64_t Serial() const { return FSerial; }
+
 protected:
     TKAVRI2DLayer(TLayerType AType, ui::Object* AParent);
 
 private:
     TLayerReference FRef;
     TLayerType FLayerType;
+    uint64_t FSerial;
 };
 
 // A picture stretched over the layer's frame: the board's background, pictures brought over from
@@ -95,12 +107,16 @@ public:
     // rectangle misses the picture.
     bool Eraser(const TvgRect& ARect);
 
+    void PaintDirect(QPainter& APainter) const override;
+    uint64_t ContentVersion() const override;
+
 protected:
     void paint(QPainter& APainter) override;
 
 private:
     gfx::Bitmap FBitmap;
     bool FDisableInterpolation;
+    uint64_t FVersion = 1;
 };
 
 // Base of the stroke and shape layers: the points of one stroke and the attributes it was drawn
@@ -136,6 +152,9 @@ public:
 
     const TKAVRI2DPathModel& Model() const { return FModel; }
 
+    void PaintDirect(QPainter& APainter) const override;
+    uint64_t ContentVersion() const override { return FVersion; }
+
 protected:
     TKAVRI2DLayerPath(TPathKind AKind, TLayerType AType, ui::Object* AParent);
     void paint(QPainter& APainter) override;
@@ -145,6 +164,12 @@ protected:
 private:
     bool mayTouch(const TvgRect& ARect) const;
     void drawPicture(QPainter& APainter, const QImage& APicture) const;
+    // The size of the picture that lands on the painter's device; empty when nothing shows.
+    QSize PictureSize(const QPainter& APainter) const;
+    // A fresh picture of that size.
+    QImage MakePicture(QSize ASize) const;
+    // Straight onto an upright painter, cut at the frame.
+    void PaintUpright(QPainter& APainter) const;
 
     TKAVRI2DPathModel FModel;
     uint64_t FVersion = 1;

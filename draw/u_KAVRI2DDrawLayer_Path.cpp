@@ -5,9 +5,18 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,12 +43,132 @@ struct Affine {
     }
 };
 
+// The painter's target when it is a plain 32-bit premultiplied picture, shifted only, drawn at
+// full opacity over what is there and cut by at most one rectangle: dots are then blended
+// straight into its rows. A painter call per dot costs many times the few pixels it blends, and
+// a stroke is hundreds of dots. The blend is the painter's own source-over, bit for bit.
+struct RasterTarget {
+    uchar* Bits = nullptr;
+    qsizetype Bpl = 0;
+    QRect Clip;
+    double Dx = 0, Dy = 0;
+
+    // Whether the path is an axis-aligned rectangle; its corners are all it may hold.
+    static bool isRectangle(const QPainterPath& APath)
+    {
+        const QRectF r = APath.boundingRect();
+        constexpr double eps = 1e-6;
+        for (int i = 0; i < APath.elementCount(); ++i) {
+            const QPainterPath::Element e = APath.elementAt(i);
+            if (!e.isMoveTo() && !e.isLineTo())
+                return false;
+            const bool onX = std::abs(e.x - r.left()) < eps || std::abs(e.x - r.right()) < eps;
+            const bool onY = std::abs(e.y - r.top()) < eps || std::abs(e.y - r.bottom()) < eps;
+            if (!onX || !onY)
+                return false;
+        }
+        return true;
+    }
+
+    // A device edge as the painter rounds it; the way there and back through the logical
+    // coordinates must not tip an edge that lies on half a pixel.
+    static int edge(double v) { return qRound(std::round(v * 1048576.0) / 1048576.0); }
+
+    static std::optional<RasterTarget> of(QPainter& APainter)
+    {
+        QPaintDevice* device = APainter.device();
+        if (!device || device->devType() != QInternal::Image || !APainter.isActive())
+            return std::nullopt;
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() != QImage::Format_ARGB32_Premultiplied || image->devicePixelRatio() != 1.0)
+            return std::nullopt;
+        if (APainter.compositionMode() != QPainter::CompositionMode_SourceOver || APainter.opacity() != 1.0)
+            return std::nullopt;
+        const QTransform t = APainter.deviceTransform();
+        if (t.type() > QTransform::TxTranslate)
+            return std::nullopt;
+        RasterTarget out;
+        out.Clip = image->rect();
+        if (APainter.hasClipping()) {
+            // The path holds the clip's shape but rounded; its bounds are exact.
+            if (!isRectangle(APainter.clipPath()))
+                return std::nullopt;
+            const QRectF d = t.mapRect(APainter.clipBoundingRect());
+            const int x1 = edge(d.left()), y1 = edge(d.top()), x2 = edge(d.right()), y2 = edge(d.bottom());
+            out.Clip &= QRect(x1, y1, x2 - x1, y2 - y1);
+        }
+        out.Bits = image->bits();
+        out.Bpl = image->bytesPerLine();
+        out.Dx = t.dx();
+        out.Dy = t.dy();
+        return out;
+    }
+
+    static uint32_t byteMul(uint32_t x, uint32_t a)
+    {
+        uint32_t t = (x & 0xff00ffu) * a;
+        t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+        t &= 0xff00ffu;
+        x = ((x >> 8) & 0xff00ffu) * a;
+        x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+        x &= 0xff00ff00u;
+        return x | t;
+    }
+
+    static void blendRow(uint32_t* dst, const uint32_t* src, int n)
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
+        for (; x + 4 <= n; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+            // 255 - source alpha in both 16-bit halves of each pixel
+            __m128i a = _mm_srli_epi32(s, 24);
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            a = _mm_sub_epi16(full, a);
+            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
+            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+            rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+            ag = _mm_andnot_si128(rbMask, ag);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_or_si128(rb, ag)));
+        }
+#endif
+        for (; x < n; ++x) {
+            const uint32_t s = src[x];
+            if (s >= 0xff000000u)
+                dst[x] = s;
+            else if (s != 0)
+                dst[x] = s + byteMul(dst[x], 255u - (s >> 24));
+        }
+    }
+
+    // The picture with its top-left at the painter's point AAt.
+    void blend(QPoint AAt, const QImage& ASprite) const
+    {
+        const QPoint at(qRound(AAt.x() + Dx), qRound(AAt.y() + Dy));
+        const QRect to = QRect(at, ASprite.size()) & Clip;
+        if (to.isEmpty())
+            return;
+        const int sx = to.left() - at.x(), sy = to.top() - at.y();
+        const auto* src = reinterpret_cast<const uchar*>(ASprite.constBits());
+        const qsizetype sbpl = ASprite.bytesPerLine();
+        for (int y = 0; y < to.height(); ++y)
+            blendRow(reinterpret_cast<uint32_t*>(Bits + qsizetype(to.top() + y) * Bpl) + to.left(),
+                reinterpret_cast<const uint32_t*>(src + qsizetype(sy + y) * sbpl) + sx, to.width());
+    }
+};
+
 // Stamps round dots of one colour. A dot is drawn once per size into a small picture and then
 // copied, which is many times faster than rasterising every circle.
 class DotStamper {
 public:
     DotStamper(QPainter& painter, QRgb color, double sx, double sy)
         : m_painter(painter)
+        , m_target(RasterTarget::of(painter))
         , m_color(QColor::fromRgba(color))
         , m_sx(sx)
         , m_sy(sy)
@@ -52,7 +181,11 @@ public:
         const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
         const QImage& img = sprite(key);
         const double cx = x * m_sx, cy = y * m_sy;
-        m_painter.drawImage(QPoint(int(std::lround(cx - img.width() / 2.0)), int(std::lround(cy - img.height() / 2.0))), img);
+        const QPoint at(int(std::lround(cx - img.width() / 2.0)), int(std::lround(cy - img.height() / 2.0)));
+        if (m_target)
+            m_target->blend(at, img);
+        else
+            m_painter.drawImage(at, img);
     }
     void dots(const TDrawEventArray& a)
     {
@@ -82,6 +215,7 @@ private:
     }
 
     QPainter& m_painter;
+    std::optional<RasterTarget> m_target;
     QColor m_color;
     double m_sx, m_sy;
     std::vector<std::pair<int, QImage>> m_sprites;

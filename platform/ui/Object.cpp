@@ -450,11 +450,10 @@ void Object::paintTree(QPainter& painter) const
     if (m_clipChildren)
         painter.setClipRect(localRect(), Qt::IntersectClip);
     for (const Object* child : m_children) {
-        if (!child->m_visible)
+        if (!child->m_visible || paintsChild(*child))
             continue;
         painter.save();
-        painter.setTransform(child->m_item->transform() * QTransform::fromTranslate(child->m_position.x(),
-                                 child->m_position.y()) * painter.transform());
+        painter.setTransform(child->transformToParent() * painter.transform());
         painter.setOpacity(painter.opacity() * child->m_opacity);
         child->paintTree(painter);
         painter.restore();
@@ -477,6 +476,13 @@ QImage Object::makeScreenshot(int width, int height) const
 }
 
 void Object::paint(QPainter&) { }
+
+bool Object::paintsChild(const Object&) const { return false; }
+
+QTransform Object::transformToParent() const
+{
+    return m_item->transform() * QTransform::fromTranslate(m_position.x(), m_position.y());
+}
 
 void Object::mouseDown(MouseButton button, ShiftState shift, float x, float y)
 {

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QChar>
 #include <QString>
+#include <QTransform>
 #include <Qt>
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,8 @@ public:
     QPointF absoluteToLocalVector(QPointF v) const;
     // The axis-aligned box around the object's turned and scaled rectangle, in scene coordinates.
     QRectF absoluteRect() const;
+    // The object's own coordinates to its parent's: scale, turn and position.
+    QTransform transformToParent() const;
     // The rectangle in the parent's coordinates (axis-aligned box around the turned object).
     QRectF parentRect() const;
     // The object and its children painted alone, scaled into a picture of width x height: a
@@ -206,6 +209,10 @@ protected:
     virtual void focusExit();
     // Extra room around the rectangle that painting may use (a shadow, a glow).
     virtual QRectF paintRect() const { return localRect(); }
+    // True when this object's own paint already showed the child in the pass now painting, so
+    // that neither the screen nor a screenshot paints it again. Meant for children without
+    // children of their own: the screen would still paint those.
+    virtual bool paintsChild(const Object& child) const;
     void updatePaintRect();
 
 private:

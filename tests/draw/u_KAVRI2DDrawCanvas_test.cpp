@@ -4,6 +4,7 @@
 #include "draw/u_KAVRI2DDrawThread.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
+#include "tests/draw/CanvasSettle.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@ namespace {
 
 constexpr int W = 1000;
 constexpr int H = 800;
-
-// Waits until every pen event queued so far has been drawn: the GUI thread takes an event off the
-// queue and draws it in one go, so an empty queue seen here means all of them are done.
-void settle(TKAVRI2DDrawCanvas& c)
-{
-    ASSERT_TRUE(pumpUntil([&] {
-        for (int i = 0; i < TKAVRI2DDrawCanvas::ThreadCount; ++i)
-            if (c.DrawThread(i)->Pending() != 0)
-                return false;
-        return true;
-    }));
-}
 
 // Presses at the first point, drags through the rest, releases at the last; nothing is drawn
 // until the caller lets the event loop run.

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -264,4 +265,54 @@ TEST(PathModel, FilledRectangleFillsTheBoxOfRemainingPoints)
     EXPECT_EQ(qAlpha(half.pixel(30, 36)), 0);
     ASSERT_TRUE(b.model.Eraser({0, 0, 100, 100}, b.map()));
     EXPECT_EQ(qAlpha(render().pixel(30, 20)), 0);
+}
+
+// Dots are blended straight into a picture's rows when the painter allows it. What lands must be
+// what the painter itself blends, bit for bit, wherever the stroke sits between pixels and
+// however a rectangle cuts it. A pixmap's painter always goes the painter's own way.
+TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
+{
+    struct Case {
+        TPathKind kind;
+        float thickness;
+        uint32_t color;
+        QPointF shift;
+        QRectF clip; // empty: none
+    };
+    const Case cases[] = {
+        {TPathKind::Pen, 5, 0xFF2040C0, {10, 12}, {}},
+        {TPathKind::Pen, 5, 0xFF2040C0, {10.5, 12.5}, {}},
+        {TPathKind::Pen, 7.3f, 0x80FF0000, {3.25, 9.75}, {}},
+        {TPathKind::Brush, 12, 0xFF00A000, {4.4, 7.6}, {}},
+        {TPathKind::Pen, 5, 0xFF2040C0, {10.3, 12.7}, {20.4, 15.5, 60.2, 30.6}},
+        {TPathKind::Pen, 9, 0xC0102030, {-6.5, -3.5}, {0.5, 0.5, 90.5, 40.5}},
+        {TPathKind::Line, 6, 0xFF000000, {2.49, 2.51}, {10.49, 10.51, 50.5, 50.49}},
+        {TPathKind::Ellipse, 4, 0xFF404040, {1.7, 1.2}, {}},
+    };
+    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.shift.x() << "," << c.shift.y());
+        Built b(c.kind, c.thickness, input, c.color);
+        const auto paint = [&](QPaintDevice& device) {
+            QPainter p(&device);
+            p.translate(c.shift);
+            if (!c.clip.isEmpty())
+                p.setClipRect(c.clip.translated(-c.shift));
+            b.model.Paint(p, 1.0, 1.0);
+        };
+        QImage blank(120, 90, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(QColor::fromRgba(0x40808080));
+        QImage direct = blank.copy();
+        QPixmap reference(120, 90);
+        reference.fill(QColor::fromRgba(0x40808080));
+        paint(direct);
+        paint(reference);
+        const QImage expected = reference.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int differing = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                differing += direct.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(direct, blank); // the stroke is there
+    }
 }

@@ -32,6 +32,8 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
+        if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))
+            return;
         m_object.paint(*painter);
     }
 

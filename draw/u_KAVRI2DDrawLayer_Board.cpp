@@ -1,0 +1,234 @@
+#include "draw/u_KAVRI2DDrawLayer_Board.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+constexpr QPainter::RenderHints BoardHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+
+// Above this share of the picture a change is drawn as a whole, in bands.
+constexpr double WholeShare = 0.25;
+
+int defaultBands()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 8u));
+}
+
+} // namespace
+
+TKAVRI2DLayerBoard::TKAVRI2DLayerBoard(ui::Object* AParent)
+    : ui::Layout(AParent)
+    , FBands(defaultBands())
+{
+}
+
+void TKAVRI2DLayerBoard::SetBands(int AValue) { FBands = std::clamp(AValue, 1, 64); }
+
+void TKAVRI2DLayerBoard::Invalidate()
+{
+    FPicture = QImage();
+    FShown.clear();
+    repaint();
+}
+
+bool TKAVRI2DLayerBoard::TShown::sameAs(const TShown& o) const
+{
+    return Layer == o.Layer && Serial == o.Serial && Version == o.Version && ToPicture == o.ToPicture
+        && Opacity == o.Opacity && Width == o.Width && Height == o.Height;
+}
+
+std::vector<TKAVRI2DLayer*> TKAVRI2DLayerBoard::Settled() const
+{
+    std::vector<TKAVRI2DLayer*> out;
+    for (ui::Object* o : children()) {
+        if (!o->visible())
+            continue;
+        auto* L = dynamic_cast<TKAVRI2DLayer*>(o);
+        if (!L || !L->children().empty())
+            break;
+        out.push_back(L);
+    }
+    return out;
+}
+
+bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
+{
+    const auto* L = dynamic_cast<const TKAVRI2DLayer*>(&AChild);
+    return L && L->BoardPass == FPass;
+}
+
+std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::vector<TKAVRI2DLayer*>& ALayers,
+    QPointF AFraction) const
+{
+    const QRect all = FPicture.rect();
+    const QTransform shift = QTransform::fromTranslate(AFraction.x(), AFraction.y());
+    std::vector<TShown> out;
+    out.reserve(ALayers.size());
+    for (TKAVRI2DLayer* L : ALayers) {
+        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * shift, L->opacity(), L->width(),
+            L->height(), {}};
+        // A pixel of antialiasing beyond the frame.
+        s.Box = s.ToPicture.mapRect(L->localRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & all;
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const
+{
+    std::unordered_map<const TKAVRI2DLayer*, std::size_t> before;
+    before.reserve(FShown.size());
+    for (std::size_t i = 0; i < FShown.size(); ++i)
+        before.emplace(FShown[i].Layer, i);
+    // Layers kept must keep their order; a layer moved among the others is drawn whole.
+    std::size_t lastKept = 0;
+    bool anyKept = false;
+    std::vector<bool> kept(FShown.size(), false);
+    for (const TShown& s : ANow) {
+        const auto it = before.find(s.Layer);
+        if (it == before.end() || FShown[it->second].Serial != s.Serial) {
+            ADirty += s.Box;
+            continue;
+        }
+        const std::size_t i = it->second;
+        if (anyKept && i < lastKept)
+            return false;
+        anyKept = true;
+        lastKept = i;
+        kept[i] = true;
+        if (!FShown[i].sameAs(s)) {
+            ADirty += FShown[i].Box;
+            ADirty += s.Box;
+        }
+    }
+    for (std::size_t i = 0; i < FShown.size(); ++i)
+        if (!kept[i])
+            ADirty += FShown[i].Box;
+    double area = 0;
+    for (const QRect& r : ADirty)
+        area += double(r.width()) * double(r.height());
+    return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
+}
+
+void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown, QPoint AOrigin)
+{
+    APainter.save();
+    APainter.setTransform(AShown.ToPicture * QTransform::fromTranslate(-AOrigin.x(), -AOrigin.y()));
+    APainter.setOpacity(AShown.Opacity);
+    AShown.Layer->PaintDirect(APainter);
+    APainter.restore();
+}
+
+void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
+{
+    const int w = FPicture.width(), h = FPicture.height();
+    const int n = std::clamp(FBands, 1, std::max(1, h));
+    uchar* bits = FPicture.bits(); // detached here, on the GUI thread
+    const qsizetype bpl = FPicture.bytesPerLine();
+    const auto band = [&](int b) {
+        const int y0 = int(int64_t(h) * b / n), y1 = int(int64_t(h) * (b + 1) / n);
+        if (y1 <= y0)
+            return;
+        // Each band is its own picture over its own rows of the board picture.
+        QImage rows(bits + qsizetype(y0) * bpl, w, y1 - y0, bpl, QImage::Format_ARGB32_Premultiplied);
+        rows.fill(0);
+        QPainter p(&rows);
+        p.setRenderHints(BoardHints);
+        const QRect mine(0, y0, w, y1 - y0);
+        for (const TShown& s : AShown)
+            if (s.Box.intersects(mine))
+                DrawLayer(p, s, QPoint(0, y0));
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(n - 1));
+    try {
+        for (int b = 1; b < n; ++b)
+            workers.emplace_back([&band, b] {
+                try {
+                    band(b);
+                } catch (...) {
+                    // Out of memory in a band: it stays as far as it got, never past the join.
+                }
+            });
+    } catch (...) {
+        // No thread to be had: what is left is drawn here.
+        for (int b = int(workers.size()) + 1; b < n; ++b)
+            band(b);
+    }
+    band(0);
+    for (std::thread& t : workers)
+        t.join();
+}
+
+void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty)
+{
+    QPainter p(&FPicture);
+    p.setRenderHints(BoardHints);
+    for (const QRect& r : ADirty) {
+        p.setClipping(false);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(r);
+        for (const TShown& s : AShown)
+            if (s.Box.intersects(r))
+                DrawLayer(p, s, QPoint(0, 0));
+    }
+}
+
+void TKAVRI2DLayerBoard::paint(QPainter& APainter)
+{
+    ++FPass;
+    const std::vector<TKAVRI2DLayer*> settled = Settled();
+    for (TKAVRI2DLayer* L : settled)
+        L->BoardPass = FPass;
+
+    const QTransform dt = APainter.deviceTransform();
+    const bool pixelForPixel = dt.type() <= QTransform::TxTranslate && APainter.opacity() == 1.0
+        && APainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!pixelForPixel) {
+        // The layers one by one, as they would paint themselves.
+        for (TKAVRI2DLayer* L : settled) {
+            APainter.save();
+            APainter.setTransform(L->transformToParent() * APainter.transform());
+            APainter.setOpacity(APainter.opacity() * L->opacity());
+            L->PaintDirect(APainter);
+            APainter.restore();
+        }
+        FLastUpdate = TUpdate::Direct;
+        return;
+    }
+
+    const QPointF fraction(dt.dx() - std::floor(dt.dx()), dt.dy() - std::floor(dt.dy()));
+    const QSize size(int(std::ceil(width() + fraction.x())), int(std::ceil(height() + fraction.y())));
+    if (size.isEmpty())
+        return;
+    bool whole = FPicture.size() != size || fraction != FFraction;
+    if (whole) {
+        FPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        FFraction = fraction;
+        FShown.clear();
+    }
+    std::vector<TShown> shown = Describe(settled, fraction);
+    QRegion dirty;
+    if (!whole)
+        whole = !Changes(shown, dirty);
+    if (whole) {
+        DrawWhole(shown);
+        FLastUpdate = TUpdate::Whole;
+    } else if (!dirty.isEmpty()) {
+        DrawPart(shown, dirty);
+        FLastUpdate = TUpdate::Part;
+    } else {
+        FLastUpdate = TUpdate::None;
+    }
+    FShown = std::move(shown);
+    // The picture's first pixel lands on a whole device pixel: a plain copy.
+    APainter.drawImage(QPointF(-fraction.x(), -fraction.y()), FPicture);
+}

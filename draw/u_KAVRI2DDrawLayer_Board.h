@@ -1,0 +1,75 @@
+#pragma once
+// The layout that holds the board's layers. It shows the settled layers (the layers from the back
+// up to the first other object, a selection frame) as one picture of the board, so that a repaint
+// is one copy of it whatever the number of layers; frames and the layers in them paint on top as
+// before.
+//
+// The picture follows the layers by looking at each one's place, size, turn, opacity and content
+// at every paint: what changed is cleared and drawn again within its box alone. When most of the
+// board changed (a zoom, a page load), the picture is drawn again whole, in horizontal bands on
+// worker threads, each band drawing its layers from their points; the bands are joined before the
+// paint goes on. Workers only read the layers, while the GUI thread waits for them.
+//
+// A paint that is not one board pixel to one device pixel (a thumbnail, a scaled or turned view, a
+// part of a group shown with opacity) paints the settled layers one by one as they would paint
+// themselves.
+#include "draw/u_KAVRI2DDrawLayer.h"
+
+#include "platform/ui/Layout.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
+
+#include <cstdint>
+#include <vector>
+
+class TKAVRI2DLayerBoard : public ui::Layout {
+public:
+    explicit TKAVRI2DLayerBoard(ui::Object* AParent);
+
+    // How many bands a whole redraw is split into; 1 draws on the GUI thread alone.
+    int Bands() const { return FBands; }
+    void SetBands(int AValue);
+
+    // The next paint draws the whole picture again from the layers.
+    void Invalidate();
+
+    // What the last paint did to the board picture, for tests and benchmarks.
+    enum class TUpdate { None, Part, Whole, Direct };
+    TUpdate LastUpdate() const { return FLastUpdate; }
+
+protected:
+    void paint(QPainter& APainter) override;
+    bool paintsChild(const ui::Object& AChild) const override;
+
+private:
+    struct TShown {
+        TKAVRI2DLayer* Layer;
+        uint64_t Serial;
+        uint64_t Version;
+        QTransform ToPicture; // layer coordinates to picture pixels
+        float Opacity;
+        float Width, Height;
+        QRect Box; // picture pixels the layer may touch
+        bool sameAs(const TShown& o) const;
+    };
+
+    // The settled layers, back first.
+    std::vector<TKAVRI2DLayer*> Settled() const;
+    std::vector<TShown> Describe(const std::vector<TKAVRI2DLayer*>& ALayers, QPointF AFraction) const;
+    // The picture's pixels that must be drawn again; false when the whole picture must.
+    bool Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const;
+    void DrawWhole(const std::vector<TShown>& AShown);
+    void DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty);
+    static void DrawLayer(QPainter& APainter, const TShown& AShown, QPoint AOrigin);
+
+    int FBands;
+    uint64_t FPass = 0;
+    QImage FPicture;
+    QPointF FFraction; // the picture's offset within its first device pixel
+    std::vector<TShown> FShown;
+    TUpdate FLastUpdate = TUpdate::None;
+};

@@ -1,0 +1,258 @@
+#include "draw/u_KAVRI2DDrawLayer_Board.h"
+
+#include "draw/u_KAVRI2DDrawCanvas.h"
+#include "draw/u_KAVRI2DDrawLayer.h"
+#include "draw/u_KAVRI2DDrawSelection.h"
+#include "draw/u_KAVRI2DDrawThread.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
+#include "tests/draw/CanvasSettle.h"
+#include "tests/support/Pump.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 480;
+
+TKAVRI2DLayerBoard& boardOf(const TKAVRI2DDrawCanvas& c)
+{
+    auto* board = dynamic_cast<TKAVRI2DLayerBoard*>(c.LayerLayout());
+    EXPECT_NE(board, nullptr);
+    return *board;
+}
+
+void drag(TKAVRI2DDrawCanvas& c, TDrawTool tool, float x0, float y0, float x1, float y1)
+{
+    c.SetDrawTool(tool);
+    const int n = std::max(2, int(std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 8));
+    c.PenDown(0, 1, x0, y0);
+    for (int i = 1; i <= n; ++i)
+        c.PenMove(0, -1, x0 + (x1 - x0) * float(i) / float(n), y0 + (y1 - y0) * float(i) / float(n));
+    c.PenUp(0, 1, x1, y1);
+    settle(c);
+}
+
+// A board of overlapping strokes of several kinds and colours, and a turned picture.
+std::unique_ptr<TKAVRI2DDrawCanvas> board()
+{
+    auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, W, H);
+    c->SetDrawThickness(6.0f);
+    const TDrawTool tools[] = {dtPen, dtMarker, dtBrush, dtRectangle, dtEllipse, dtLine};
+    const uint32_t colors[] = {0xFFC02020, 0xFF2040C0, 0xFF20A040, 0x80000000};
+    for (int i = 0; i < 12; ++i) {
+        c->SetDrawColor(colors[i % 4]);
+        const float y = 40.0f + float(i) * 33.0f;
+        drag(*c, tools[i % 6], 30.0f + float(i) * 11.0f, y, 420.0f + float(i) * 13.0f, y + 50.0f);
+    }
+    gfx::Bitmap b(40, 30);
+    b.canvas().clear(0xFF884422);
+    TKAVRI2DLayerImage* image = c->Image_LoadFromBitmap(b, 90, 60, false);
+    image->setRotateAngle(25);
+    c->SetDrawTool(dtPen);
+    return c;
+}
+
+// Pixels whose channels differ by more than rounding: a turned picture's smoothed edge is sampled
+// from where each band or redrawn box starts, a few levels either way; a lost or stale stroke is
+// off by far more.
+std::size_t differing(const QImage& a, const QImage& b)
+{
+    constexpr int Rounding = 4;
+    if (a.size() != b.size())
+        return std::size_t(-1);
+    std::size_t n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > Rounding || std::abs(qGreen(p) - qGreen(q)) > Rounding
+                || std::abs(qBlue(p) - qBlue(q)) > Rounding || std::abs(qAlpha(p) - qAlpha(q)) > Rounding;
+        }
+    return n;
+}
+
+// The board as shown now against the board drawn again from nothing.
+void expectAsFromScratch(TKAVRI2DDrawCanvas& c, const QImage& before, const std::function<QImage()>& shot)
+{
+    // The first paint brings the board picture up to date; a layer in a frame paints itself from
+    // its kept picture from the second paint on, so the second is what a fresh board matches.
+    (void)shot();
+    const QImage shown = shot();
+    boardOf(c).Invalidate();
+    const QImage fresh = shot();
+    EXPECT_EQ(boardOf(c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+    EXPECT_EQ(differing(shown, fresh), 0u);
+    EXPECT_GT(differing(shown, before), 0u) << "the change does not show";
+}
+
+TvgPoint centreOf(const TKAVRI2DLayer* L)
+{
+    const TvgRect r = L->SceneBox();
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+} // namespace
+
+// Every kind of change the board makes is shown exactly as a board drawn from nothing would show it.
+TEST(LayerBoard, EveryChangeShowsAsTheBoardDrawnFromNothing)
+{
+    struct Change {
+        const char* name;
+        std::function<void(TKAVRI2DDrawCanvas&)> apply;
+    };
+    const std::vector<Change> changes {
+        {"a new stroke", [](TKAVRI2DDrawCanvas& c) { drag(c, dtPen, 100, 420, 300, 300); }},
+        {"a stroke erased by the hand",
+            [](TKAVRI2DDrawCanvas& c) {
+                // The filled rectangle's middle is sure to be on it.
+                const TvgPoint p = centreOf(c.Layers()[3]);
+                const std::size_t n = c.Layers().size();
+                c.EraseAtPoint(p.X, p.Y);
+                ASSERT_LT(c.Layers().size(), n);
+            }},
+        {"points erased from a stroke", [](TKAVRI2DDrawCanvas& c) { drag(c, dtEraser, 60, 20, 60, 460); }},
+        {"layers in a rectangle erased",
+            [](TKAVRI2DDrawCanvas& c) { c.EraseInRect({300, 200, 330, 230}); }},
+        {"a pan", [](TKAVRI2DDrawCanvas& c) { drag(c, dtMove, 200, 200, 231, 187); }},
+        {"a zoom", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.3f); }},
+        {"a layer selected", [](TKAVRI2DDrawCanvas& c) { c.AddSelection(c.Layers()[5], true); }},
+        {"a frame closed",
+            [](TKAVRI2DDrawCanvas& c) {
+                c.AddSelection(c.Layers()[2], true);
+                (void)c.makeScreenshot();
+                c.ClearSelections();
+                // The layer went back in front of the others.
+                c.Layers()[2]->setPosition(c.Layers()[2]->position() + QPointF(17, 9));
+            }},
+        {"a layer deleted through its frame",
+            [](TKAVRI2DDrawCanvas& c) {
+                c.AddSelection(c.Layers()[4], true);
+                (void)c.makeScreenshot();
+                c.SelectionDelete(c.Selections()[0]);
+            }},
+        {"an undo of a create", [](TKAVRI2DDrawCanvas& c) { c.Undo(); }},
+        {"an undo and redo of a delete",
+            [](TKAVRI2DDrawCanvas& c) {
+                c.AddSelection(c.Layers()[1], true);
+                c.SelectionDelete(c.Selections()[0]);
+                (void)c.makeScreenshot();
+                c.Undo();
+                (void)c.makeScreenshot();
+                c.Redo();
+            }},
+        {"a picture drawn into",
+            [](TKAVRI2DDrawCanvas& c) {
+                auto* image = dynamic_cast<TKAVRI2DLayerImage*>(c.Layers().back());
+                ASSERT_NE(image, nullptr);
+                image->Bitmap().canvas().clear(0xFF00C0C0);
+            }},
+        {"a layer hidden", [](TKAVRI2DDrawCanvas& c) { c.Layers()[6]->setVisible(false); }},
+        {"layers hidden for a cut", [](TKAVRI2DDrawCanvas& c) { c.SetDrawTool(dtCut); }},
+        {"a page read",
+            [](TKAVRI2DDrawCanvas& c) {
+                auto other = board();
+                drag(*other, dtPen, 500, 50, 600, 400);
+                other->SetZoom(0.7f);
+                QByteArray page;
+                ASSERT_TRUE(other->SaveToPageStream(page));
+                ASSERT_TRUE(c.LoadFromPageStream(page));
+            }},
+        {"a clear", [](TKAVRI2DDrawCanvas& c) { c.Clear(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        auto c = board();
+        const QImage before = c->makeScreenshot();
+        change.apply(*c);
+        expectAsFromScratch(*c, before, [&] { return c->makeScreenshot(); });
+    }
+}
+
+// On a window the board sits between pixels too: the view paints the board picture and skips the
+// layers in it, and the frames and previews still show.
+TEST(LayerBoard, InAWindowChangesShowAsTheBoardDrawnFromNothing)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setBounds(0, 0, W + 40, H + 40);
+    ui::Scene& scene = form->scene();
+    auto* c = new TKAVRI2DDrawCanvas(&scene.root(), W, H);
+    c->setPosition(12.5f, 7.25f);
+    const auto grab = [&] { return scene.grab(); };
+    const QImage empty = grab();
+    drag(*c, dtPen, 50, 50, 400, 120);
+    expectAsFromScratch(*c, empty, grab);
+    drag(*c, dtRectangle, 100, 200, 300, 400);
+    drag(*c, dtMarker, 80, 90, 500, 300);
+    QImage before = grab();
+    c->AddSelection(c->Layers()[0], true);
+    expectAsFromScratch(*c, before, grab);
+    before = grab();
+    c->ClearSelections();
+    const TvgPoint p = centreOf(c->Layers()[1]);
+    c->EraseAtPoint(p.X, p.Y);
+    expectAsFromScratch(*c, before, grab);
+    before = grab();
+    c->SetZoom(2.0f);
+    expectAsFromScratch(*c, before, grab);
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+}
+
+TEST(LayerBoard, OneLayerChangedRedrawsItsPartAndAZoomTheWhole)
+{
+    auto c = board();
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::None);
+    const TvgPoint p = centreOf(c->Layers()[3]);
+    c->EraseAtPoint(p.X, p.Y);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    c->SetZoom(0.9f);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+}
+
+TEST(LayerBoard, BandsOnWorkerThreadsDrawWhatOneThreadDraws)
+{
+    auto c = board();
+    c->SetZoom(1.7f);
+    boardOf(*c).SetBands(1);
+    boardOf(*c).Invalidate();
+    const QImage one = c->makeScreenshot();
+    for (int bands : {2, 3, 7, 16}) {
+        SCOPED_TRACE(bands);
+        boardOf(*c).SetBands(bands);
+        boardOf(*c).Invalidate();
+        EXPECT_EQ(differing(c->makeScreenshot(), one), 0u);
+    }
+}
+
+// A paint that is not pixel for pixel (a thumbnail) shows the layers without the board picture
+// and stays close to the board as shown.
+TEST(LayerBoard, AThumbnailPaintsTheLayersOneByOne)
+{
+    auto c = board();
+    const QImage full = c->makeScreenshot();
+    const QImage half = c->makeScreenshot(W / 2, H / 2);
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Direct);
+    const QImage expected = full.scaled(W / 2, H / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Averaged over the board the two agree; a board without its layers would not.
+    double diff = 0, blank = 0;
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x) {
+            diff += std::abs(qGray(half.pixel(x, y)) - qGray(expected.pixel(x, y)));
+            blank += std::abs(255 - qGray(expected.pixel(x, y)));
+        }
+    EXPECT_GT(blank, 0.0);
+    EXPECT_LT(diff, blank * 0.25);
+}
