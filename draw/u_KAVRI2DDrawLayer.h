@@ -69,6 +69,8 @@ public:
     virtual void PaintDirect(QPainter& APainter) const = 0;
     // Changes whenever the picture would change at the same frame.
     virtual uint64_t ContentVersion() const = 0;
+    // Paints the layer as it paints itself in a scene, kept pictures and all; GUI thread only.
+    void PaintShown(QPainter& APainter) { paint(APainter); }
 
     // Set by the board for each pass in which it shows the layer in its own picture.
     uint64_t BoardPass = 0;

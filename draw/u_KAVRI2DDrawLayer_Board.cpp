@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -64,14 +65,13 @@ bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
 }
 
 std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::vector<TKAVRI2DLayer*>& ALayers,
-    QPointF AFraction) const
+    const QTransform& ABoardToPicture) const
 {
     const QRect all = FPicture.rect();
-    const QTransform shift = QTransform::fromTranslate(AFraction.x(), AFraction.y());
     std::vector<TShown> out;
     out.reserve(ALayers.size());
     for (TKAVRI2DLayer* L : ALayers) {
-        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * shift, L->opacity(), L->width(),
+        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * ABoardToPicture, L->opacity(), L->width(),
             L->height(), {}};
         // A pixel of antialiasing beyond the frame.
         s.Box = s.ToPicture.mapRect(L->localRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & all;
@@ -116,10 +116,10 @@ bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, QRegion& ADirt
     return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
 }
 
-void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown, QPoint AOrigin)
+void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
 {
     APainter.save();
-    APainter.setTransform(AShown.ToPicture * QTransform::fromTranslate(-AOrigin.x(), -AOrigin.y()));
+    APainter.setTransform(AShown.ToPicture);
     APainter.setOpacity(AShown.Opacity);
     AShown.Layer->PaintDirect(APainter);
     APainter.restore();
@@ -135,15 +135,18 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
         const int y0 = int(int64_t(h) * b / n), y1 = int(int64_t(h) * (b + 1) / n);
         if (y1 <= y0)
             return;
-        // Each band is its own picture over its own rows of the board picture.
-        QImage rows(bits + qsizetype(y0) * bpl, w, y1 - y0, bpl, QImage::Format_ARGB32_Premultiplied);
-        rows.fill(0);
-        QPainter p(&rows);
+        std::memset(bits + qsizetype(y0) * bpl, 0, std::size_t(qsizetype(y1 - y0) * bpl));
+        // Each band paints through a picture of its own over the whole board's pixels, cut to its
+        // rows: every layer lands at the very coordinates it has on one thread, so a coordinate
+        // on half a pixel rounds the same way in every band.
+        QImage all(bits, w, h, bpl, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&all);
         p.setRenderHints(BoardHints);
         const QRect mine(0, y0, w, y1 - y0);
+        p.setClipRect(mine);
         for (const TShown& s : AShown)
             if (s.Box.intersects(mine))
-                DrawLayer(p, s, QPoint(0, y0));
+                DrawLayer(p, s);
     };
     std::vector<std::thread> workers;
     workers.reserve(std::size_t(n - 1));
@@ -178,7 +181,7 @@ void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegi
         p.setClipRect(r);
         for (const TShown& s : AShown)
             if (s.Box.intersects(r))
-                DrawLayer(p, s, QPoint(0, 0));
+                DrawLayer(p, s);
     }
 }
 
@@ -189,33 +192,41 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     for (TKAVRI2DLayer* L : settled)
         L->BoardPass = FPass;
 
+    // The picture is kept at one scale of device pixels to board units (a high-density screen
+    // has two). A scale it is not kept at is taken up when two paints in a row ask for it: a
+    // thumbnail between two paints of the screen never throws the screen's picture away.
     const QTransform dt = APainter.deviceTransform();
-    const bool pixelForPixel = dt.type() <= QTransform::TxTranslate && APainter.opacity() == 1.0
-        && APainter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    if (!pixelForPixel) {
-        // The layers one by one, as they would paint themselves.
+    const bool plain = dt.type() <= QTransform::TxScale && dt.m11() > 0 && dt.m11() == dt.m22()
+        && APainter.opacity() == 1.0 && APainter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const double scale = plain ? dt.m11() : 0.0;
+    const bool take = plain && (FPicture.isNull() || scale == FScale || scale == FLastScale);
+    FLastScale = scale;
+    if (!take) {
+        // The layers one by one, as they paint themselves.
         for (TKAVRI2DLayer* L : settled) {
             APainter.save();
             APainter.setTransform(L->transformToParent() * APainter.transform());
             APainter.setOpacity(APainter.opacity() * L->opacity());
-            L->PaintDirect(APainter);
+            L->PaintShown(APainter);
             APainter.restore();
         }
         FLastUpdate = TUpdate::Direct;
         return;
     }
 
-    const QPointF fraction(dt.dx() - std::floor(dt.dx()), dt.dy() - std::floor(dt.dy()));
-    const QSize size(int(std::ceil(width() + fraction.x())), int(std::ceil(height() + fraction.y())));
+    const QPoint origin(int(std::floor(dt.dx())), int(std::floor(dt.dy())));
+    const QPointF fraction(dt.dx() - origin.x(), dt.dy() - origin.y());
+    const QSize size(int(std::ceil(width() * scale + fraction.x())), int(std::ceil(height() * scale + fraction.y())));
     if (size.isEmpty())
         return;
-    bool whole = FPicture.size() != size || fraction != FFraction;
+    bool whole = FPicture.size() != size || fraction != FFraction || scale != FScale;
     if (whole) {
         FPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         FFraction = fraction;
+        FScale = scale;
         FShown.clear();
     }
-    std::vector<TShown> shown = Describe(settled, fraction);
+    std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
     QRegion dirty;
     if (!whole)
         whole = !Changes(shown, dirty);
@@ -229,6 +240,10 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         FLastUpdate = TUpdate::None;
     }
     FShown = std::move(shown);
-    // The picture's first pixel lands on a whole device pixel: a plain copy.
-    APainter.drawImage(QPointF(-fraction.x(), -fraction.y()), FPicture);
+    // Pixel for pixel onto the device, its first pixel on a whole one: a plain copy.
+    const QTransform engine = APainter.worldTransform().inverted() * dt;
+    APainter.save();
+    APainter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
+    APainter.drawImage(QPointF(0, 0), FPicture);
+    APainter.restore();
 }

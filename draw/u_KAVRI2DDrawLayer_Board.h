@@ -7,12 +7,11 @@
 // The picture follows the layers by looking at each one's place, size, turn, opacity and content
 // at every paint: what changed is cleared and drawn again within its box alone. When most of the
 // board changed (a zoom, a page load), the picture is drawn again whole, in horizontal bands on
-// worker threads, each band drawing its layers from their points; the bands are joined before the
-// paint goes on. Workers only read the layers, while the GUI thread waits for them.
+// worker threads, each band drawing its layers from their points into its own rows; the bands are
+// joined before the paint goes on. Workers only read the layers, while the GUI thread waits.
 //
-// A paint that is not one board pixel to one device pixel (a thumbnail, a scaled or turned view, a
-// part of a group shown with opacity) paints the settled layers one by one as they would paint
-// themselves.
+// The picture is kept at the device's resolution. A paint at another scale (a thumbnail) or that
+// is turned or faded paints the settled layers one by one as they paint themselves.
 #include "draw/u_KAVRI2DDrawLayer.h"
 
 #include "platform/ui/Layout.h"
@@ -59,17 +58,20 @@ private:
 
     // The settled layers, back first.
     std::vector<TKAVRI2DLayer*> Settled() const;
-    std::vector<TShown> Describe(const std::vector<TKAVRI2DLayer*>& ALayers, QPointF AFraction) const;
+    // ABoardToPicture: board units to picture pixels.
+    std::vector<TShown> Describe(const std::vector<TKAVRI2DLayer*>& ALayers, const QTransform& ABoardToPicture) const;
     // The picture's pixels that must be drawn again; false when the whole picture must.
     bool Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const;
     void DrawWhole(const std::vector<TShown>& AShown);
     void DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty);
-    static void DrawLayer(QPainter& APainter, const TShown& AShown, QPoint AOrigin);
+    static void DrawLayer(QPainter& APainter, const TShown& AShown);
 
     int FBands;
     uint64_t FPass = 0;
     QImage FPicture;
     QPointF FFraction; // the picture's offset within its first device pixel
+    double FScale = 0;     // device pixels per board unit of the picture
+    double FLastScale = 0; // of the last paint
     std::vector<TShown> FShown;
     TUpdate FLastUpdate = TUpdate::None;
 };

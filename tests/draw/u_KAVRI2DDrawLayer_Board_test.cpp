@@ -222,37 +222,61 @@ TEST(LayerBoard, OneLayerChangedRedrawsItsPartAndAZoomTheWhole)
     EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
 }
 
+// At a zoom that puts layers between pixels and at half the resolution, where dots land on half
+// pixels too; strokes match bit for bit, a turned picture's smoothed edge within rounding.
 TEST(LayerBoard, BandsOnWorkerThreadsDrawWhatOneThreadDraws)
 {
     auto c = board();
     c->SetZoom(1.7f);
-    boardOf(*c).SetBands(1);
-    boardOf(*c).Invalidate();
-    const QImage one = c->makeScreenshot();
-    for (int bands : {2, 3, 7, 16}) {
-        SCOPED_TRACE(bands);
-        boardOf(*c).SetBands(bands);
-        boardOf(*c).Invalidate();
-        EXPECT_EQ(differing(c->makeScreenshot(), one), 0u);
+    for (const QSize size : {QSize(W, H), QSize(W / 2, H / 2)}) {
+        SCOPED_TRACE(size.width());
+        const auto shot = [&] {
+            boardOf(*c).Invalidate();
+            const QImage out = c->makeScreenshot(size.width(), size.height());
+            EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+            return out;
+        };
+        boardOf(*c).SetBands(1);
+        const QImage one = shot();
+        for (int bands : {2, 3, 7, 16}) {
+            SCOPED_TRACE(bands);
+            boardOf(*c).SetBands(bands);
+            EXPECT_EQ(differing(shot(), one), 0u);
+        }
     }
 }
 
-// A paint that is not pixel for pixel (a thumbnail) shows the layers without the board picture
-// and stays close to the board as shown.
-TEST(LayerBoard, AThumbnailPaintsTheLayersOneByOne)
+// Similar by eye: averaged over the board the two differ far less than a board without layers
+// differs from either.
+void expectAlike(const QImage& a, const QImage& b)
 {
-    auto c = board();
-    const QImage full = c->makeScreenshot();
-    const QImage half = c->makeScreenshot(W / 2, H / 2);
-    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Direct);
-    const QImage expected = full.scaled(W / 2, H / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Averaged over the board the two agree; a board without its layers would not.
+    ASSERT_EQ(a.size(), b.size());
     double diff = 0, blank = 0;
-    for (int y = 0; y < half.height(); ++y)
-        for (int x = 0; x < half.width(); ++x) {
-            diff += std::abs(qGray(half.pixel(x, y)) - qGray(expected.pixel(x, y)));
-            blank += std::abs(255 - qGray(expected.pixel(x, y)));
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            diff += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            blank += std::abs(255 - qGray(b.pixel(x, y)));
         }
     EXPECT_GT(blank, 0.0);
     EXPECT_LT(diff, blank * 0.25);
+}
+
+// A thumbnail between paints of the screen paints the layers one by one and keeps the screen's
+// picture; a view that stays at another scale (a high-density screen) gets a picture of its own.
+TEST(LayerBoard, AnotherScaleIsTakenUpOnlyWhenItStays)
+{
+    auto c = board();
+    const QImage full = c->makeScreenshot();
+    const QImage expected = full.scaled(W / 2, H / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage thumb = c->makeScreenshot(W / 2, H / 2);
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Direct);
+    expectAlike(thumb, expected);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::None);
+
+    (void)c->makeScreenshot(W / 2, H / 2);
+    const QImage kept = c->makeScreenshot(W / 2, H / 2);
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+    expectAlike(kept, expected);
+    EXPECT_EQ(differing(kept, thumb), 0u);
 }
