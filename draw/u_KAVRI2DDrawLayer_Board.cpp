@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <unordered_map>
 
@@ -149,8 +150,9 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
                 DrawLayer(p, s);
     };
     std::vector<std::thread> workers;
-    workers.reserve(std::size_t(n - 1));
+    std::exception_ptr failed;
     try {
+        workers.reserve(std::size_t(n - 1));
         for (int b = 1; b < n; ++b)
             workers.emplace_back([&band, b] {
                 try {
@@ -161,12 +163,19 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
             });
     } catch (...) {
         // No thread to be had: what is left is drawn here.
+    }
+    try {
         for (int b = int(workers.size()) + 1; b < n; ++b)
             band(b);
+        band(0);
+    } catch (...) {
+        failed = std::current_exception();
     }
-    band(0);
+    // Every worker is joined before anything leaves: the layers and the pixels are the caller's.
     for (std::thread& t : workers)
         t.join();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty)
@@ -183,6 +192,18 @@ void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegi
             if (s.Box.intersects(r))
                 DrawLayer(p, s);
     }
+}
+
+void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TKAVRI2DLayer*>& ALayers)
+{
+    for (TKAVRI2DLayer* L : ALayers) {
+        APainter.save();
+        APainter.setTransform(L->transformToParent() * APainter.transform());
+        APainter.setOpacity(APainter.opacity() * L->opacity());
+        L->PaintShown(APainter);
+        APainter.restore();
+    }
+    FLastUpdate = TUpdate::Direct;
 }
 
 void TKAVRI2DLayerBoard::paint(QPainter& APainter)
@@ -202,15 +223,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     const bool take = plain && (FPicture.isNull() || scale == FScale || scale == FLastScale);
     FLastScale = scale;
     if (!take) {
-        // The layers one by one, as they paint themselves.
-        for (TKAVRI2DLayer* L : settled) {
-            APainter.save();
-            APainter.setTransform(L->transformToParent() * APainter.transform());
-            APainter.setOpacity(APainter.opacity() * L->opacity());
-            L->PaintShown(APainter);
-            APainter.restore();
-        }
-        FLastUpdate = TUpdate::Direct;
+        PaintOneByOne(APainter, settled);
         return;
     }
 
@@ -225,6 +238,11 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         FFraction = fraction;
         FScale = scale;
         FShown.clear();
+        if (FPicture.isNull()) {
+            // No memory for the picture: the board still shows.
+            PaintOneByOne(APainter, settled);
+            return;
+        }
     }
     std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
     QRegion dirty;

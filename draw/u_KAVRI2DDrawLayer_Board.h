@@ -65,6 +65,8 @@ private:
     void DrawWhole(const std::vector<TShown>& AShown);
     void DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty);
     static void DrawLayer(QPainter& APainter, const TShown& AShown);
+    // The layers as they paint themselves, kept pictures and all.
+    void PaintOneByOne(QPainter& APainter, const std::vector<TKAVRI2DLayer*>& ALayers);
 
     int FBands;
     uint64_t FPass = 0;
