@@ -194,6 +194,44 @@ static void BM_CanvasZoomStepAndPaint500(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasZoomStepAndPaint500)->Unit(benchmark::kMillisecond);
 
+// One layer of the full board nudged by a pixel and the whole board painted again, as when an
+// edit changes one stroke: the cost should follow the layer, not the board.
+static void BM_CanvasOneLayerChangeAndPaint500(benchmark::State& state)
+{
+    auto c = fullBoard();
+    (void)c->makeScreenshot();
+    TKAVRI2DLayer* layer = c->Layers()[BoardStrokes / 2];
+    int step = 1;
+    for (auto _ : state) {
+        layer->setPosition(layer->position() + QPointF(step, 0));
+        step = -step;
+        const QImage shot = c->makeScreenshot();
+        benchmark::DoNotOptimize(shot.constBits());
+    }
+}
+BENCHMARK(BM_CanvasOneLayerChangeAndPaint500)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a pan by a few pixels on the full board, then the board painted, as a drag
+// of the board shows it.
+static void BM_CanvasPanStepAndPaint500(benchmark::State& state)
+{
+    auto c = fullBoard();
+    c->SetDrawTool(dtMove);
+    c->PenDown(0, 1, 500, 500);
+    (void)c->makeScreenshot();
+    float x = 500;
+    bool right = true;
+    for (auto _ : state) {
+        x += right ? 4.0f : -4.0f;
+        right = !right;
+        c->PenMove(0, -1, x, 500);
+        const QImage shot = c->makeScreenshot();
+        benchmark::DoNotOptimize(shot.constBits());
+    }
+    c->PenUp(0, 1, x, 500);
+}
+BENCHMARK(BM_CanvasPanStepAndPaint500)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
 namespace {
 
-constexpr QPainter::RenderHints BoardHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+// As the scene's view and screenshots paint.
+constexpr QPainter::RenderHints BoardHints =
+    QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
 
 // Above this share of the picture a change is drawn as a whole, in bands.
 constexpr double WholeShare = 0.25;
@@ -72,8 +75,8 @@ std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::
     std::vector<TShown> out;
     out.reserve(ALayers.size());
     for (TKAVRI2DLayer* L : ALayers) {
-        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * ABoardToPicture, L->opacity(), L->width(),
-            L->height(), {}};
+        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * ABoardToPicture, L->opacity(),
+            L->width(), L->height(), {}};
         // A pixel of antialiasing beyond the frame.
         s.Box = s.ToPicture.mapRect(L->localRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & all;
         out.push_back(s);
@@ -115,6 +118,78 @@ bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, QRegion& ADirt
     for (const QRect& r : ADirty)
         area += double(r.width()) * double(r.height());
     return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
+}
+
+namespace {
+
+// Whether ANow is AOld moved by whole pixels ABy; the sums of a pan carry a little rounding.
+bool movedBy(const QTransform& AOld, const QTransform& ANow, QPoint ABy)
+{
+    constexpr double eps = 1e-6;
+    return AOld.m11() == ANow.m11() && AOld.m12() == ANow.m12() && AOld.m21() == ANow.m21() && AOld.m22() == ANow.m22()
+        && std::abs(ANow.dx() - AOld.dx() - ABy.x()) < eps && std::abs(ANow.dy() - AOld.dy() - ABy.y()) < eps;
+}
+
+} // namespace
+
+QPoint TKAVRI2DLayerBoard::Shift(const std::vector<TShown>& ANow) const
+{
+    std::unordered_map<const TKAVRI2DLayer*, const TShown*> before;
+    before.reserve(FShown.size());
+    for (const TShown& s : FShown)
+        before.emplace(s.Layer, &s);
+    // The move of the first layer kept, when it is by whole pixels and more than half the layers
+    // kept made it.
+    std::optional<QPoint> by;
+    std::size_t kept = 0, moved = 0;
+    for (const TShown& s : ANow) {
+        const auto it = before.find(s.Layer);
+        if (it == before.end() || it->second->Serial != s.Serial)
+            continue;
+        ++kept;
+        const QTransform& o = it->second->ToPicture;
+        if (!by) {
+            const double dx = std::round(s.ToPicture.dx() - o.dx()), dy = std::round(s.ToPicture.dy() - o.dy());
+            if (std::abs(dx) > 1e6 || std::abs(dy) > 1e6)
+                return {};
+            by = QPoint(int(dx), int(dy));
+        }
+        moved += movedBy(o, s.ToPicture, *by);
+    }
+    return by && moved * 2 > kept ? *by : QPoint();
+}
+
+QRegion TKAVRI2DLayerBoard::Scroll(QPoint ABy, const std::vector<TShown>& ANow)
+{
+    QImage moved(FPicture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (moved.isNull())
+        return QRegion(FPicture.rect());
+    moved.fill(0);
+    {
+        QPainter p(&moved);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(ABy, FPicture);
+    }
+    FPicture = moved;
+    std::unordered_map<const TKAVRI2DLayer*, const TShown*> now;
+    now.reserve(ANow.size());
+    for (const TShown& s : ANow)
+        now.emplace(s.Layer, &s);
+    const QRect all = FPicture.rect();
+    const QTransform shift = QTransform::fromTranslate(ABy.x(), ABy.y());
+    for (TShown& s : FShown) {
+        const auto it = now.find(s.Layer);
+        if (it != now.end() && it->second->Serial == s.Serial && movedBy(s.ToPicture, it->second->ToPicture, ABy)) {
+            // Moved with the picture: as it is now.
+            s.ToPicture = it->second->ToPicture;
+            s.Box = it->second->Box;
+        } else {
+            s.ToPicture = s.ToPicture * shift;
+            s.Box = s.Box.translated(ABy) & all;
+        }
+    }
+    // What came into view; a layer reaching into it from outside is drawn there again.
+    return QRegion(all) - QRegion(all.translated(ABy));
 }
 
 void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
@@ -246,8 +321,12 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     }
     std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
     QRegion dirty;
-    if (!whole)
+    if (!whole) {
+        const QPoint by = Shift(shown);
+        if (!by.isNull())
+            dirty += Scroll(by, shown);
         whole = !Changes(shown, dirty);
+    }
     if (whole) {
         DrawWhole(shown);
         FLastUpdate = TUpdate::Whole;

@@ -5,7 +5,8 @@
 // before.
 //
 // The picture follows the layers by looking at each one's place, size, turn, opacity and content
-// at every paint: what changed is cleared and drawn again within its box alone. When most of the
+// at every paint: what changed is cleared and drawn again within its box alone. A pan by whole
+// pixels moves the picture and draws only what came into view. When most of the
 // board changed (a zoom, a page load), the picture is drawn again whole, in horizontal bands on
 // worker threads, each band drawing its layers from their points into its own rows; the bands are
 // joined before the paint goes on. Workers only read the layers, while the GUI thread waits.
@@ -60,6 +61,11 @@ private:
     std::vector<TKAVRI2DLayer*> Settled() const;
     // ABoardToPicture: board units to picture pixels.
     std::vector<TShown> Describe(const std::vector<TKAVRI2DLayer*>& ALayers, const QTransform& ABoardToPicture) const;
+    // How far most layers moved together by whole pixels since the last paint (a pan); none
+    // when they did not.
+    QPoint Shift(const std::vector<TShown>& ANow) const;
+    // Moves the picture and what it was drawn from by that much; gives what came into view.
+    QRegion Scroll(QPoint ABy, const std::vector<TShown>& ANow);
     // The picture's pixels that must be drawn again; false when the whole picture must.
     bool Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const;
     void DrawWhole(const std::vector<TShown>& AShown);

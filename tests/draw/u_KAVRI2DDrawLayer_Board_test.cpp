@@ -123,6 +123,16 @@ TEST(LayerBoard, EveryChangeShowsAsTheBoardDrawnFromNothing)
         {"layers in a rectangle erased",
             [](TKAVRI2DDrawCanvas& c) { c.EraseInRect({300, 200, 330, 230}); }},
         {"a pan", [](TKAVRI2DDrawCanvas& c) { drag(c, dtMove, 200, 200, 231, 187); }},
+        {"a pan by whole pixels",
+            [](TKAVRI2DDrawCanvas& c) {
+                // Zoomed in, so that layers beyond the edges come into view.
+                c.SetZoom(1.8f);
+                (void)c.makeScreenshot();
+                c.SetDrawTool(dtMove);
+                c.PenDown(0, 1, 200, 200);
+                c.PenMove(0, -1, 170, 222);
+                c.PenUp(0, 1, 170, 222);
+            }},
         {"a zoom", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.3f); }},
         {"a layer selected", [](TKAVRI2DDrawCanvas& c) { c.AddSelection(c.Layers()[5], true); }},
         {"a frame closed",
@@ -206,7 +216,7 @@ TEST(LayerBoard, InAWindowChangesShowAsTheBoardDrawnFromNothing)
     EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
 }
 
-TEST(LayerBoard, OneLayerChangedRedrawsItsPartAndAZoomTheWhole)
+TEST(LayerBoard, OneLayerChangedOrAPanRedrawsAPartAndAZoomTheWhole)
 {
     auto c = board();
     (void)c->makeScreenshot();
@@ -217,6 +227,12 @@ TEST(LayerBoard, OneLayerChangedRedrawsItsPartAndAZoomTheWhole)
     c->EraseAtPoint(p.X, p.Y);
     (void)c->makeScreenshot();
     EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    c->SetDrawTool(dtMove);
+    c->PenDown(0, 1, 300, 300);
+    c->PenMove(0, -1, 290, 312);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    c->PenUp(0, 1, 290, 312);
     c->SetZoom(0.9f);
     (void)c->makeScreenshot();
     EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
