@@ -6,10 +6,10 @@
 //
 // The picture follows the layers by looking at each one's place, size, turn, opacity and content
 // at every paint: what changed is cleared and drawn again within its box alone. A pan by whole
-// pixels moves the picture and draws only what came into view. When most of the
-// board changed (a zoom, a page load), the picture is drawn again whole, in horizontal bands on
-// worker threads, each band drawing its layers from their points into its own rows; the bands are
-// joined before the paint goes on. Workers only read the layers, while the GUI thread waits.
+// pixels moves the picture and draws only what came into view. When most of the board changed (a
+// zoom, a page load), the picture is drawn again whole, in horizontal bands on worker threads,
+// each band drawing its layers from their points into its own rows; the bands are joined before
+// the paint goes on. Workers only read the layers, while the GUI thread waits for them.
 //
 // The picture is kept at the device's resolution. A paint at another scale (a thumbnail) or that
 // is turned or faded paints the settled layers one by one as they paint themselves.
@@ -75,7 +75,7 @@ private:
     void PaintOneByOne(QPainter& APainter, const std::vector<TKAVRI2DLayer*>& ALayers);
 
     int FBands;
-    uint64_t FPass = 0;
+    uint64_t FPass = 1; // never a layer's own starting value
     QImage FPicture;
     QPointF FFraction; // the picture's offset within its first device pixel
     double FScale = 0;     // device pixels per board unit of the picture
