@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,30 @@ TEST(LayerBoard, BandsOnWorkerThreadsDrawWhatOneThreadDraws)
             EXPECT_EQ(differing(shot(), one), 0u);
         }
     }
+}
+
+// The board picture looks as the layers painted one by one onto the board, as they were before
+// there was a board picture: one picture over the background blends as each layer over it does.
+TEST(LayerBoard, LooksAsTheLayersPaintedOneByOne)
+{
+    auto c = board();
+    c->SetZoom(1.3f);
+    c->SetLayersVisible(false);
+    QImage expected = c->makeScreenshot(); // the background alone
+    c->SetLayersVisible(true);
+    {
+        QPainter p(&expected);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        for (TKAVRI2DLayer* L : c->Layers()) {
+            p.save();
+            p.setTransform(L->transformToParent());
+            L->PaintShown(p);
+            p.restore();
+        }
+    }
+    const QImage shown = c->makeScreenshot();
+    EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+    EXPECT_EQ(differing(shown, expected), 0u);
 }
 
 // Similar by eye: averaged over the board the two differ far less than a board without layers
