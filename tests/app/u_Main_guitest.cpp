@@ -666,6 +666,10 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
     EXPECT_TRUE(sound.played.isEmpty());
     EXPECT_FALSE(toast->visible());
+    // Beside the compare pane a sub-tool goes to the corner.
+    t->SetRecordPanel(true);
+    EXPECT_EQ(video.pnlMovie->position(), QPointF(0, 0));
+    t->SetRecordPanel(false);
     video.vxBtnCompareEscape->OnClick(video.vxBtnCompareEscape);
     EXPECT_FALSE(video.DualScreen());
     EXPECT_FALSE(video.pnlCompare->visible());
