@@ -449,7 +449,7 @@ void TMainForm::ExecuteCommand(int Tag)
         OpenPage(config.CloudSite);
         break;
     case 21:
-        OpenPage(config.EmailPath.isEmpty() ? DefaultEmailPage : config.EmailPath);
+        OpenPage(config.EmailPath.trimmed().isEmpty() ? TConfig::DefaultEmailPath() : config.EmailPath);
         break;
     case 22:
         OpenPage(PhotoSharingPage);
@@ -458,8 +458,9 @@ void TMainForm::ExecuteCommand(int Tag)
         SetOCRPanel(!OCRPanel());
         break;
     case 25:
+        // No board folder set: the capture folder, never the root of the file system.
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
-            video.StillShot(config.BoardSavePath, false);
+            video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
     case 777:
         MinimizeApplication();

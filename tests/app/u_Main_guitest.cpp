@@ -569,7 +569,7 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
         { 19, QStringLiteral("file://") + program, {}, {} },
         { 21, {}, QStringLiteral("https://mail.example.org/"), { QStringLiteral("https://mail.example.org/") } },
         { 21, {}, QStringLiteral("mailto:class@example.org"), { QStringLiteral("mailto:class@example.org") } },
-        { 21, {}, QString(), { DefaultEmailPage } },
+        { 21, {}, QString(), { TConfig::DefaultEmailPath() } },
         { 21, {}, program, {} },
         { 22, {}, {}, { PhotoSharingPage } },
     };
@@ -846,5 +846,31 @@ TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWit
     EXPECT_EQ(engine.Brightness(), 12);
     EXPECT_EQ(engine.Contrast(), 44);
     EXPECT_EQ(t->txtContrast->text(), QStringLiteral("44"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder)
+{
+    ProgramEdition = 2;
+    QTemporaryDir board;
+    const QString day = core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    auto t = liveToolbar();
+    for (const QString& folder : { board.path(), QString() }) {
+        SCOPED_TRACE(folder.toStdString());
+        Config->DefaultConfig.BoardSavePath = folder;
+        const QString expected = (folder.isEmpty() ? Config->DefaultConfig.SavePath : folder) + QLatin1Char('/') + day;
+        const qsizetype before = stillsIn(expected).size();
+        click(*t, t->vxBtnTTS);
+        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }, 10000));
+        // Nothing else: no sound, no toast, no program, no message.
+        EXPECT_TRUE(sound.played.isEmpty());
+        EXPECT_FALSE(toast->visible());
+        EXPECT_TRUE(launcher.calls.empty());
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    }
+    // Later captures keep working.
+    t->ExecuteCommand(10);
+    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
     TearDownToolbar(t);
 }
