@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/WindowShape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,9 +33,25 @@ protected:
         QWidget::resizeEvent(event);
         m_form.sizeChanged();
     }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        // Shaped before the window is mapped, so that its first exposure already has the right shape.
+        m_form.reshape(true);
+    }
+    bool event(QEvent* event) override
+    {
+        // Every repaint of the window starts here, also while no part of it is exposed: the shape
+        // follows before the paint, so a part that has just gone is not painted black first.
+        if (event->type() == QEvent::UpdateRequest)
+            m_form.reshape(false);
+        return QWidget::event(event);
+    }
 
 private:
+    friend class Form;
     Form& m_form;
+    detail::WindowShape m_shape;
 };
 
 void FormDeleter::operator()(Form* form) const
@@ -158,6 +175,19 @@ void Form::setTransparent(bool on)
     m_transparent = on;
     // The alpha channel of the window is chosen when the native window is made, so make it again.
     applyFlags();
+    if (m_scene && m_scene->transparency() != on)
+        m_scene->setTransparency(on);
+    if (on)
+        reshape(true);
+    else
+        m_widget->m_shape.clear(m_widget);
+}
+
+void Form::reshape(bool force)
+{
+    if (!m_transparent || !m_scene || !m_widget->isVisible())
+        return;
+    m_widget->m_shape.update(m_widget, m_scene->rootItem(), m_widget->size(), [this] { return m_scene->grab(); }, force);
 }
 
 void Form::setShowInTaskbar(bool on)

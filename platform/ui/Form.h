@@ -145,6 +145,8 @@ private:
     void hidden();
     void closeRequested();
     void sizeChanged();
+    // Keeps the window's shape in step with what a transparent scene paints.
+    void reshape(bool force);
 
     FormWidget* m_widget = nullptr;
     std::unique_ptr<Scene> m_scene;

@@ -27,5 +27,13 @@ inline const QColor thumbFill { 0xFF, 0xFF, 0xFF, 0x80 };
 inline const QColor thumbHotFill { 0xFF, 0xFF, 0xFF, 0xB0 };
 inline const QColor thumbStroke { 0x00, 0x00, 0x00, 0x80 };
 constexpr float thumbSize = 12;
+// The thumb fades to its hot fill while the mouse is over it, and back, in this time.
+constexpr int thumbFadeMs = 100;
+
+// The glow around a track bar that has the keyboard focus: its colour, its opacity, and how soft it
+// is; the softness gives how far (in pixels) it spreads: softness x 10, twice over.
+inline const QColor glow { 0xE0, 0xE0, 0xE0, 0xFF };
+constexpr float glowOpacity = 0.8f;
+constexpr float glowSoftness = 0.2f;
 
 } // namespace ui::hud

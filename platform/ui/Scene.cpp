@@ -135,7 +135,8 @@ Scene::Scene(Form& form)
     m_view = new SceneView(*this, host);
     m_root->m_hostScene = this;
     m_view->graphics().addItem(m_root->m_item);
-    setTransparency(false);
+    // A form made transparent before its scene keeps that.
+    setTransparency(form.transparent());
     resize(host->width(), host->height());
 }
 
@@ -374,5 +375,7 @@ QImage Scene::grab() const
 }
 
 QWidget* Scene::nativeWidget() const { return m_view->viewport(); }
+
+QGraphicsItem* Scene::rootItem() const { return m_root->m_item; }
 
 } // namespace ui

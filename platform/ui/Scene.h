@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QGraphicsItem;
 class QWidget;
 
 namespace ui {
@@ -78,6 +79,7 @@ private:
     friend class Form;
     friend class Object;
     void resize(int w, int h);
+    QGraphicsItem* rootItem() const;
     void forget(Object* object);
     // A hidden object lets go of the mouse, the hover and the focus, with the usual events.
     void hidden(Object* object);

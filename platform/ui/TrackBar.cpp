@@ -1,30 +1,94 @@
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/HudStyle.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/Tween.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
 
 namespace ui {
 
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, float t)
+{
+    auto channel = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
+        channel(from.alpha(), to.alpha()));
+}
+
+// How far the focus glow blurs in one pass, and in all.
+constexpr int glowPasses = 2;
+int glowBlur() { return int(std::lround(hud::glowSoftness * 10)); }
+int glowReach() { return glowBlur() * glowPasses; }
+
+// Box blur of every channel of a premultiplied picture, along the rows, then along the columns.
+void boxBlur(QImage& image, int radius)
+{
+    if (radius <= 0)
+        return;
+    const int w = image.width(), h = image.height();
+    std::vector<QRgb> line(size_t(std::max(w, h)));
+    auto blur = [&](auto pixel, int n) {
+        for (int i = 0; i < n; ++i)
+            line[size_t(i)] = pixel(i);
+        for (int i = 0; i < n; ++i) {
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int k = std::max(0, i - radius); k <= std::min(n - 1, i + radius); ++k) {
+                const QRgb p = line[size_t(k)];
+                a += qAlpha(p), r += qRed(p), g += qGreen(p), b += qBlue(p);
+            }
+            const int span = 2 * radius + 1; // outside the picture counts as clear
+            pixel(i) = qRgba(r / span, g / span, b / span, a / span);
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        blur([row](int x) -> QRgb& { return row[x]; }, w);
+    }
+    for (int x = 0; x < w; ++x)
+        blur([&image, x](int y) -> QRgb& { return reinterpret_cast<QRgb*>(image.scanLine(y))[x]; }, h);
+}
+
+}
+
 Thumb::Thumb(TrackBar& track)
     : Object(&track)
     , m_track(track)
+    , m_hot(std::make_unique<detail::Tween>(hud::thumbFadeMs, [this] { repaint(); }))
 {
     setSize(hud::thumbSize, hud::thumbSize);
 }
 
+Thumb::~Thumb() = default;
+
 void Thumb::paint(QPainter& painter)
 {
     painter.setPen(QPen(hud::thumbStroke, 1));
-    painter.setBrush(isMouseOver() || isMouseDown() ? hud::thumbHotFill : hud::thumbFill);
+    painter.setBrush(mix(hud::thumbFill, hud::thumbHotFill, m_hot->value()));
     painter.drawEllipse(localRect().adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void Thumb::fade() { m_hot->moveTo(isMouseOver() || isMouseDown() ? 1 : 0); }
+
+void Thumb::mouseEnter()
+{
+    Object::mouseEnter();
+    fade();
+}
+
+void Thumb::mouseLeave()
+{
+    Object::mouseLeave();
+    fade();
 }
 
 void Thumb::mouseDown(MouseButton button, ShiftState shift, float x, float y)
 {
     Object::mouseDown(button, shift, x, y);
+    fade();
     if (button != MouseButton::Left)
         return;
     const QPointF inTrack = m_track.absoluteToLocal(localToAbsolute(QPointF(x, y)));
@@ -41,6 +105,7 @@ void Thumb::mouseMove(ShiftState shift, float x, float y)
 void Thumb::mouseUp(MouseButton button, ShiftState shift, float x, float y)
 {
     Object::mouseUp(button, shift, x, y);
+    fade();
     m_track.endDrag();
 }
 
@@ -117,6 +182,8 @@ void TrackBar::placeThumb()
         m_thumb->setPosition(start, (height() - hud::thumbSize) / 2);
     else
         m_thumb->setPosition((width() - hud::thumbSize) / 2, start);
+    // What the track paints around the thumb (a glow) follows it.
+    repaint();
 }
 
 void TrackBar::resized()
@@ -184,6 +251,49 @@ void TrackBar::paint(QPainter& painter)
 HudTrackBar::HudTrackBar(Object* parent)
     : TrackBar(parent)
 {
+    setCanFocus(true);
+}
+
+QRectF HudTrackBar::paintRect() const
+{
+    const float reach = float(glowReach());
+    return isFocused() ? localRect().adjusted(-reach, -reach, reach, reach) : localRect();
+}
+
+void HudTrackBar::focusEnter()
+{
+    updatePaintRect();
+    TrackBar::focusEnter();
+}
+
+void HudTrackBar::focusExit()
+{
+    updatePaintRect();
+    TrackBar::focusExit();
+}
+
+void HudTrackBar::paintGlow(QPainter& painter) const
+{
+    // The groove's and the thumb's outline in the glow colour, blurred.
+    const int reach = glowReach();
+    QImage glow(int(std::ceil(width())) + 2 * reach, int(std::ceil(height())) + 2 * reach, QImage::Format_ARGB32_Premultiplied);
+    glow.fill(Qt::transparent);
+    {
+        QPainter p(&glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(reach, reach);
+        p.setPen(Qt::NoPen);
+        p.setBrush(hud::glow);
+        p.drawRoundedRect(grooveRect(), hud::grooveRadius, hud::grooveRadius);
+        if (thumb().visible())
+            p.drawEllipse(QRectF(thumb().position(), QSizeF(thumb().width(), thumb().height())));
+    }
+    for (int pass = 0; pass < glowPasses; ++pass)
+        boxBlur(glow, glowBlur());
+    painter.save();
+    painter.setOpacity(painter.opacity() * hud::glowOpacity);
+    painter.drawImage(QPointF(-reach, -reach), glow);
+    painter.restore();
 }
 
 void HudTrackBar::paint(QPainter& painter)
@@ -194,6 +304,8 @@ void HudTrackBar::paint(QPainter& painter)
     g.setColorAt(1, hud::grooveBottom);
     if (!absoluteEnabled())
         painter.setOpacity(painter.opacity() * hud::disabledOpacity);
+    if (isFocused())
+        paintGlow(painter);
     painter.setPen(QPen(hud::grooveStroke, 1));
     painter.setBrush(g);
     painter.drawRoundedRect(r, hud::grooveRadius, hud::grooveRadius);

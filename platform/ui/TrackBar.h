@@ -3,12 +3,17 @@
 
 namespace ui {
 
+namespace detail {
+class Tween;
+}
+
 class TrackBar;
 
-// The handle of a track bar.
+// The handle of a track bar. It fades to its hot fill while the mouse is over it or holds it.
 class Thumb : public Object {
 public:
     explicit Thumb(TrackBar& track);
+    ~Thumb() override;
     Role role() const override { return Role::Thumb; }
 
 protected:
@@ -16,9 +21,14 @@ protected:
     void mouseDown(MouseButton button, ShiftState shift, float x, float y) override;
     void mouseMove(ShiftState shift, float x, float y) override;
     void mouseUp(MouseButton button, ShiftState shift, float x, float y) override;
+    void mouseEnter() override;
+    void mouseLeave() override;
 
 private:
+    void fade();
+
     TrackBar& m_track;
+    std::unique_ptr<detail::Tween> m_hot;
 };
 
 enum class Orientation { Horizontal, Vertical };
@@ -81,13 +91,20 @@ private:
     float m_valueAtGrab = 0;
 };
 
-// The track bar in the program's dark style.
+// The track bar in the program's dark style: a rounded groove shading from white to clear, and a
+// glow around it while it has the keyboard focus, which a press on it gives.
 class HudTrackBar : public TrackBar {
 public:
     explicit HudTrackBar(Object* parent = nullptr);
 
 protected:
     void paint(QPainter& painter) override;
+    QRectF paintRect() const override;
+    void focusEnter() override;
+    void focusExit() override;
+
+private:
+    void paintGlow(QPainter& painter) const;
 };
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "common/u_Language.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -250,4 +252,31 @@ TEST(Language, SavedTextsReadBackTheSame)
         EXPECT_EQ(valueOf(again, e), valueOf(l, e)) << e.Section << "/" << e.Key;
     EXPECT_EQ(again.u_VornViewTTS().SpeechCount, 2);
     EXPECT_EQ(again.u_VornViewTTS().SpeechIndex, l.u_VornViewTTS().SpeechIndex);
+}
+
+// The English pack shipped beside the program must give every text, keep the placeholders its
+// users fill, and keep the leading space of the sentence endings appended to a count.
+TEST(Language, ShippedEnglishPackIsComplete)
+{
+    const QString shipped = qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + "/resources/shipped/Language.ini";
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << shipped.toStdString();
+    const ini::IniFile file(shipped);
+    const TLanguage l(file);
+    static const QRegularExpression placeholder(QStringLiteral("%[-0-9.]*[sdf]"));
+    auto placeholders = [](const QString& s) {
+        QStringList all;
+        for (auto it = placeholder.globalMatch(s); it.hasNext();)
+            all << it.next().captured();
+        return all;
+    };
+    for (const TLanguage::Entry& e : TLanguage::Entries()) {
+        const QString where = QString::fromLatin1(e.Section) + "/" + QString::fromLatin1(e.Key);
+        EXPECT_TRUE(file.ValueExists(QLatin1String(e.Section), QLatin1String(e.Key))) << where.toStdString();
+        const QString text = valueOf(l, e);
+        EXPECT_FALSE(text.isEmpty()) << where.toStdString();
+        EXPECT_FALSE(hasHangul(text)) << where.toStdString();
+        EXPECT_EQ(placeholders(text), placeholders(QString::fromUtf16(e.Default))) << where.toStdString();
+    }
+    EXPECT_EQ(l.u_MainUI().MsgAutoCapture.left(1), QStringLiteral(" "));
+    EXPECT_EQ(l.FileSaveFormatStr(), QStringLiteral("hh-nn-ss"));
 }
