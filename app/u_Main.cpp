@@ -584,9 +584,17 @@ void TMainForm::ToggleCompare()
 
 void TMainForm::SetCompare(bool AOn)
 {
-    FVideoForm->pnlCompare->setVisible(AOn);
+    TVideoForm& video = *FVideoForm;
+    video.pnlCompare->setVisible(AOn);
+    if (AOn) {
+        // The compare pane starts at the screen's left edge, under the toolbar: its buttons go
+        // beside the toolbar, where they can be reached.
+        const TexRect beside = exPlaceRect(exGetBounds(video.pnlCompare), ToolbarScreenRect(), { exRight, exAlignNear }, 1);
+        const QRectF pane = video.LayoutDual->absoluteRect();
+        video.pnlCompare->setPosition(beside.X - float(video.left() + pane.x()), beside.Y - float(video.top() + pane.y()));
+    }
     if (AOn && Config && TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { CompareShotDone(s, f); }))
-        FVideoForm->StillShot(Config->DefaultConfig.SavePath, false);
+        video.StillShot(Config->DefaultConfig.SavePath, false);
 }
 
 TexRect TMainForm::ToolbarScreenRect() const

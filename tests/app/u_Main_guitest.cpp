@@ -660,6 +660,11 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     click(*t, t->vxBtnCompare);
     EXPECT_TRUE(video.DualScreen());
     EXPECT_TRUE(video.pnlCompare->visible());
+    // Its buttons beside the toolbar, not under it.
+    const QRectF skin = t->imgBackground->absoluteRect().translated(t->left(), t->top());
+    const QRectF panel = video.pnlCompare->absoluteRect().translated(video.left(), video.top());
+    EXPECT_GE(panel.left(), skin.right());
+    EXPECT_NEAR(panel.top(), skin.top(), 1);
     ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
     // The compare still is a normal capture of the day, without sound or toast.
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
