@@ -395,7 +395,16 @@ void TMainForm::ButtonClick(ui::Object* Sender)
 
 void TMainForm::ExecuteCommand(int Tag)
 {
-    // Every command works on the video window and the settings, both made at start-up.
+    // Leaving the program and getting it out of sight always work.
+    if (Tag == 999) {
+        CloseCommand();
+        return;
+    }
+    if (Tag == 777) {
+        MinimizeApplication();
+        return;
+    }
+    // The other commands work on the video window and the settings, both made at start-up.
     if (!FVideoForm || !Config)
         return;
     TVideoForm& video = *FVideoForm;
@@ -462,14 +471,8 @@ void TMainForm::ExecuteCommand(int Tag)
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
             video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
-    case 777:
-        MinimizeApplication();
-        break;
     case 888:
         OpenSettings();
-        break;
-    case 999:
-        CloseCommand();
         break;
     default:
         // Navigation, auto-capture, the AR program, e-book, board mode and iconize come with
