@@ -879,3 +879,20 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
     EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
     TearDownToolbar(t);
 }
+
+TEST_F(ToolbarCommands, ASecondCaptureRightAfterTheFirstKeepsBothAndToastsTheSecond)
+{
+    auto t = liveToolbar();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    const QString first = toast->txtText->text();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }, 10000));
+    const QStringList stills = stillsIn(todaysFolder());
+    const QString text = toast->txtText->text();
+    EXPECT_TRUE(text.contains(todaysFolder() + QLatin1Char('/') + stills[0]) != text.contains(todaysFolder() + QLatin1Char('/') + stills[1]));
+    EXPECT_TRUE(toast->visible());
+    EXPECT_EQ(sound.played.size(), 2);
+    TearDownToolbar(t);
+}
