@@ -355,6 +355,34 @@ void TMainForm::ShowEditionButtons()
     vxBtnGrid->setVisible(false);
 }
 
+// The largest picture up to full HD: sharp on a projector without the frame rate that larger
+// sensor sizes cost. A camera with only larger sizes gets its smallest.
+QString TMainForm::FallbackVideoFormat(const TDSVideo& AEngine)
+{
+    QString best, smallest;
+    qint64 bestArea = 0, smallestArea = 0;
+    for (const QString& shortFormat : AEngine.VideoShortFormats()) {
+        const QStringList wh = shortFormat.split(QLatin1Char('X'));
+        if (wh.size() != 2)
+            continue;
+        const qint64 w = wh[0].toLongLong(), h = wh[1].toLongLong();
+        if (w <= 0 || h <= 0)
+            continue;
+        if (w <= 1920 && h <= 1080 && w * h > bestArea) {
+            best = shortFormat;
+            bestArea = w * h;
+        }
+        if (smallest.isEmpty() || w * h < smallestArea) {
+            smallest = shortFormat;
+            smallestArea = w * h;
+        }
+    }
+    const QString chosen = best.isEmpty() ? smallest : best;
+    if (!chosen.isEmpty())
+        return AEngine.GetLFbySF(chosen);
+    return AEngine.VideoFormatCount() > 0 ? AEngine.VideoFormats().first() : QString();
+}
+
 float TMainForm::MenuScale()
 {
     return Config && Config->DefaultConfig.MenuSizeLarge ? 1.0f : 0.85f;
@@ -370,15 +398,15 @@ void TMainForm::SetMenuType(TMenuType AType)
         video.ResumeVideo();
     else if (Config) {
         // A camera that is not configured or not attached gives way to the built-in one, and a
-        // format the camera lacks to its first, so that the teacher always sees a picture.
+        // format the camera lacks to a sharp one it has, so that the teacher always sees a picture.
         TDSVideo& engine = *video.DSVideo();
         QString device = Config->DefaultConfig.VideoDevice;
         if (!engine.IsHasTheVideoDevice(device))
             device = capture::DeviceCatalogue::builtInCamera().name;
         engine.SetCurrentVideoDevice(device);
         QString format = Config->DefaultConfig.VideoFormat;
-        if (!engine.IsHasTheVideoFormat(format) && engine.VideoFormatCount() > 0)
-            format = engine.VideoFormats().first();
+        if (!engine.IsHasTheVideoFormat(format))
+            format = FallbackVideoFormat(engine);
         video.OpenVideoWith(device, format);
     }
     if (!video.visible())

@@ -82,6 +82,8 @@ public:
     void SetResolutionText(const QString& AValue);
     // 1.0 with large menus, else 0.85.
     static float MenuScale();
+    // The format opened when the configured one is missing.
+    static QString FallbackVideoFormat(const TDSVideo& AEngine);
     // Shows the title picture and the buttons of the edition.
     void ShowEditionButtons();
 

@@ -79,7 +79,11 @@ TKAVRICmdPatternMove::TKAVRICmdPatternMove(TKAVRI2DLayer* ALayer)
 {
     FCmdPatternType = cptMove;
     if (ALayer) {
-        FPosition = shownFrame(ALayer)->position();
+        // Where the layer itself stands: a frame holds it inset by the margin and gives it back
+        // there, so the frame's own corner would put it back off by the margin.
+        FPosition = ALayer->position();
+        if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(ALayer->parent()))
+            FPosition = frame->position() + QPointF(SelectionMargin, SelectionMargin);
         FLeft = ALayer->Left();
         FTop = ALayer->TOp();
     }

@@ -1,7 +1,13 @@
 #include "draw/u_KAVRI2DDrawThread.h"
 
+#include "draw/u_KAVRI2DDrawLib.h"
+
 #include "platform/core/Message.h"
 #include "platform/core/TickCount.h"
+#include "platform/gfx/PathData.h"
+
+#include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +31,47 @@ void grow(TvgRect& r, TvgPoint p)
     r.Bottom = std::max(r.Bottom, p.Y);
 }
 
+TvgRect spanned(TvgPoint a, TvgPoint b)
+{
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+TvgRect grown(TvgRect r, float d) { return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
+
+QRectF toQ(const TvgRect& r) { return QRectF(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+QRectF dot(TvgPoint c, float d) { return QRectF(c.X - d / 2, c.Y - d / 2, d, d); }
+
 } // namespace
+
+TKAVRI2DPreviewImage::TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32_t h)
+    : ui::Object(AParent)
+    , FBitmap(std::max(w, 0), std::max(h, 0))
+{
+    setBounds(0, 0, float(w), float(h));
+    setHitTest(false);
+}
+
+void TKAVRI2DPreviewImage::Invalidate(const TvgRect& ARect)
+{
+    const QRectF area = toQ(ARect).adjusted(-1, -1, 1, 1);
+    FUsed |= area.toAlignedRect();
+    repaint(area);
+}
+
+void TKAVRI2DPreviewImage::paint(QPainter& APainter)
+{
+    const QImage& picture = FBitmap.image();
+    if (picture.isNull())
+        return;
+    // One to one: only the exposed part that has been drawn on is copied; an idle preview costs
+    // nothing.
+    QRect part = picture.rect() & FUsed;
+    if (APainter.hasClipping())
+        part &= APainter.clipBoundingRect().toAlignedRect();
+    if (!part.isEmpty())
+        APainter.drawImage(part.topLeft(), picture, part);
+}
 
 TDrawEventClass::TDrawEventClass(TInputEvent AInputEvent, const TDrawEvent& ADrawEvent)
     : InputEvent(AInputEvent)
@@ -47,6 +93,18 @@ TKAVRI2DDrawThread::TKAVRI2DDrawThread()
     FSettings.StrokeThickness = 1.0f;
 }
 
+TKAVRI2DDrawThread::TKAVRI2DDrawThread(ui::Object* Aparent, int32_t w, int32_t h)
+    : TKAVRI2DDrawThread()
+{
+    auto* image = new TKAVRI2DPreviewImage(Aparent, w, h);
+    auto* band = new TKAVRISelection(image);
+    band->GripSize = -1;
+    band->setHitTest(false);
+    band->setVisible(false);
+    FDrawImage = image;
+    FSelection = band;
+}
+
 TKAVRI2DDrawThread::~TKAVRI2DDrawThread()
 {
     {
@@ -58,6 +116,8 @@ TKAVRI2DDrawThread::~TKAVRI2DDrawThread()
         FWorker.join();
     // Messages still posted die with the window; none reaches a thread that is gone.
     FWindow.reset();
+    // The preview belongs to the canvas's scene; the thread takes it with it when it goes first.
+    delete FDrawImage.get();
 }
 
 void TKAVRI2DDrawThread::Start()
@@ -121,22 +181,112 @@ void TKAVRI2DDrawThread::ProcessDrawEvent()
         }
     }
     FWake.notify_all();
-    if (!ev)
-        return;
+    if (ev)
+        dispatch(*ev);
+}
+
+void TKAVRI2DDrawThread::Flush()
+{
+    for (;;) {
+        std::unique_ptr<TDrawEventClass> ev;
+        {
+            std::lock_guard lock(FFlagSection);
+            if (FDataQueue.empty())
+                return;
+            ev = std::move(FDataQueue.front());
+            FDataQueue.pop_front();
+        }
+        // A message already posted finds the queue shorter; the worker posts again for what is left.
+        dispatch(*ev);
+    }
+}
+
+void TKAVRI2DDrawThread::dispatch(const TDrawEventClass& AEvent)
+{
     // A failure in one event is the canvas's to report; the next event is handled all the same.
     try {
-        switch (ev->InputEvent) {
+        switch (AEvent.InputEvent) {
         case ieDown:
-            DrawDown(ev->DrawEvent);
+            DrawDown(AEvent.DrawEvent);
             break;
         case ieMove:
-            DrawMove(ev->DrawEvent);
+            DrawMove(AEvent.DrawEvent);
             break;
         case ieUp:
-            DrawUp(ev->DrawEvent);
+            DrawUp(AEvent.DrawEvent);
             break;
         }
     } catch (...) {
+    }
+}
+
+void TKAVRI2DDrawThread::Clear()
+{
+    if (TKAVRI2DPreviewImage* image = FDrawImage.get()) {
+        image->Bitmap().canvas().clear(0);
+        image->repaint();
+        image->Wiped();
+    }
+}
+
+gfx::Bitmap* TKAVRI2DDrawThread::DrawBitmap()
+{
+    TKAVRI2DPreviewImage* image = FDrawImage.get();
+    return image ? &image->Bitmap() : nullptr;
+}
+
+void TKAVRI2DDrawThread::invalidate(const TvgRect& ARect)
+{
+    if (TKAVRI2DPreviewImage* image = FDrawImage.get())
+        image->Invalidate(ARect);
+}
+
+void TKAVRI2DDrawThread::applyPreviewSettings()
+{
+    gfx::Bitmap* b = DrawBitmap();
+    if (!b)
+        return;
+    gfx::Canvas& c = b->canvas();
+    c.stroke().kind = gfx::BrushKind(FSettings.StrokeStyle);
+    c.stroke().color = FSettings.StrokeColor;
+    c.setStrokeThickness(FSettings.StrokeThickness);
+    c.setStrokeCap(gfx::StrokeCap(FSettings.StrokeCap));
+    c.setStrokeDash(gfx::StrokeDash(FSettings.StrokeDash));
+    c.setStrokeJoin(gfx::StrokeJoin(FSettings.StrokeJoin));
+    c.fill().kind = gfx::BrushKind(FSettings.FillStyle);
+    c.fill().color = FSettings.FillColor;
+}
+
+void TKAVRI2DDrawThread::drawShape(TvgPoint A, TvgPoint P)
+{
+    gfx::Bitmap* b = DrawBitmap();
+    if (!b)
+        return;
+    gfx::Canvas& c = b->canvas();
+    const QRectF box = toQ(spanned(A, P));
+    switch (FStrokeTool) {
+    case dtLine:
+        c.drawLine(QPointF(A.X, A.Y), QPointF(P.X, P.Y));
+        break;
+    case dtRectangle:
+        c.drawRect(box, 0, 0);
+        break;
+    case dtFillRectangle:
+        c.drawRect(box, 0, 0);
+        c.fillRect(box, 0, 0);
+        break;
+    case dtEllipse:
+        c.drawEllipse(box);
+        break;
+    case dtFillEllipse:
+        c.drawEllipse(box);
+        c.fillEllipse(box);
+        break;
+    case dtVector:
+        c.drawPath(gfx::PathData(DrawPathData), box);
+        break;
+    default:
+        break;
     }
 }
 
@@ -152,7 +302,7 @@ void TKAVRI2DDrawThread::applyAttributes()
         s.StrokeCap = vgCapRound;
         s.StrokeJoin = vgJoinRound;
     };
-    switch (DrawTool) {
+    switch (FStrokeTool) {
     case dtPen:
     case dtBrush:
         outline(false);
@@ -191,16 +341,27 @@ void TKAVRI2DDrawThread::applyAttributes()
     default:
         break;
     }
+    applyPreviewSettings();
 }
 
 void TKAVRI2DDrawThread::DrawDown(const TDrawEvent& AEvent)
 {
+    // The stroke keeps the tool it was begun with to its release.
+    FStrokeTool = DrawTool;
     FLastPoint = AEvent.Position;
     FLastPressure = AEvent.Pressure;
     FTagPoint = AEvent.Position;
     FDrawdata = {AEvent};
     FDrawRect = {AEvent.Position.X, AEvent.Position.Y, AEvent.Position.X, AEvent.Position.Y};
     applyAttributes();
+    if (FStrokeTool == dtPen) {
+        if (gfx::Bitmap* b = DrawBitmap()) {
+            b->canvas().fillEllipse(dot(AEvent.Position, DrawThickness));
+            invalidate(grown(FDrawRect, DrawThickness / 2));
+        }
+    }
+    if (Callback_StrokeDown)
+        Callback_StrokeDown(this, FStrokeTool);
 }
 
 void TKAVRI2DDrawThread::DrawMove(const TDrawEvent& AEvent)
@@ -208,40 +369,129 @@ void TKAVRI2DDrawThread::DrawMove(const TDrawEvent& AEvent)
     const TvgPoint p = AEvent.Position;
     if (p.X == FLastPoint.X && p.Y == FLastPoint.Y)
         return;
+    const float t = DrawThickness;
+    const TvgRect repaintRect = grown(spanned(FLastPoint, p), t / 2);
     grow(FDrawRect, p);
-    if (DrawTool == dtEraser) {
-        if (Callback_Eraser)
-            Callback_Eraser(this, FLastPoint, p, 30.0f); // always 30 wide, whatever the thickness
-    } else if (isShape(DrawTool)) {
+    gfx::Bitmap* b = DrawBitmap();
+    switch (FStrokeTool) {
+    case dtPen: {
+        applyAttributes();
+        TDrawEventArray dots;
+        GetPenPoints(FLastPoint, p, dots, t);
+        if (b)
+            for (const TDrawEvent& d : dots)
+                b->canvas().fillEllipse(dot(d.Position, t));
+        break;
+    }
+    case dtBrush: {
+        applyAttributes();
+        TDrawEventArray dots;
+        GetBrushPoints(FLastPoint, FLastPressure, p, AEvent.Pressure, t, 2.0f, dots);
+        if (b)
+            for (const TDrawEvent& d : dots)
+                b->canvas().fillEllipse(dot(d.Position, d.Pressure));
+        break;
+    }
+    case dtMarker:
+    case dtPatternMarker: {
+        applyAttributes();
+        std::vector<TvgPoint> poly;
+        LineToPolygon(FLastPoint, p, poly, t, MarkerNibAngle);
+        if (b) {
+            QPolygonF q;
+            for (const TvgPoint& v : poly)
+                q << QPointF(v.X, v.Y);
+            b->canvas().fillPolygon(q, 0.5f);
+        }
+        FLastPoint = p;
+        break;
+    }
+    case dtPatternPen:
+        applyAttributes();
+        if (b)
+            b->canvas().drawLine(QPointF(FLastPoint.X, FLastPoint.Y), QPointF(p.X, p.Y));
+        FLastPoint = p;
+        break;
+    case dtLine:
+    case dtRectangle:
+    case dtFillRectangle:
+    case dtEllipse:
+    case dtFillEllipse:
+    case dtVector: {
+        if (FStrokeTool == dtVector && DrawPathData.isEmpty())
+            break;
+        // Only the previous shape's box is wiped before the new shape is drawn.
+        const TvgRect old = grown(spanned(FLastPoint, FTagPoint), t);
+        if (b)
+            b->canvas().clearRect(toQ(old));
+        invalidate(old);
         FTagPoint = p;
         applyAttributes();
+        drawShape(FLastPoint, p);
+        break;
     }
-    if (isShape(DrawTool) || isRubberBand(DrawTool))
+    case dtEraser:
+        if (Callback_Eraser)
+            Callback_Eraser(this, FLastPoint, p, 30.0f); // always 30 wide, whatever the thickness
+        FLastPoint = p;
+        break;
+    case dtSelect:
+    case dtEraserRect:
+    case dtCut:
+    case dtArea:
+        if (TKAVRISelection* band = FSelection.get()) {
+            band->setBounds(std::min(FLastPoint.X, p.X), std::min(FLastPoint.Y, p.Y), std::abs(FLastPoint.X - p.X),
+                std::abs(FLastPoint.Y - p.Y));
+            band->setVisible(true);
+        }
+        break;
+    default:
+        break;
+    }
+    invalidate(repaintRect);
+    if (isShape(FStrokeTool) || isRubberBand(FStrokeTool))
         return; // their stroke is the press and the release point
-    FLastPoint = p;
     FDrawdata.push_back(AEvent);
 }
 
 void TKAVRI2DDrawThread::DrawUp(const TDrawEvent& AEvent)
 {
     const TvgPoint p = AEvent.Position;
-    if (isRubberBand(DrawTool)) {
+    // A callback may hand the thread its next stroke before this one has reported its end.
+    const TDrawTool tool = FStrokeTool;
+    if (isRubberBand(FStrokeTool)) {
+        if (FStrokeTool != dtArea)
+            if (TKAVRISelection* band = FSelection.get())
+                band->setVisible(false);
         // The corners as they come: the canvas orders them.
         if (Callback_OnSelected)
             Callback_OnSelected(this, TvgRect {FLastPoint.X, FLastPoint.Y, p.X, p.Y});
-        return;
+    } else if (FStrokeTool != dtEraser) {
+        FDrawdata.push_back(AEvent);
+        TDrawInfo info = FSettings;
+        info.DrawTool = FStrokeTool;
+        info.StrokeThickness = DrawThickness;
+        grow(FDrawRect, p);
+        FDrawRect.Left -= DrawThickness;
+        FDrawRect.Top -= DrawThickness;
+        FDrawRect.Right += DrawThickness;
+        FDrawRect.Bottom += DrawThickness;
+        // The preview is wiped even when reporting fails.
+        struct Wipe {
+            TKAVRI2DDrawThread* t;
+            ~Wipe()
+            {
+                if (gfx::Bitmap* b = t->DrawBitmap())
+                    b->canvas().clearRect(toQ(t->FDrawRect));
+                t->invalidate(t->FDrawRect);
+                // The stroke drew only inside its box, and every stroke before it was wiped.
+                if (TKAVRI2DPreviewImage* image = t->FDrawImage.get())
+                    image->Wiped();
+            }
+        } wipe {this};
+        if (Callback_AddLayer)
+            Callback_AddLayer(this, info, FDrawdata, FDrawRect);
     }
-    if (DrawTool == dtEraser)
-        return;
-    FDrawdata.push_back(AEvent);
-    TDrawInfo info = FSettings;
-    info.DrawTool = DrawTool;
-    info.StrokeThickness = DrawThickness;
-    grow(FDrawRect, p);
-    FDrawRect.Left -= DrawThickness;
-    FDrawRect.Top -= DrawThickness;
-    FDrawRect.Right += DrawThickness;
-    FDrawRect.Bottom += DrawThickness;
-    if (Callback_AddLayer)
-        Callback_AddLayer(this, info, FDrawdata, FDrawRect);
+    if (Callback_StrokeUp)
+        Callback_StrokeUp(this, tool);
 }

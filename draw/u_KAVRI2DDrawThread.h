@@ -4,8 +4,13 @@
 // message (never a blocking call), where the stroke is followed and, at release, reported to the
 // canvas through the callbacks. One event is in flight at a time, so events keep their order
 // and none is lost or merged.
+#include "draw/u_KAVRI2DDrawClass.h"
 #include "draw/u_KAVRI2DDrawDefine.h"
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Object.h"
+
+#include <QRect>
 #include <QString>
 
 #include <condition_variable>
@@ -34,11 +39,36 @@ using TCallback_AddLayer = std::function<void(TKAVRI2DDrawThread* AObject, TDraw
     const TDrawEventArray& ADrawData, TvgRect& ADrawRect)>;
 using TCallback_Selected = std::function<void(TKAVRI2DDrawThread* AObject, TvgRect ARect)>;
 using TCallback_Eraser = std::function<void(TKAVRI2DDrawThread* AObject, TvgPoint p1, TvgPoint p2, float AWidth)>;
+// A stroke's press or release has been handled, with the tool the stroke was begun with.
+using TCallback_Stroke = std::function<void(TKAVRI2DDrawThread* AObject, TDrawTool ATool)>;
+
+// A thread's live preview: a canvas-sized transparent picture shown one to one. Only the part a
+// repaint asks for is drawn, so a stroke costs the pixels it covers, never the whole canvas.
+class TKAVRI2DPreviewImage : public ui::Object {
+public:
+    TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32_t h);
+    gfx::Bitmap& Bitmap() { return FBitmap; }
+    const gfx::Bitmap& Bitmap() const { return FBitmap; }
+    // Asks for a repaint of a part of the picture (its own coordinates) that has been drawn on.
+    void Invalidate(const TvgRect& ARect);
+    // Everything drawn has been wiped again: nothing is left to paint.
+    void Wiped() { FUsed = QRect(); }
+
+protected:
+    void paint(QPainter& APainter) override;
+
+private:
+    gfx::Bitmap FBitmap;
+    QRect FUsed; // what has been drawn on since the last wipe
+};
 
 class TKAVRI2DDrawThread {
 public:
-    // Made suspended, on the GUI thread; Start runs the worker.
+    // Made suspended, on the GUI thread; Start runs the worker. Without a parent there is no
+    // preview picture: strokes are followed and reported all the same.
     TKAVRI2DDrawThread();
+    // With its preview picture and rubber band: children of Aparent, w x h at its origin.
+    TKAVRI2DDrawThread(ui::Object* Aparent, int32_t w, int32_t h);
     // Stops and joins the worker; events still queued or in flight are dropped, never delivered.
     ~TKAVRI2DDrawThread();
     TKAVRI2DDrawThread(const TKAVRI2DDrawThread&) = delete;
@@ -49,6 +79,17 @@ public:
     void SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject);
     // Events queued and not yet handled.
     int32_t Pending() const;
+    // Handles every queued event now, in order (GUI thread).
+    void Flush();
+    // Clears the preview picture to transparent.
+    void Clear();
+    // The preview picture's bitmap; null without a preview.
+    gfx::Bitmap* DrawBitmap();
+    TKAVRI2DPreviewImage* DrawImage() const { return FDrawImage.get(); }
+    // The rubber band; null without a preview.
+    TKAVRISelection* Selection() const { return FSelection.get(); }
+    // The tool of the stroke in progress: the one it was begun with, whatever DrawTool is now.
+    TDrawTool StrokeTool() const { return FStrokeTool; }
 
     bool IsDraw() const;
     void SetIsDraw(bool AValue);
@@ -65,6 +106,8 @@ public:
     TCallback_AddLayer Callback_AddLayer;
     TCallback_Selected Callback_OnSelected;
     TCallback_Eraser Callback_Eraser;
+    TCallback_Stroke Callback_StrokeDown;
+    TCallback_Stroke Callback_StrokeUp;
 
     // The stroke in progress (GUI thread).
     const TDrawEventArray& DrawData() const { return FDrawdata; }
@@ -78,7 +121,12 @@ private:
     void DrawDown(const TDrawEvent& AEvent);
     void DrawMove(const TDrawEvent& AEvent);
     void DrawUp(const TDrawEvent& AEvent);
+    void dispatch(const TDrawEventClass& AEvent);
     void applyAttributes();
+    // The drawing settings of the preview picture from FSettings.
+    void applyPreviewSettings();
+    void invalidate(const TvgRect& ARect);
+    void drawShape(TvgPoint A, TvgPoint P);
 
     mutable std::mutex FFlagSection; // the queue, FisDraw, the hand-over state
     std::condition_variable FWake;
@@ -95,4 +143,7 @@ private:
     TvgRect FDrawRect;
     TDrawEventArray FDrawdata;
     TDrawInfo FSettings;
+    TDrawTool FStrokeTool = dtNone;
+    ui::Weak<TKAVRI2DPreviewImage> FDrawImage;
+    ui::Weak<TKAVRISelection> FSelection;
 };

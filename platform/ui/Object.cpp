@@ -428,6 +428,8 @@ void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
 void Object::repaint() { m_item->update(); }
 
+void Object::repaint(const QRectF& area) { m_item->update(area); }
+
 QImage Object::makeScreenshot() const
 {
     const int w = static_cast<int>(std::ceil(m_width));
@@ -457,6 +459,21 @@ void Object::paintTree(QPainter& painter) const
         child->paintTree(painter);
         painter.restore();
     }
+}
+
+QImage Object::makeScreenshot(int width, int height) const
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (m_width <= 0 || m_height <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setOpacity(m_opacity);
+    painter.scale(image.width() / double(m_width), image.height() / double(m_height));
+    paintTree(painter);
+    painter.end();
+    return image;
 }
 
 void Object::paint(QPainter&) { }

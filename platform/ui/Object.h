@@ -141,6 +141,9 @@ public:
     QRectF absoluteRect() const;
     // The rectangle in the parent's coordinates (axis-aligned box around the turned object).
     QRectF parentRect() const;
+    // The object and its children painted alone, scaled into a picture of width x height: a
+    // thumbnail costs its own pixels, not the object's.
+    QImage makeScreenshot(int width, int height) const;
 
     // The topmost shown object under a scene point among this object and its descendants that
     // takes hits, or nullptr.
@@ -154,6 +157,8 @@ public:
     QImage makeScreenshot() const;
     // Asks for a repaint of the object.
     void repaint();
+    // Asks for a repaint of a part of the object (its own coordinates).
+    void repaint(const QRectF& area);
 
     // Keyboard focus: a press on an object that can take it gives it the focus; key events go to it.
     bool canFocus() const { return m_canFocus; }

@@ -142,13 +142,17 @@ TEST(DrawCmd, MoveAndRotateRecordTheFrameTheLayerSitsIn)
     TKAVRICmdPatternMove move(layer);
     TKAVRICmdPatternRotate rotate(layer);
     frame->SetLayer(nullptr); // the canvas takes frames away before undo
+    // The frame gives the layer back inset by its margin: that is where it stood.
+    const QPointF stood = layer->position();
+    EXPECT_EQ(stood, QPointF(200 + SelectionMargin, 100 + SelectionMargin));
     layer->setRotateAngle(90);
+    layer->setPosition(0, 0);
     rotate.Undo();
     EXPECT_EQ(layer->rotateAngle(), 45.0f);
     rotate.Redo();
     EXPECT_EQ(layer->rotateAngle(), 90.0f);
     move.Undo();
-    EXPECT_EQ(layer->position(), QPointF(200, 100));
+    EXPECT_EQ(layer->position(), stood);
 }
 
 TEST(DrawCmd, CreateAndDeleteHideAndShow)

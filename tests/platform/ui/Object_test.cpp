@@ -217,3 +217,17 @@ TEST(Object, ParentOwnsItsChildrenAndWeakPointersSeeThemGo)
 }
 
 } // namespace
+
+TEST(Object, ScaledScreenshotFitsTheWholeObjectIntoTheGivenSize)
+{
+    ui::Object root;
+    root.setSize(200, 100);
+    (new Swatch(&root, Qt::red))->setBounds(0, 0, 100, 100);
+    (new Swatch(&root, Qt::blue))->setBounds(180, 80, 20, 20);
+
+    const QImage small = root.makeScreenshot(20, 10);
+    ASSERT_EQ(small.size(), QSize(20, 10));
+    EXPECT_EQ(small.pixelColor(4, 5), QColor(Qt::red));
+    EXPECT_EQ(small.pixelColor(14, 3).alpha(), 0);
+    EXPECT_EQ(small.pixelColor(19, 9), QColor(Qt::blue));
+}
