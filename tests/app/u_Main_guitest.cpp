@@ -12,6 +12,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
+#include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "tests/video/ChipFakes.h"
@@ -34,6 +35,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every toolbar that closes ends the user's updaters, also those of test runs of other checkouts.
+const bool updaterLockHeld = (holdUpdaterLock(), true);
 
 // Settings and texts read from an empty user folder, the camera list cut to the built-in one.
 class ToolbarTest : public ::testing::Test {
