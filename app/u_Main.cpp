@@ -423,7 +423,16 @@ void TMainForm::ButtonClick(ui::Object* Sender)
 
 void TMainForm::ExecuteCommand(int Tag)
 {
-    // Every command works on the video window and the settings, both made at start-up.
+    // Leaving the program and getting it out of sight always work.
+    if (Tag == 999) {
+        CloseCommand();
+        return;
+    }
+    if (Tag == 777) {
+        MinimizeApplication();
+        return;
+    }
+    // The other commands work on the video window and the settings, both made at start-up.
     if (!FVideoForm || !Config)
         return;
     TVideoForm& video = *FVideoForm;
@@ -477,7 +486,7 @@ void TMainForm::ExecuteCommand(int Tag)
         OpenPage(config.CloudSite);
         break;
     case 21:
-        OpenPage(config.EmailPath.isEmpty() ? DefaultEmailPage : config.EmailPath);
+        OpenPage(config.EmailPath.trimmed().isEmpty() ? TConfig::DefaultEmailPath() : config.EmailPath);
         break;
     case 22:
         OpenPage(PhotoSharingPage);
@@ -486,17 +495,12 @@ void TMainForm::ExecuteCommand(int Tag)
         SetOCRPanel(!OCRPanel());
         break;
     case 25:
+        // No board folder set: the capture folder, never the root of the file system.
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
-            video.StillShot(config.BoardSavePath, false);
-        break;
-    case 777:
-        MinimizeApplication();
+            video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
     case 888:
         OpenSettings();
-        break;
-    case 999:
-        CloseCommand();
         break;
     default:
         // Navigation, auto-capture, the AR program, e-book, board mode and iconize come with
@@ -611,9 +615,17 @@ void TMainForm::ToggleCompare()
 
 void TMainForm::SetCompare(bool AOn)
 {
-    FVideoForm->pnlCompare->setVisible(AOn);
+    TVideoForm& video = *FVideoForm;
+    video.pnlCompare->setVisible(AOn);
+    if (AOn) {
+        // The compare pane starts at the screen's left edge, under the toolbar: its buttons go
+        // beside the toolbar, where they can be reached.
+        const TexRect beside = exPlaceRect(exGetBounds(video.pnlCompare), ToolbarScreenRect(), { exRight, exAlignNear }, 1);
+        const QRectF pane = video.LayoutDual->absoluteRect();
+        video.pnlCompare->setPosition(beside.X - float(video.left() + pane.x()), beside.Y - float(video.top() + pane.y()));
+    }
     if (AOn && Config && TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { CompareShotDone(s, f); }))
-        FVideoForm->StillShot(Config->DefaultConfig.SavePath, false);
+        video.StillShot(Config->DefaultConfig.SavePath, false);
 }
 
 TexRect TMainForm::ToolbarScreenRect() const

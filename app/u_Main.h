@@ -177,6 +177,5 @@ inline const QString UpdaterFileName = QStringLiteral("ZEViduded.exe");
 
 // The shutter sound is a short click; a sound output that hangs must not hold the toolbar longer.
 constexpr int ShutterSoundWaitMs = 3000;
-// The e-mail button's page when no e-mail page is configured, and the photo button's page.
-inline const QString DefaultEmailPage = QStringLiteral("https://mail.google.com/");
+// The photo button's page.
 inline const QString PhotoSharingPage = QStringLiteral("https://photos.google.com/");

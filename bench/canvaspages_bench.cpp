@@ -133,12 +133,3 @@ static void BM_CanvasPageSaveLoadVsCodec(benchmark::State& state)
     state.counters["page_bytes"] = double(bytes);
 }
 BENCHMARK(BM_CanvasPageSaveLoadVsCodec)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

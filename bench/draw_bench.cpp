@@ -298,12 +298,3 @@ static void BM_MemoryBoardLayers500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MemoryBoardLayers500)->Arg(int(TPathKind::Pen))->Arg(int(TPathKind::Marker))->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

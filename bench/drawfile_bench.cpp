@@ -143,12 +143,3 @@ static void BM_PageRecords(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageRecords)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

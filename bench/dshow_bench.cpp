@@ -217,17 +217,3 @@ void BM_EngineHandOverToGuiThread(benchmark::State& state)
 BENCHMARK(BM_EngineHandOverToGuiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }
-
-int main(int argc, char** argv)
-{
-    // The built-in camera paints its scene with text, which needs a GUI application; no display is used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -38,6 +38,13 @@ TFlashMsgBox::TFlashMsgBox()
     aniHide.OnTimer = [this] { aniHideTimer(); };
 }
 
+TFlashMsgBox::~TFlashMsgBox()
+{
+    // Nothing may reach the program's toast once it is gone.
+    if (FlashMsgBox == this)
+        FlashMsgBox = nullptr;
+}
+
 void TFlashMsgBox::ShowText(const QString& AText)
 {
     txtText->setText(AText);

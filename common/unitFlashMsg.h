@@ -12,6 +12,7 @@
 class TFlashMsgBox : public ui::Form {
 public:
     TFlashMsgBox();
+    ~TFlashMsgBox() override;
 
     // Shows AText and hides the window ATime seconds later.
     void ShowMsg(const QString& AText, float ATime = 1.5f);

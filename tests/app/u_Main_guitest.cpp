@@ -12,6 +12,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
+#include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "tests/video/ChipFakes.h"
@@ -34,6 +35,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every toolbar that closes ends the user's updaters, also those of test runs of other checkouts.
+const bool updaterLockHeld = (holdUpdaterLock(), true);
 
 // Settings and texts read from an empty user folder, the camera list cut to the built-in one.
 class ToolbarTest : public ::testing::Test {
@@ -569,7 +573,7 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
         { 19, QStringLiteral("file://") + program, {}, {} },
         { 21, {}, QStringLiteral("https://mail.example.org/"), { QStringLiteral("https://mail.example.org/") } },
         { 21, {}, QStringLiteral("mailto:class@example.org"), { QStringLiteral("mailto:class@example.org") } },
-        { 21, {}, QString(), { DefaultEmailPage } },
+        { 21, {}, QString(), { TConfig::DefaultEmailPath() } },
         { 21, {}, program, {} },
         { 22, {}, {}, { PhotoSharingPage } },
     };
@@ -660,12 +664,21 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     click(*t, t->vxBtnCompare);
     EXPECT_TRUE(video.DualScreen());
     EXPECT_TRUE(video.pnlCompare->visible());
+    // Its buttons beside the toolbar, not under it.
+    const QRectF skin = t->imgBackground->absoluteRect().translated(t->left(), t->top());
+    const QRectF panel = video.pnlCompare->absoluteRect().translated(video.left(), video.top());
+    EXPECT_GE(panel.left(), skin.right());
+    EXPECT_NEAR(panel.top(), skin.top(), 1);
     ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
     // The compare still is a normal capture of the day, without sound or toast.
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
     EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
     EXPECT_TRUE(sound.played.isEmpty());
     EXPECT_FALSE(toast->visible());
+    // Beside the compare pane a sub-tool goes to the corner.
+    t->SetRecordPanel(true);
+    EXPECT_EQ(video.pnlMovie->position(), QPointF(0, 0));
+    t->SetRecordPanel(false);
     video.vxBtnCompareEscape->OnClick(video.vxBtnCompareEscape);
     EXPECT_FALSE(video.DualScreen());
     EXPECT_FALSE(video.pnlCompare->visible());
@@ -842,5 +855,48 @@ TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWit
     EXPECT_EQ(engine.Brightness(), 12);
     EXPECT_EQ(engine.Contrast(), 44);
     EXPECT_EQ(t->txtContrast->text(), QStringLiteral("44"));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder)
+{
+    ProgramEdition = 2;
+    QTemporaryDir board;
+    const QString day = core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    auto t = liveToolbar();
+    for (const QString& folder : { board.path(), QString() }) {
+        SCOPED_TRACE(folder.toStdString());
+        Config->DefaultConfig.BoardSavePath = folder;
+        const QString expected = (folder.isEmpty() ? Config->DefaultConfig.SavePath : folder) + QLatin1Char('/') + day;
+        const qsizetype before = stillsIn(expected).size();
+        click(*t, t->vxBtnTTS);
+        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }, 10000));
+        // Nothing else: no sound, no toast, no program, no message.
+        EXPECT_TRUE(sound.played.isEmpty());
+        EXPECT_FALSE(toast->visible());
+        EXPECT_TRUE(launcher.calls.empty());
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
+    }
+    // Later captures keep working.
+    t->ExecuteCommand(10);
+    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ASecondCaptureRightAfterTheFirstKeepsBothAndToastsTheSecond)
+{
+    auto t = liveToolbar();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    const QString first = toast->txtText->text();
+    t->ExecuteCommand(10);
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }, 10000));
+    const QStringList stills = stillsIn(todaysFolder());
+    const QString text = toast->txtText->text();
+    EXPECT_TRUE(text.contains(todaysFolder() + QLatin1Char('/') + stills[0]) != text.contains(todaysFolder() + QLatin1Char('/') + stills[1]));
+    EXPECT_TRUE(toast->visible());
+    EXPECT_EQ(sound.played.size(), 2);
     TearDownToolbar(t);
 }

@@ -2,6 +2,7 @@
 // (the updater is ended by its name for the whole user, so these tests take turns)
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "common/u_Config.h"
 #include "common/unitProcess.h"
 #include "platform/core/Application.h"
 #include "platform/sys/Process.h"
@@ -156,4 +157,21 @@ TEST(u_DummyForm, CarrierSitsBelowTheScreenWithTheProgramTitle)
     EXPECT_TRUE(t.form->visible());
     EXPECT_FALSE(t.form->First());
     FormDummy = nullptr;
+}
+
+TEST(u_Main, WithoutSettingsNoCommandWritesOrOpensAnythingYetClosingWorks)
+{
+    FakeUpdaterFolder folder(false);
+    sys::ProcessLauncherDouble launcher;
+    ui::MessageBoxDouble boxes;
+    Toolbar t(folder.path());
+    t.form->show();
+    ASSERT_EQ(Config, nullptr);
+    for (int tag : { 10, 13, 16, 18, 19, 21, 22, 25 })
+        t.form->ExecuteCommand(tag);
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(bool(t.form->VideoForm()->OnStillShotCallBack));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    t.form->ExecuteCommand(999);
+    EXPECT_FALSE(t.form->visible());
 }

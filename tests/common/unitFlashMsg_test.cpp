@@ -113,3 +113,14 @@ TEST(TFlashMsgBox, ASecondMessageGetsItsFullTime)
 }
 
 } // namespace
+
+TEST(TFlashMsgBox, TheProgramsToastIsForgottenWhenItGoes)
+{
+    auto box = ui::Form::create<TFlashMsgBox>();
+    auto other = ui::Form::create<TFlashMsgBox>();
+    FlashMsgBox = box.get();
+    other.reset();
+    EXPECT_EQ(FlashMsgBox, box.get());
+    box.reset();
+    EXPECT_EQ(FlashMsgBox, nullptr);
+}

@@ -70,12 +70,3 @@ void BM_DrawBitmapStretch(benchmark::State& state)
 BENCHMARK(BM_DrawBitmapStretch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
