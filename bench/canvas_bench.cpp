@@ -231,12 +231,3 @@ static void BM_CanvasPanStepAndPaint500(benchmark::State& state)
     c->PenUp(0, 1, x, 500);
 }
 BENCHMARK(BM_CanvasPanStepAndPaint500)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
