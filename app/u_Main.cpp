@@ -359,28 +359,17 @@ void TMainForm::ShowEditionButtons()
 // sensor sizes cost. A camera with only larger sizes gets its smallest.
 QString TMainForm::FallbackVideoFormat(const TDSVideo& AEngine)
 {
-    QString best, smallest;
-    qint64 bestArea = 0, smallestArea = 0;
-    for (const QString& shortFormat : AEngine.VideoShortFormats()) {
-        const QStringList wh = shortFormat.split(QLatin1Char('X'));
-        if (wh.size() != 2)
-            continue;
-        const qint64 w = wh[0].toLongLong(), h = wh[1].toLongLong();
-        if (w <= 0 || h <= 0)
-            continue;
-        if (w <= 1920 && h <= 1080 && w * h > bestArea) {
-            best = shortFormat;
-            bestArea = w * h;
-        }
-        if (smallest.isEmpty() || w * h < smallestArea) {
-            smallest = shortFormat;
-            smallestArea = w * h;
-        }
+    const TDSMediaType* best = nullptr;
+    const TDSMediaType* smallest = nullptr;
+    auto area = [](const TDSMediaType& t) { return qint64(std::abs(t.Width)) * std::abs(t.Height); };
+    for (const TDSMediaType& type : AEngine.VideoFormatTypes()) {
+        if (std::abs(type.Width) <= 1920 && std::abs(type.Height) <= 1080 && (!best || area(type) > area(*best)))
+            best = &type;
+        if (!smallest || area(type) < area(*smallest))
+            smallest = &type;
     }
-    const QString chosen = best.isEmpty() ? smallest : best;
-    if (!chosen.isEmpty())
-        return AEngine.GetLFbySF(chosen);
-    return AEngine.VideoFormatCount() > 0 ? AEngine.VideoFormats().first() : QString();
+    const TDSMediaType* chosen = best ? best : smallest;
+    return chosen ? chosen->Description() : QString();
 }
 
 float TMainForm::MenuScale()

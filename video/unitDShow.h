@@ -150,6 +150,8 @@ public:
     const QStringList& VideoDevices() const { return FVideoDevices; }
     const QStringList& VideoFormats() const { return FVideoFormats; }
     const QStringList& VideoShortFormats() const { return FVideoShortFormats; }
+    // The media type of each VideoFormats entry, in the same order.
+    const std::vector<TDSMediaType>& VideoFormatTypes() const { return FVideoFormatTypes; }
     const QStringList& AudioDevices() const { return FAudioDevices; }
     const QStringList& AudioFormats() const { return FAudioFormats; }
     const QStringList& InputLines() const { return FInputLines; }
