@@ -769,8 +769,7 @@ void TMainForm::ToggleLight()
 void TMainForm::OpenPage(const QString& APage)
 {
     // Pages come from the settings: only web pages and mail addresses, never a program or file.
-    if (!APage.trimmed().isEmpty())
-        sys::ShellOpenPage(APage.trimmed());
+    sys::ShellOpenPage(APage);
 }
 
 void TMainForm::OpenSettings()

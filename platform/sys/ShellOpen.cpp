@@ -9,15 +9,9 @@ namespace sys {
 
 namespace {
 
-bool IsPageScheme(const QString& target)
-{
-    const QString scheme = QUrl(target.trimmed(), QUrl::TolerantMode).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
-
-}
-
-QString ShellOpenArgument(const QString& target)
+// The argument xdg-open gets, or empty when the target is refused. Pages are web and mail
+// addresses; paths are allowed only where the caller opens files and folders too.
+QString OpenArgument(const QString& target, bool allowPaths)
 {
     const QString t = target.trimmed();
     if (t.isEmpty())
@@ -32,6 +26,8 @@ QString ShellOpenArgument(const QString& target)
     }
     if (scheme == QLatin1String("mailto"))
         return url.isValid() ? QString::fromLatin1(url.toEncoded()) : QString();
+    if (!allowPaths)
+        return {};
 
     // A path: only what exists, always absolute so that it can never read as an option.
     const QFileInfo fi(t);
@@ -40,23 +36,31 @@ QString ShellOpenArgument(const QString& target)
     return fi.absoluteFilePath();
 }
 
-bool ShellOpen(const QString& target)
+bool OpenWith(const QString& target, bool allowPaths, const char* refusal)
 {
-    const QString arg = ShellOpenArgument(target);
+    const QString arg = OpenArgument(target, allowPaths);
     if (arg.isEmpty()) {
-        core::OutputDebugString(QStringLiteral("ShellOpen refused: ") + target);
+        core::OutputDebugString(QLatin1String(refusal) + target);
         return false;
     }
     return RunProgram({ QStringLiteral("xdg-open"), { arg } }).started;
 }
 
+}
+
+QString ShellOpenArgument(const QString& target)
+{
+    return OpenArgument(target, true);
+}
+
+bool ShellOpen(const QString& target)
+{
+    return OpenWith(target, true, "ShellOpen refused: ");
+}
+
 bool ShellOpenPage(const QString& target)
 {
-    if (!IsPageScheme(target)) {
-        core::OutputDebugString(QStringLiteral("ShellOpenPage refused: ") + target);
-        return false;
-    }
-    return ShellOpen(target);
+    return OpenWith(target, false, "ShellOpenPage refused: ");
 }
 
 }
