@@ -425,7 +425,7 @@ void TMainForm::ExecuteCommand(int Tag)
     if (!FVideoForm || !Config)
         return;
     TVideoForm& video = *FVideoForm;
-    const TDefaultConfig config = Config->DefaultConfig;
+    const TDefaultConfig& config = Config->DefaultConfig;
     switch (Tag) {
     case 5:
         FocusOnce();
@@ -598,13 +598,13 @@ void TMainForm::RotateStep()
 
 void TMainForm::ToggleCompare()
 {
-    FVideoForm->SetDualScreen(!FVideoForm->DualScreen());
-    SetCompare(FVideoForm->DualScreen());
+    SetCompare(!FVideoForm->DualScreen());
 }
 
 void TMainForm::SetCompare(bool AOn)
 {
     TVideoForm& video = *FVideoForm;
+    video.SetDualScreen(AOn);
     video.pnlCompare->setVisible(AOn);
     if (AOn) {
         // The compare pane starts at the screen's left edge, under the toolbar: its buttons go
@@ -724,7 +724,6 @@ void TMainForm::VideoParentCommand(ui::Object* Sender)
 {
     switch (Sender->tag()) {
     case 4:
-        FVideoForm->SetDualScreen(false);
         SetCompare(false);
         break;
     case 9:
