@@ -182,8 +182,9 @@ void TrackBar::placeThumb()
         m_thumb->setPosition(start, (height() - hud::thumbSize) / 2);
     else
         m_thumb->setPosition((width() - hud::thumbSize) / 2, start);
-    // What the track paints around the thumb (a glow) follows it.
-    repaint();
+    // The glow a focused track paints around its thumb follows it; the thumb repaints itself.
+    if (isFocused())
+        repaint();
 }
 
 void TrackBar::resized()

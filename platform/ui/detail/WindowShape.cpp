@@ -105,15 +105,20 @@ void setShape(xcb_connection_t* c, xcb_window_t window, xcb_shape_kind_t kind, c
 
 } // namespace
 
-bool compositorActive(QWidget* window)
+namespace {
+
+// The compositor selection of the window's screen. A window keeps its screen, so the two round
+// trips that find it are paid once a window rather than at every reshape.
+xcb_atom_t compositorSelection(xcb_connection_t* c, xcb_window_t id)
 {
-    xcb_connection_t* c = connection();
-    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created))
-        return false;
-    const auto id = xcb_window_t(window->winId());
+    static xcb_connection_t* askedConnection = nullptr;
+    static xcb_window_t askedWindow = XCB_NONE;
+    static xcb_atom_t answer = XCB_NONE;
+    if (c == askedConnection && id == askedWindow)
+        return answer;
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
     if (!geometry)
-        return false;
+        return XCB_NONE;
     int screen = 0;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it), ++screen)
         if (it.data->root == geometry->root)
@@ -121,8 +126,25 @@ bool compositorActive(QWidget* window)
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
     Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr), &std::free);
     if (!atom)
+        return XCB_NONE;
+    askedConnection = c;
+    askedWindow = id;
+    answer = atom->atom;
+    return answer;
+}
+
+} // namespace
+
+bool compositorActive(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created))
         return false;
-    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    const xcb_atom_t selection = compositorSelection(c, xcb_window_t(window->winId()));
+    if (selection == XCB_NONE)
+        return false;
+    // Asked afresh: a compositor can start or stop at any time.
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
     return owner && owner->owner != XCB_NONE;
 }
 
