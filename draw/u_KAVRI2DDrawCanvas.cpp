@@ -69,14 +69,6 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
     FBaseImage->setWrapMode(ui::WrapMode::Stretch);
     FBaseImage->sendToBack();
 
-    FDrawImage = new ui::Image(this);
-    FDrawImage->setAlign(ui::Align::Contents);
-    FDrawImage->setBitmap(gfx::Bitmap(int(std::lround(width())), int(std::lround(height()))));
-    FDrawImage->setHitTest(false);
-    FDrawImage->setDisableInterpolation(true);
-    // Nothing draws into it: a board-sized transparent picture would only cost every repaint.
-    FDrawImage->setVisible(false);
-
     FBaseColor = new ui::Rectangle(this);
     FBaseColor->setHitTest(false);
     FBaseColor->setBounds(0, 0, width(), height());

@@ -34,8 +34,6 @@ class TKAVRI2DDrawSelection;
 class TKAVRI2DLayer;
 class TKAVRI2DLayerImage;
 class TKAVRI2DMsg;
-class TKAVRI2DBlind;
-class TKAVRI2DSpotLight;
 class TKAVRI2DDrawCanvas;
 
 struct TvgSize {
@@ -177,10 +175,6 @@ public:
     // False, and nothing changes, when the bytes hold no picture.
     bool SetBackgroundStream(const QByteArray& AStream);
     void SetCaptureImage(const gfx::Bitmap& AValue);
-    bool ShowBlind() const;
-    void SetShowBlind(bool AValue);
-    bool ShowSpotLight() const;
-    void SetShowSpotLight(bool AValue);
     // The caller owns the results.
     std::unique_ptr<gfx::Bitmap> SnapShot(const TvgRect& AValue);
     void DisableAreaSelection();
@@ -253,7 +247,6 @@ private:
     void EraserStrokeUp(TKAVRI2DDrawThread* AThread);
 
     ui::Layout* FLayout = nullptr;
-    ui::Image* FDrawImage = nullptr;
     ui::Rectangle* FBaseColor = nullptr;
     ui::Image* FBaseImage = nullptr;
     ui::Image* FCaptureImage = nullptr;
@@ -268,14 +261,11 @@ private:
     TvgPoint FMovePos;
     float FZoom = 1.0f;
     TKAVRI2DMsg* FMessageBox = nullptr;
-    TKAVRI2DBlind* FBlind = nullptr;
-    TKAVRI2DSpotLight* FSpotLight = nullptr;
     // The eraser command of each thread's eraser stroke, opened and closed in the thread's own
     // event order so that every queued segment of the gesture lands in it.
     std::array<std::unique_ptr<TKAVRICmdPatternEraser>, ThreadCount> FCmdEraser;
     // The last point each thread was given, to finish a stroke cut short by a tool change.
     std::array<TvgPoint, ThreadCount> FPenPos {};
-    TvgPoint FOldPosition {-1.0f, -1.0f};
 
     // ======== Background and pictures out ========
     QString FBackgroundColor = QStringLiteral("#FFFFFFFF");

@@ -335,7 +335,6 @@ void TKAVRI2DDrawCanvas::Clear()
     FCmdPattern->Clear();
     if (!FBaseImage->bitmap().isEmpty())
         FBaseImage->bitmap().canvas().clear(0);
-    FDrawImage->bitmap().canvas().clear(0);
     FLeft = 0;
     FTop = 0;
     FZoom = 1.0f;
