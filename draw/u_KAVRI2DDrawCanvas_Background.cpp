@@ -11,7 +11,6 @@
 #include "platform/ui/Brush.h"
 #include "platform/ui/Printer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -76,10 +75,7 @@ bool TKAVRI2DDrawCanvas::SetBackgroundFile(const QString& AFilename)
 
 bool TKAVRI2DDrawCanvas::SetBackgroundStream(const QByteArray& AStream)
 {
-    QBuffer buffer(const_cast<QByteArray*>(&AStream));
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    const QImage image = gfx::readImage(buffer);
+    const QImage image = gfx::readImage(AStream);
     if (image.isNull())
         return false;
     PlaceBackground(gfx::Bitmap(image), !image.hasAlphaChannel());

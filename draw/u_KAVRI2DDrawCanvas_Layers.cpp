@@ -1,11 +1,11 @@
 // The canvas's layer list, layer factories, selection frames, zoom, clearing, undo and redo.
 #include "draw/u_KAVRI2DDrawCanvas.h"
+#include "platform/gfx/ImageCodec.h"
 
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawSelection.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -148,14 +148,10 @@ TKAVRI2DLayerImage* TKAVRI2DDrawCanvas::Image_LoadFromBitmap(const QImage& ABitm
 
 TKAVRI2DLayerImage* TKAVRI2DDrawCanvas::Image_LoadFromBitmap(const QByteArray& AStream)
 {
-    QByteArray bytes = AStream;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    const QImage image = gfx::readImage(AStream);
+    if (image.isNull())
         return nullptr;
-    gfx::Bitmap B;
-    if (!B.loadFromStream(buffer))
-        return nullptr;
-    return Image_LoadFromBitmap(B, 500, 400, false);
+    return Image_LoadFromBitmap(gfx::Bitmap(image), 500, 400, false);
 }
 
 void TKAVRI2DDrawCanvas::Image_LoadFromFile(const QString& AFilename)

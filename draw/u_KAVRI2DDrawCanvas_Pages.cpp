@@ -12,7 +12,6 @@
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/Paths.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -28,10 +27,7 @@ QString loadingText() { return QStringLiteral("Loading..."); }
 
 gfx::Bitmap decodePreview(const QByteArray& ABytes)
 {
-    QBuffer buffer(const_cast<QByteArray*>(&ABytes));
-    if (!buffer.open(QIODevice::ReadOnly))
-        return gfx::Bitmap();
-    return gfx::Bitmap(gfx::readImage(buffer));
+    return gfx::Bitmap(gfx::readImage(ABytes));
 }
 
 } // namespace

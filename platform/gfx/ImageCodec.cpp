@@ -42,6 +42,15 @@ QImage readImage(QIODevice& device)
     return read(reader);
 }
 
+QImage readImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes); // shares the bytes, no copy
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return readImage(buffer);
+}
+
 QImage readImageFile(const QString& fileName)
 {
     QImageReader reader(fileName);

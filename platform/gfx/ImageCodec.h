@@ -10,6 +10,7 @@ class QIODevice;
 namespace gfx {
 
 QImage readImage(QIODevice& device);
+QImage readImage(const QByteArray& bytes);
 QImage readImageFile(const QString& fileName);
 
 // The writer format for a file name's extension ("JPEG", "PNG", ...), empty when none.
