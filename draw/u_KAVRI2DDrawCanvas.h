@@ -245,6 +245,8 @@ private:
     void EndStroke(TKAVRI2DDrawThread* AThread);
     void EraserStrokeDown(TKAVRI2DDrawThread* AThread);
     void EraserStrokeUp(TKAVRI2DDrawThread* AThread);
+    // The background picture at the present zoom and pan.
+    void PlaceBaseImage();
 
     ui::Layout* FLayout = nullptr;
     ui::Rectangle* FBaseColor = nullptr;

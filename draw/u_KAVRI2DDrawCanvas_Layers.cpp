@@ -291,12 +291,17 @@ void TKAVRI2DDrawCanvas::SetZoom(float Value)
         return;
     FZoom = z;
     try {
-        const float W = width(), H = height();
-        FBaseImage->setBounds(FZoom * FLeft + (W - W * FZoom) / 2, FZoom * FTop + (H - H * FZoom) / 2, FZoom * W, FZoom * H);
+        PlaceBaseImage();
         for (TKAVRI2DLayer* L : FLayers)
             ZoomLayer(L);
     } catch (...) {
     }
+}
+
+void TKAVRI2DDrawCanvas::PlaceBaseImage()
+{
+    const float W = width(), H = height();
+    FBaseImage->setBounds(FZoom * FLeft + (W - W * FZoom) / 2, FZoom * FTop + (H - H * FZoom) / 2, FZoom * W, FZoom * H);
 }
 
 void TKAVRI2DDrawCanvas::ZoomLayer(TKAVRI2DLayer* ALayer)

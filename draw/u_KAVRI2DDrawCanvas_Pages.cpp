@@ -240,10 +240,7 @@ bool TKAVRI2DDrawCanvas::LoadFromPageStream(const QByteArray& AStream, std::size
         // It is set before the picture, whose margins take it.
         ShowBackgroundColor(gfx::colorToText(info.BackgroundColor));
         if (info.BackgroundSize > 0 && SetBackgroundStream(info.Background)) {
-            const float W = width();
-            const float H = height();
-            FBaseImage->setBounds(FZoom * FLeft + (W - W * FZoom) / 2, FZoom * FTop + (H - H * FZoom) / 2, FZoom * W,
-                FZoom * H);
+            PlaceBaseImage();
         } else {
             SetBackgroundBitmap(nullptr);
         }
