@@ -84,19 +84,24 @@ std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::
     return out;
 }
 
-bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const
+TKAVRI2DLayerBoard::TShownIndex TKAVRI2DLayerBoard::IndexShown() const
 {
-    std::unordered_map<const TKAVRI2DLayer*, std::size_t> before;
-    before.reserve(FShown.size());
+    TShownIndex index;
+    index.reserve(FShown.size());
     for (std::size_t i = 0; i < FShown.size(); ++i)
-        before.emplace(FShown[i].Layer, i);
+        index.emplace(FShown[i].Layer, i);
+    return index;
+}
+
+bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, const TShownIndex& ABefore, QRegion& ADirty) const
+{
     // Layers kept must keep their order; a layer moved among the others is drawn whole.
     std::size_t lastKept = 0;
     bool anyKept = false;
     std::vector<bool> kept(FShown.size(), false);
     for (const TShown& s : ANow) {
-        const auto it = before.find(s.Layer);
-        if (it == before.end() || FShown[it->second].Serial != s.Serial) {
+        const auto it = ABefore.find(s.Layer);
+        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial) {
             ADirty += s.Box;
             continue;
         }
@@ -132,22 +137,18 @@ bool movedBy(const QTransform& AOld, const QTransform& ANow, QPoint ABy)
 
 } // namespace
 
-QPoint TKAVRI2DLayerBoard::Shift(const std::vector<TShown>& ANow) const
+QPoint TKAVRI2DLayerBoard::Shift(const std::vector<TShown>& ANow, const TShownIndex& ABefore) const
 {
-    std::unordered_map<const TKAVRI2DLayer*, const TShown*> before;
-    before.reserve(FShown.size());
-    for (const TShown& s : FShown)
-        before.emplace(s.Layer, &s);
     // The move of the first layer kept, when it is by whole pixels and more than half the layers
     // kept made it.
     std::optional<QPoint> by;
     std::size_t kept = 0, moved = 0;
     for (const TShown& s : ANow) {
-        const auto it = before.find(s.Layer);
-        if (it == before.end() || it->second->Serial != s.Serial)
+        const auto it = ABefore.find(s.Layer);
+        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial)
             continue;
         ++kept;
-        const QTransform& o = it->second->ToPicture;
+        const QTransform& o = FShown[it->second].ToPicture;
         if (!by) {
             const double dx = std::round(s.ToPicture.dx() - o.dx()), dy = std::round(s.ToPicture.dy() - o.dy());
             if (std::abs(dx) > 1e6 || std::abs(dy) > 1e6)
@@ -322,10 +323,11 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
     QRegion dirty;
     if (!whole) {
-        const QPoint by = Shift(shown);
+        const TShownIndex before = IndexShown();
+        const QPoint by = Shift(shown, before);
         if (!by.isNull())
             dirty += Scroll(by, shown);
-        whole = !Changes(shown, dirty);
+        whole = !Changes(shown, before, dirty);
     }
     if (whole) {
         DrawWhole(shown);

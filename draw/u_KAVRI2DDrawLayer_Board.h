@@ -24,6 +24,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class TKAVRI2DLayerBoard : public ui::Layout {
@@ -61,13 +62,16 @@ private:
     std::vector<TKAVRI2DLayer*> Settled() const;
     // ABoardToPicture: board units to picture pixels.
     std::vector<TShown> Describe(const std::vector<TKAVRI2DLayer*>& ALayers, const QTransform& ABoardToPicture) const;
+    // Where each layer of the last paint stands in FShown; a scroll keeps it valid.
+    using TShownIndex = std::unordered_map<const TKAVRI2DLayer*, std::size_t>;
+    TShownIndex IndexShown() const;
     // How far most layers moved together by whole pixels since the last paint (a pan); none
     // when they did not.
-    QPoint Shift(const std::vector<TShown>& ANow) const;
+    QPoint Shift(const std::vector<TShown>& ANow, const TShownIndex& ABefore) const;
     // Moves the picture and what it was drawn from by that much; gives what came into view.
     QRegion Scroll(QPoint ABy, const std::vector<TShown>& ANow);
     // The picture's pixels that must be drawn again; false when the whole picture must.
-    bool Changes(const std::vector<TShown>& ANow, QRegion& ADirty) const;
+    bool Changes(const std::vector<TShown>& ANow, const TShownIndex& ABefore, QRegion& ADirty) const;
     void DrawWhole(const std::vector<TShown>& AShown);
     void DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty);
     static void DrawLayer(QPainter& APainter, const TShown& AShown);
