@@ -466,14 +466,14 @@ void TKAVRI2DDrawCanvas::ThreadEraser(TKAVRI2DDrawThread* AObject, TvgPoint p1, 
     }
 }
 
-void TKAVRI2DDrawCanvas::EraseAtPoint(float X, float Y)
+template <class Pred>
+void TKAVRI2DDrawCanvas::EraseLayersWhere(Pred AErases)
 {
     std::lock_guard lock(FLayerCriticalSection);
     try {
-        const TvgRect at {X, Y, X, Y};
         for (std::size_t i = 0; i < FLayers.size();) {
             TKAVRI2DLayer* L = FLayers[i];
-            if (L->tag() == 0 && L->IntersectRect(at)) {
+            if (L->tag() == 0 && AErases(*L)) {
                 FLayers.erase(FLayers.begin() + std::ptrdiff_t(i));
                 FreeLayer(L);
             } else {
@@ -484,21 +484,15 @@ void TKAVRI2DDrawCanvas::EraseAtPoint(float X, float Y)
     }
 }
 
+void TKAVRI2DDrawCanvas::EraseAtPoint(float X, float Y)
+{
+    const TvgRect at {X, Y, X, Y};
+    EraseLayersWhere([&](TKAVRI2DLayer& L) { return L.IntersectRect(at); });
+}
+
 void TKAVRI2DDrawCanvas::EraseInRect(const TvgRect& ARect)
 {
-    std::lock_guard lock(FLayerCriticalSection);
-    try {
-        for (std::size_t i = 0; i < FLayers.size();) {
-            TKAVRI2DLayer* L = FLayers[i];
-            if (L->tag() == 0 && BoxTouches(L->SceneBox(), ARect)) {
-                FLayers.erase(FLayers.begin() + std::ptrdiff_t(i));
-                FreeLayer(L);
-            } else {
-                ++i;
-            }
-        }
-    } catch (...) {
-    }
+    EraseLayersWhere([&](TKAVRI2DLayer& L) { return BoxTouches(L.SceneBox(), ARect); });
 }
 
 void TKAVRI2DDrawCanvas::FreeLayer(TKAVRI2DLayer* ALayer)

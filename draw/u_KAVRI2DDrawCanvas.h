@@ -247,6 +247,9 @@ private:
     void EraserStrokeUp(TKAVRI2DDrawThread* AThread);
     // The background picture at the present zoom and pan.
     void PlaceBaseImage();
+    // Frees every layer the predicate picks, except the background picture (tag -1).
+    template <class Pred>
+    void EraseLayersWhere(Pred AErases);
 
     ui::Layout* FLayout = nullptr;
     ui::Rectangle* FBaseColor = nullptr;
