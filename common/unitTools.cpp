@@ -63,22 +63,40 @@ QString TWorkTool::GetProgramFiles() const
     return sys::WithTrailingSeparator(configured.isEmpty() ? QStringLiteral("/opt") : configured);
 }
 
-void TWorkTool::GetFileList(QStringList& AList, const QString& AFolder, const QString& AExts) const
-{
-    GetFileListLike(AList, AFolder, QString(), AExts);
-}
+namespace {
 
-void TWorkTool::GetFileListLike(QStringList& AList, const QString& AFolder, const QString& ALike, const QString& AExts) const
+// The names in AFolder whose whole extension is one of AExts and that pass AKeep.
+template <class Keep>
+void listByExtension(QStringList& AList, const QString& AFolder, const QString& AExts, QDir::Filters AKinds, Keep AKeep)
 {
     AList.clear();
     const std::set<QString> wanted = extensionSet(AExts);
     const QDir dir(AFolder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(AKinds | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         const QString ext = extensionOf(name);
-        if (ext.size() > 1 && wanted.count(ext) && name.contains(ALike, Qt::CaseSensitive))
+        if (ext.size() > 1 && wanted.count(ext) && AKeep(name))
             AList.append(name);
     }
+}
+
+} // namespace
+
+void TWorkTool::GetFileList(QStringList& AList, const QString& AFolder, const QString& AExts) const
+{
+    listByExtension(AList, AFolder, AExts, QDir::AllEntries, [](const QString&) { return true; });
+}
+
+void TWorkTool::GetFileListLike(QStringList& AList, const QString& AFolder, const QString& ALike, const QString& AExts) const
+{
+    // Every name contains the empty text: a scan for pages without a name part would take
+    // whatever pictures lie in the folder for its own.
+    if (ALike.isEmpty()) {
+        AList.clear();
+        return;
+    }
+    listByExtension(AList, AFolder, AExts, QDir::Files,
+        [&](const QString& name) { return name.contains(ALike, Qt::CaseSensitive); });
 }
 
 QString TWorkTool::ByteToHex(uint8_t AValue) const

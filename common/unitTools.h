@@ -26,7 +26,8 @@ public:
     // Names of the folder's entries whose extension is one of AExts (for example
     // ".jpg.bmp"), compared without regard to case and as whole extensions.
     void GetFileList(QStringList& AList, const QString& AFolder, const QString& AExts) const;
-    // As GetFileList, and the name must contain ALike (case-sensitive).
+    // Files only (no folders), whose name must also contain ALike (case-sensitive); an empty
+    // ALike matches nothing.
     void GetFileListLike(QStringList& AList, const QString& AFolder, const QString& ALike, const QString& AExts) const;
 
     QString ByteToHex(uint8_t AValue) const;

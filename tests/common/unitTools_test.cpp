@@ -84,6 +84,27 @@ TEST(unitTools, FileListLikeMatchesNamePartAndWholeExtension)
     EXPECT_EQ(listed(dir.path() + u'/', QStringLiteral("Book"), QStringLiteral(".jpg")), (QStringList { "Book_00001.jpg", "MyBook.JPG" }));
 }
 
+TEST(unitTools, FileListLikeListsFilesOnlyAndNothingForAnEmptyNamePart)
+{
+    QTemporaryDir dir;
+    for (const char* name : { "Book_00001.jpg", "Other.jpg" })
+        touch(dir.filePath(QString::fromLatin1(name)));
+    QDir(dir.path()).mkdir(QStringLiteral("Book_folder.jpg"));
+    struct Case {
+        QString like;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Book"), { "Book_00001.jpg" } }, // the folder is no page
+        { QStringLiteral(".jpg"), { "Book_00001.jpg", "Other.jpg" } },
+        { QStringLiteral(""), {} }, // every name contains the empty text
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listed(dir.path(), c.like, QStringLiteral(".jpg")), c.names) << c.like.toStdString();
+    // The plain list is not narrowed by any of this: every entry with the extension, folders too.
+    EXPECT_EQ(listed(dir.path(), QString(), QStringLiteral(".jpg")), (QStringList { "Book_00001.jpg", "Book_folder.jpg", "Other.jpg" }));
+}
+
 TEST(unitTools, FileListTakesSeveralExtensions)
 {
     QTemporaryDir dir;
