@@ -322,32 +322,12 @@ void TKAVRI2DDrawCanvas::PenMove(int32_t ApenID, int32_t APressure, float X, flo
         return;
     FPenPos[std::size_t(t->Index)] = {X, Y};
     switch (t->DrawTool) {
-    case dtMove: {
-        const float dx = X - FMovePos.X;
-        const float dy = Y - FMovePos.Y;
-        FLeft += dx / FZoom;
-        FTop += dy / FZoom;
-        for (TKAVRI2DLayer* L : FLayers) {
-            const float s = L->OrgScale() != 0.0f ? FZoom / L->OrgScale() : 1.0f;
-            // A selected layer sits still inside its frame: the frame moves, and gives the layer
-            // back where the pan put it.
-            if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(L->parent())) {
-                frame->setPosition(frame->position() + QPointF(dx, dy));
-                frame->SetLeft(frame->Left() + dx / s);
-                frame->SetTop(frame->Top() + dy / s);
-            } else {
-                L->setPosition(L->position() + QPointF(dx, dy));
-            }
-            L->SetLeft(L->Left() + dx / s);
-            L->SetTOp(L->TOp() + dy / s);
-        }
-        if (!FBaseImage->bitmap().isEmpty())
-            FBaseImage->setPosition(FBaseImage->position() + QPointF(dx, dy));
+    case dtMove:
+        Pan(X - FMovePos.X, Y - FMovePos.Y);
         FMovePos = {X, Y};
         if (Callback_Move)
             Callback_Move(this);
         break;
-    }
     case dtEraserHand:
         EraseAtPoint(X, Y);
         break;
@@ -359,6 +339,38 @@ void TKAVRI2DDrawCanvas::PenMove(int32_t ApenID, int32_t APressure, float X, flo
         break;
     }
     }
+}
+
+void TKAVRI2DDrawCanvas::Pan(float dx, float dy)
+{
+    FLeft += dx / FZoom;
+    FTop += dy / FZoom;
+    const auto panLayer = [&](TKAVRI2DLayer* L) {
+        const float s = L->OrgScale() != 0.0f ? FZoom / L->OrgScale() : 1.0f;
+        // A selected layer sits still inside its frame: the frame moves, and gives the layer
+        // back where the pan put it.
+        if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(L->parent())) {
+            frame->setPosition(frame->position() + QPointF(dx, dy));
+            frame->SetLeft(frame->Left() + dx / s);
+            frame->SetTop(frame->Top() + dy / s);
+        } else {
+            L->setPosition(L->position() + QPointF(dx, dy));
+        }
+        L->SetLeft(L->Left() + dx / s);
+        L->SetTOp(L->TOp() + dy / s);
+    };
+    // Every layer alive, also those out of the list but kept for undo and redo (deleted, or their
+    // creation undone), so that they come back where the board has gone meanwhile. Each is a
+    // child of the layout or the one layer of a frame there.
+    for (ui::Object* o : FLayout->children()) {
+        if (auto* L = dynamic_cast<TKAVRI2DLayer*>(o))
+            panLayer(L);
+        else if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(o); frame && frame->Layer())
+            panLayer(frame->Layer());
+    }
+    FCmdPattern->Panned(QPointF(dx, dy), FZoom);
+    if (!FBaseImage->bitmap().isEmpty())
+        FBaseImage->setPosition(FBaseImage->position() + QPointF(dx, dy));
 }
 
 void TKAVRI2DDrawCanvas::PenUp(int32_t ApenID, int32_t APressure, float X, float Y)

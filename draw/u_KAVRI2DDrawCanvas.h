@@ -241,6 +241,9 @@ private:
     void FreeLayer(TKAVRI2DLayer* ALayer);
     TKAVRI2DDrawSelection* NewSelection(TKAVRI2DLayer* ALayer);
     void PlaceRestored(const TcmdResult& R);
+    // Moves the view by (dx, dy) scene units: every layer, kept ones included, and the
+    // background picture move with it.
+    void Pan(float dx, float dy);
     // Finishes a stroke still in progress on the thread at the last point it was given.
     void EndStroke(TKAVRI2DDrawThread* AThread);
     void EraserStrokeDown(TKAVRI2DDrawThread* AThread);

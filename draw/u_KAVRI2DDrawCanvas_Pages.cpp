@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PreviewSide = 100;
@@ -291,8 +293,21 @@ TKAVRI2DLayer* TKAVRI2DDrawCanvas::RebuildLayer(const TKAVRIFileLayerInfo& AReco
         return nullptr;
     // A shape was drawn again from its corners; its own points come back as saved, erased
     // marks included.
-    if (auto* path = dynamic_cast<TKAVRI2DLayerPath*>(layer))
+    if (auto* path = dynamic_cast<TKAVRI2DLayerPath*>(layer)) {
         path->ReplaceDrawEvent(ARecord.DrawEvent);
+        if (ARecord.LayerType == ltLine) {
+            // The frame rebuilt from the dots is short of the one they were set in, and the
+            // record's size put over it would stretch them.
+            const float t = ARecord.DrawInfo.StrokeThickness;
+            float farX = 0, farY = 0;
+            for (const TDrawEvent& ev : ARecord.DrawEvent) {
+                farX = std::max(farX, ev.Position.X);
+                farY = std::max(farY, ev.Position.Y);
+            }
+            path->SetPathSize(KAVRILineFrameSide(farX + t / 2, t, ARecord.OrgWidth),
+                KAVRILineFrameSide(farY + t / 2, t, ARecord.OrgHeight));
+        }
+    }
     layer->SetLeft(ARecord.Left);
     layer->SetTOp(ARecord.Top);
     layer->setSize(ARecord.Width, ARecord.Height);
@@ -376,6 +391,8 @@ void TKAVRI2DDrawCanvas::GetPageList(QStringList& Value) { Value = PageFiles(); 
 void TKAVRI2DDrawCanvas::ShowMessageBox(const QString& AText)
 {
     FMessageBox->SetText(AText);
+    // In front of whatever the board holds by now: layers, previews, frames, blind.
+    FMessageBox->bringToFront();
     FMessageBox->setVisible(true);
     // One pass, so the box is painted before the work starts; input waits until the work is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

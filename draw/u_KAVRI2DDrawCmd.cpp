@@ -41,6 +41,8 @@ TKAVRICmdPatternClass::TKAVRICmdPatternClass(TKAVRI2DLayer* ALayer)
 
 TKAVRICmdPatternClass::~TKAVRICmdPatternClass() = default;
 
+void TKAVRICmdPatternClass::Panned(QPointF, float) {}
+
 // ---- create ----
 
 TKAVRICmdPatternCreate::TKAVRICmdPatternCreate(TKAVRI2DLayer* ALayer)
@@ -82,10 +84,15 @@ TKAVRICmdPatternMove::TKAVRICmdPatternMove(TKAVRI2DLayer* ALayer)
         // Where the layer itself stands: a frame holds it inset by the margin and gives it back
         // there, so the frame's own corner would put it back off by the margin.
         FPosition = ALayer->position();
-        if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(ALayer->parent()))
-            FPosition = frame->position() + QPointF(SelectionMargin, SelectionMargin);
         FLeft = ALayer->Left();
         FTop = ALayer->TOp();
+        // A frame keeps the reference edges live while it moves; the layer's own are brought up
+        // to date only when it is given back.
+        if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(ALayer->parent())) {
+            FPosition = frame->position() + QPointF(SelectionMargin, SelectionMargin);
+            FLeft = frame->Left() + SelectionMargin;
+            FTop = frame->Top() + SelectionMargin;
+        }
     }
 }
 
@@ -103,6 +110,18 @@ TKAVRI2DLayer* TKAVRICmdPatternMove::exchange()
     l->SetLeft(left);
     l->SetTOp(top);
     return l;
+}
+
+void TKAVRICmdPatternMove::Panned(QPointF ADelta, float AZoom)
+{
+    TKAVRI2DLayer* l = Layer();
+    if (!l)
+        return;
+    // The same step as the pan gives the layer's own reference edges.
+    const float s = l->OrgScale() != 0.0f ? AZoom / l->OrgScale() : 1.0f;
+    FPosition += ADelta;
+    FLeft += float(ADelta.x()) / s;
+    FTop += float(ADelta.y()) / s;
 }
 
 // ---- size ----
@@ -258,6 +277,15 @@ void TKAVRICmdMananger::Clear()
     std::lock_guard lock(FCriticalSection);
     FCmdUndoList.clear();
     FCmdRedoList.clear();
+}
+
+void TKAVRICmdMananger::Panned(QPointF ADelta, float AZoom)
+{
+    std::lock_guard lock(FCriticalSection);
+    for (const auto& c : FCmdUndoList)
+        c->Panned(ADelta, AZoom);
+    for (const auto& c : FCmdRedoList)
+        c->Panned(ADelta, AZoom);
 }
 
 TKAVRICmdPatternClass* TKAVRICmdMananger::GetLast() const

@@ -44,6 +44,8 @@ public:
     // Each returns the layer it changed, null when the command has none (any more).
     virtual TKAVRI2DLayer* Undo() = 0;
     virtual TKAVRI2DLayer* Redo() = 0;
+    // The board was panned by ADelta scene units at zoom AZoom: a recorded place moves with it.
+    virtual void Panned(QPointF ADelta, float AZoom);
 
     TCmdPatternType CmdPatternType() const { return FCmdPatternType; }
     void SetCmdPatternType(TCmdPatternType AValue) { FCmdPatternType = AValue; }
@@ -69,6 +71,7 @@ public:
     void Clear() override {}
     TKAVRI2DLayer* Undo() override { return exchange(); }
     TKAVRI2DLayer* Redo() override { return exchange(); }
+    void Panned(QPointF ADelta, float AZoom) override;
 
 private:
     TKAVRI2DLayer* exchange();
@@ -141,6 +144,8 @@ public:
     TcmdResult Undo();
     TcmdResult Redo();
     void Clear();
+    // Every recorded step, undone or not, follows a pan of the board.
+    void Panned(QPointF ADelta, float AZoom);
     // The newest undo step, null when there is none.
     TKAVRICmdPatternClass* GetLast() const;
     int32_t UndoCount() const;

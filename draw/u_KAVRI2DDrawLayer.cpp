@@ -179,6 +179,12 @@ void TKAVRI2DLayerPath::ReplaceDrawEvent(const TDrawEventArray& AValue)
     PointsChanged();
 }
 
+void TKAVRI2DLayerPath::SetPathSize(float AWidth, float AHeight)
+{
+    FModel.SetPathSize(AWidth, AHeight);
+    PointsChanged();
+}
+
 bool TKAVRI2DLayerPath::mayTouch(const TvgRect& ARect) const
 {
     if (!FModel.PointsWithinFrame())

@@ -138,6 +138,8 @@ public:
     void SetDrawEvent(const TDrawEventArray& AValue);
     // Puts back a saved point array (the eraser command's undo and redo); the frame stays.
     void ReplaceDrawEvent(const TDrawEventArray& AValue);
+    // Puts back the size of the frame the points were set in, as a page reader knows it.
+    void SetPathSize(float AWidth, float AHeight);
 
     float PathWidth() const { return FModel.PathWidth(); }
     float PathHeight() const { return FModel.PathHeight(); }

@@ -432,14 +432,22 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY
     switch (FKind) {
     case TPathKind::Pen: {
         TvgPoint prev = FDrawEvent.front().Position;
+        const TDrawEvent* still = nullptr; // the first point drawn, while no segment has moved
+        bool moved = false;
         for (const TDrawEvent& ev : FDrawEvent) {
             if (ev.Pass) {
                 prev = ev.Position;
                 continue;
             }
+            if (!still)
+                still = &ev;
             GetPenPoints(prev, ev.Position, dots, t);
             stamp.dots(dots);
+            moved = moved || !dots.empty();
         }
+        // A click has no segment to walk; it leaves the dot the pen showed at the press.
+        if (still && !moved)
+            stamp.dot(still->Position.X, still->Position.Y, t);
         break;
     }
     case TPathKind::Brush: {

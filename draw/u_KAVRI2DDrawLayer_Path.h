@@ -50,6 +50,12 @@ public:
     const TDrawEventArray& DrawEvent() const { return FDrawEvent; }
     // Puts back a saved point array (the eraser command's undo and redo); the frame stays.
     void ReplaceDrawEvent(const TDrawEventArray& AValue);
+    // Puts back the size of the frame the points were set in (a page reader's rebuilt layer).
+    void SetPathSize(float AWidth, float AHeight)
+    {
+        FPathWidth = AWidth;
+        FPathHeight = AHeight;
+    }
 
     float PathWidth() const { return FPathWidth; }
     float PathHeight() const { return FPathHeight; }

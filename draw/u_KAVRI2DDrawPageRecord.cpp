@@ -27,6 +27,17 @@ TDrawEvent inputPoint(float AX, float AY, float APressure)
 
 } // namespace
 
+float KAVRILineFrameSide(float AFromDots, float AThickness, float AOrgSide)
+{
+    // A dot step is at most an eighth of the stroke plus one unit, and the walk's end is rounded
+    // to whole units.
+    const float shortBy = std::max(AThickness, 0.0f) / 8.0f + 2.0f;
+    constexpr float Slack = 1e-3f;
+    if (AOrgSide >= AFromDots - Slack && AOrgSide <= AFromDots + shortBy)
+        return AOrgSide;
+    return AFromDots;
+}
+
 TDrawEventArray KAVRIRecordInput(TLayerType AType, const TDrawEventArray& AStored)
 {
     if (AStored.empty())

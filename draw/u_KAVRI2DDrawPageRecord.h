@@ -12,3 +12,9 @@
 // The input a stroke factory takes to rebuild a record's layer; empty for the types that keep
 // no points (none, vector, image) and for a record without points.
 TDrawEventArray KAVRIRecordInput(TLayerType AType, const TDrawEventArray& AStored);
+
+// One side of the frame a line's stored points were set in. The last dot of a line stops short
+// of the release point by up to one dot step, so the dots alone give a frame short on that side
+// (AFromDots: the farthest dot plus half a stroke). A line never resized has its reference size
+// as that frame: AOrgSide is taken when the dots fit it, and AFromDots otherwise.
+float KAVRILineFrameSide(float AFromDots, float AThickness, float AOrgSide);

@@ -442,6 +442,8 @@ void TKAVRI2DDrawThread::DrawMove(const TDrawEvent& AEvent)
         if (TKAVRISelection* band = FSelection.get()) {
             band->setBounds(std::min(FLastPoint.X, p.X), std::min(FLastPoint.Y, p.Y), std::abs(FLastPoint.X - p.X),
                 std::abs(FLastPoint.Y - p.Y));
+            // A snapshot takes the band out of its picture; the next drag brings it back.
+            band->SetHideSelection(false);
             band->setVisible(true);
         }
         break;

@@ -2,6 +2,7 @@
 #include "draw/u_KAVRI2DDrawFile.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawSelection.h"
+#include "tests/draw/CanvasSettle.h"
 #include "tests/draw/DrawTestPoints.h"
 #include "tests/support/FileBytes.h"
 
@@ -556,4 +557,59 @@ TEST_F(PageTest, BusyBoxIsHiddenAfterWork)
     // Nothing of the box is left on the canvas.
     const gfx::Bitmap shot(c.makeScreenshot());
     EXPECT_EQ(shot.pixel(W / 2, H / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(PageTest, AReloadedShapePaintsThePixelsItPaintedBefore)
+{
+    struct Case {
+        TDrawTool tool;
+        float thickness;
+        TvgPoint from, to;
+    };
+    const Case cases[] = {
+        {dtLine, 40.0f, {60, 80}, {170, 130}},
+        {dtLine, 40.0f, {330, 230}, {220, 150}}, // dragged up and left
+        {dtLine, 25.0f, {200, 40}, {200, 250}},
+        {dtLine, 3.0f, {50, 250}, {350, 60}},
+        {dtRectangle, 30.0f, {80, 60}, {300, 220}},
+        {dtEllipse, 30.0f, {300, 220}, {80, 60}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << int(k.tool) << " " << k.thickness << " from " << k.from.X << "," << k.from.Y);
+        TKAVRI2DDrawCanvas a(nullptr, W, H);
+        a.SetDrawTool(k.tool);
+        a.SetDrawThickness(k.thickness);
+        a.PenDown(0, 1, k.from.X, k.from.Y);
+        a.PenMove(0, -1, k.to.X, k.to.Y);
+        a.PenUp(0, 1, k.to.X, k.to.Y);
+        settle(a);
+        ASSERT_EQ(a.Layers().size(), 1u);
+        const QImage before = a.makeScreenshot();
+        QByteArray stream;
+        ASSERT_TRUE(a.SaveToPageStream(stream));
+
+        TKAVRI2DDrawCanvas b(nullptr, W, H);
+        ASSERT_TRUE(b.LoadFromPageStream(stream));
+        ASSERT_EQ(b.Layers().size(), 1u);
+        const QImage after = b.makeScreenshot();
+        int differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                differ += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(PageTest, TheBusyBoxShowsInFrontOfTheLayers)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    c.Image_LoadFromBitmap(picture(W, H, Red), W, H, false); // covers the whole board
+    c.ShowMessageBox("Loading...");
+    const gfx::Bitmap shot(c.makeScreenshot());
+    // Inside the box, away from its text and rounded corners.
+    EXPECT_NE(shot.pixel(W / 2 - 140, H / 2 + 15), Red);
+    EXPECT_NE(shot.pixel(W / 2 + 140, H / 2 - 15), Red);
+    EXPECT_EQ(shot.pixel(10, 10), Red);
+    c.HideMessageBox();
+    EXPECT_EQ(gfx::Bitmap(c.makeScreenshot()).pixel(W / 2 + 140, H / 2 - 15), Red);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -778,4 +779,139 @@ TEST(DrawCanvas, APanCarriesASelectedLayerWithItsFrame)
     c.SetZoom(1.0f);
     EXPECT_EQ(pos(pic), QPointF(500, 380));
     EXPECT_EQ(pos(other), QPointF(110, 40));
+}
+
+namespace {
+
+// A move gesture on a selection frame, in frame coordinates.
+void dragFrame(TKAVRI2DDrawSelection* f, float x0, float y0, float x1, float y1)
+{
+    f->MouseDown(ui::MouseButton::Left, 0, x0, y0);
+    f->MouseMove(0, x1, y1);
+    f->MouseUp(ui::MouseButton::Left, 0, x1, y1);
+}
+
+// Whether the band's colour shows anywhere along an edge of the board about row y.
+bool bandShowsOnRow(const TKAVRI2DDrawCanvas& c, int y, int x0, int x1)
+{
+    const QImage shot = c.makeScreenshot();
+    for (int row = y - 2; row <= y + 2; ++row)
+        for (int x = x0; x <= x1; ++x)
+            if (shot.pixel(x, row) == 0xFF1072C5)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DrawCanvas, EveryRubberBandDragShowsItsBandAfterASnapshot)
+{
+    for (TDrawTool tool : {dtArea, dtSelect, dtEraserRect}) {
+        SCOPED_TRACE(int(tool));
+        TKAVRI2DDrawCanvas c(nullptr, W, H);
+        draw(c, dtArea, {{100, 100}, {300, 200}});
+        c.SnapShot({100, 100, 300, 200}); // takes the band out of the picture
+        EXPECT_FALSE(bandShowsOnRow(c, 100, 100, 300));
+
+        c.SetDrawTool(tool);
+        c.PenDown(0, 1, 400, 300);
+        c.PenMove(0, -1, 600, 500);
+        settle(c);
+        EXPECT_TRUE(bandShowsOnRow(c, 300, 400, 600));
+        c.PenUp(0, 1, 600, 500);
+        settle(c);
+    }
+}
+
+TEST(DrawCanvas, UndoingTheSecondOfTwoMovesInOneSelectionStopsAfterTheFirst)
+{
+    TKAVRI2DDrawCanvas c(nullptr, W, H);
+    draw(c, dtRectangle, {{100, 100}, {180, 160}});
+    TKAVRI2DLayer* l = c.Layers()[0];
+    const QPointF at = pos(l);
+    const float left = l->Left(), top = l->TOp();
+    c.AddSelection(l, true);
+    TKAVRI2DDrawSelection* f = c.Selections()[0];
+    dragFrame(f, 20, 20, 70, 40);
+    dragFrame(f, 20, 20, 30, 80);
+    ASSERT_EQ(c.CmdPattern().UndoCount(), 3);
+
+    c.Undo();
+    EXPECT_EQ(pos(l), at + QPointF(50, 20));
+    EXPECT_EQ(l->Left(), left + 50);
+    EXPECT_EQ(l->TOp(), top + 20);
+    c.Undo();
+    EXPECT_EQ(pos(l), at);
+    c.Redo();
+    c.Redo();
+    EXPECT_EQ(pos(l), at + QPointF(60, 80));
+    // The reference follows: a zoom there and back keeps the layer where it is.
+    c.SetZoom(2.0f);
+    c.SetZoom(1.0f);
+    EXPECT_EQ(pos(l), at + QPointF(60, 80));
+}
+
+TEST(DrawCanvas, AStepBroughtBackAfterAPanLandsWhereThePanPutTheBoard)
+{
+    struct Case {
+        const char* name;
+        // Takes the second stroke away (or moves it) before the pan; bringBack is the step that returns it.
+        std::function<void(TKAVRI2DDrawCanvas&, TKAVRI2DLayer*)> hide;
+        std::function<void(TKAVRI2DDrawCanvas&)> bringBack;
+    };
+    const Case cases[] = {
+        {"redo of a create", [](TKAVRI2DDrawCanvas& c, TKAVRI2DLayer*) { c.Undo(); }, [](TKAVRI2DDrawCanvas& c) { c.Redo(); }},
+        {"undo of a delete",
+            [](TKAVRI2DDrawCanvas& c, TKAVRI2DLayer* l) {
+                c.AddSelection(l, true);
+                c.SelectionDelete(c.Selections()[0]);
+            },
+            [](TKAVRI2DDrawCanvas& c) { c.Undo(); }},
+        {"undo of a move",
+            [](TKAVRI2DDrawCanvas& c, TKAVRI2DLayer* l) {
+                c.AddSelection(l, true);
+                dragFrame(c.Selections()[0], 10, 10, 110, 10);
+                c.ClearSelections();
+            },
+            [](TKAVRI2DDrawCanvas& c) { c.Undo(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TKAVRI2DDrawCanvas c(nullptr, W, H);
+        c.SetZoom(2.0f);
+        draw(c, dtPen, line(100, 100, 200, 100));
+        draw(c, dtPen, line(100, 300, 200, 300));
+        TKAVRI2DLayer* l = c.Layers()[1];
+        const QPointF at = pos(l);
+        k.hide(c, l);
+        c.SetDrawTool(dtMove);
+        gesture(c, {{500, 400}, {560, 430}, {600, 450}});
+        k.bringBack(c);
+        ASSERT_TRUE(contains(c.Layers(), l));
+        EXPECT_TRUE(l->visible());
+        EXPECT_NEAR(pos(l).x(), at.x() + 100, 1e-3);
+        EXPECT_NEAR(pos(l).y(), at.y() + 50, 1e-3);
+        // It stays with the rest of the board at the next zoom.
+        const QPointF first = pos(c.Layers()[0]);
+        c.SetZoom(1.0f);
+        EXPECT_NEAR(pos(l).x() - pos(c.Layers()[0]).x(), (at.x() - first.x() + 100) / 2, 1e-3);
+    }
+}
+
+TEST(DrawCanvas, APenClickLeavesADotOfThePenWidth)
+{
+    for (float thickness : {5.0f, 12.0f}) {
+        SCOPED_TRACE(thickness);
+        TKAVRI2DDrawCanvas c(nullptr, W, H);
+        c.SetDrawThickness(thickness);
+        draw(c, dtPen, {{300, 200}});
+        ASSERT_EQ(c.Layers().size(), 1u);
+        const QImage shot = c.makeScreenshot();
+        const int r = int(thickness / 2);
+        EXPECT_EQ(shot.pixel(300, 200), 0xFF000000u);
+        EXPECT_NE(shot.pixel(300 + r - 1, 200), 0xFFFFFFFFu);
+        EXPECT_NE(shot.pixel(300, 200 - r + 1), 0xFFFFFFFFu);
+        EXPECT_EQ(shot.pixel(300 + r + 2, 200), 0xFFFFFFFFu);
+        EXPECT_EQ(shot.pixel(300, 200 + r + 2), 0xFFFFFFFFu);
+    }
 }

@@ -79,7 +79,7 @@ TEST(PathModel, EmptyInputChangesNothing)
     EXPECT_FLOAT_EQ(b.model.PathWidth(), 44);
 }
 
-TEST(PathModel, SinglePointPenHasAFrameButNoDots)
+TEST(PathModel, SinglePointPenLeavesOneDotOfItsWidth)
 {
     Built b(TPathKind::Pen, 5, {at(30, 40, 1)});
     EXPECT_FLOAT_EQ(b.frame.X, 27.5f);
@@ -91,7 +91,19 @@ TEST(PathModel, SinglePointPenHasAFrameButNoDots)
     QPainter p(&img);
     b.model.Paint(p, 3, 3);
     p.end();
-    EXPECT_EQ(img, [] { QImage e(15, 15, QImage::Format_ARGB32_Premultiplied); e.fill(0); return e; }());
+    EXPECT_EQ(img.pixel(7, 7), 0xFF0000FFu);
+    EXPECT_EQ(img.pixel(1, 7), 0xFF0000FFu); // the dot fills the frame's width
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);   // and is round
+
+    // Erased, the click leaves nothing.
+    TDrawEventArray erased = b.model.DrawEvent();
+    erased[0].Pass = true;
+    b.model.ReplaceDrawEvent(erased);
+    img.fill(0);
+    QPainter q(&img);
+    b.model.Paint(q, 3, 3);
+    q.end();
+    EXPECT_EQ(qAlpha(img.pixel(7, 7)), 0);
 }
 
 TEST(PathModel, StoredPointsPerShape)

@@ -127,9 +127,9 @@ TEST(PathLayer, SinglePointPenFrame)
     EXPECT_EQ(pen.height(), 5);
     EXPECT_EQ(pen.PathWidth(), 5);
     auto shot = pen.SnapShot();
-    for (int y = 0; y < shot->height(); ++y)
-        for (int x = 0; x < shot->width(); ++x)
-            EXPECT_EQ(shot->pixel(x, y), 0u);
+    ASSERT_EQ(shot->width(), 5);
+    EXPECT_EQ(qAlpha(shot->pixel(2, 2)), 255); // the dot of the click
+    EXPECT_LT(qAlpha(shot->pixel(0, 0)), 128); // round: the corners stay clear
 
     pen.SetDrawEvent({});
     EXPECT_EQ(pen.position(), QPointF(27.5, 37.5));
