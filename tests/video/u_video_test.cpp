@@ -68,6 +68,29 @@ protected:
     ui::FormPtr<TVideoForm> form;
 };
 
+// The first value of a JPEG's first quantisation table: 2 at quality 95, 8 at the codec's default 75.
+int FirstQuantiser(const QString& AFile)
+{
+    QFile f(AFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.readAll();
+    const qsizetype at = b.indexOf("\xFF\xDB");
+    return at < 0 || at + 5 >= b.size() ? -1 : int(uint8_t(b[at + 5]));
+}
+
+TEST_F(VideoFailures, StillIsWrittenAtQualityNinetyFive)
+{
+    Config->DefaultConfig.SaveResolution = crNone;
+    QString written;
+    form->OnStillShotCallBack = [&](TVideoForm*, const QString& name) { written = name; };
+    form->StillShot(Config->DefaultConfig.SavePath, false);
+    Feed();
+    ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(FirstQuantiser(written), 2);
+    EXPECT_EQ(QDir(QFileInfo(written).path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+}
+
 TEST_F(VideoFailures, RecordingThatCannotStartLeavesTheCameraInItsFormat)
 {
     for (TCaptureResolution size : { cr1024x768, cr640x480 }) { // with a switch and without
