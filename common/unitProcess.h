@@ -50,3 +50,6 @@ TProcessResult RunProcessAndWait(const QStringList& ACommandLine, bool AHide,
 // A file without "JFIF" in its first 50 bytes is left unchanged. Throws core::Error when the file
 // cannot be opened for writing.
 void SetJpegDpi(const QString& AFileName, uint16_t AXDpi, uint16_t AYDpi);
+// The same on the bytes of a JPEG file that is still to be written; false when they hold no
+// JFIF header in their first 50 bytes (they are then left unchanged).
+bool SetJpegDpi(QByteArray& AJpeg, uint16_t AXDpi, uint16_t AYDpi);
