@@ -90,6 +90,12 @@ public:
         layout->addWidget(m_status);
         layout->addLayout(row);
 
+        // Folders are read in the background and sorted once read, which moves the rows: the
+        // selection is brought into view again until the user takes over the tree.
+        connect(&m_model, &QFileSystemModel::directoryLoaded, this, [this] { revealSelection(); });
+        connect(&m_model, &QAbstractItemModel::layoutChanged, this, [this] { revealSelection(); });
+        m_tree->installEventFilter(this);
+        m_tree->viewport()->installEventFilter(this);
         connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) { selectionChanged(current); });
 
         const QString start = QFileInfo(options.initialFolder).isDir() ? options.initialFolder : QDir::homePath();
@@ -115,7 +121,8 @@ public:
         for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
             m_tree->expand(up);
         m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
+        m_reveal = true;
+        revealSelection();
     }
 
     QString statusText() const override { return m_status->toPlainText(); }
@@ -131,7 +138,34 @@ public:
     void pressCancel() override { m_cancel->click(); }
     void focusTree() override { m_tree->setFocus(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            m_reveal = false;
+            break;
+        default:
+            break;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
+
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        revealSelection();
+    }
+
 private:
+    void revealSelection()
+    {
+        if (m_reveal && m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+
     void selectionChanged(const QModelIndex& current)
     {
         m_selected = current.isValid() ? m_model.filePath(current) : QString();
@@ -147,6 +181,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QString m_selected;
+    bool m_reveal = false; // keep the selection in view while folders are still being read
 };
 
 }
