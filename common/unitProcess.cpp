@@ -26,6 +26,8 @@ TProcessResult fromOutcome(const sys::ProcessOutcome& o)
     r.Created = o.started;
     r.Finished = o.finished;
     r.TimedOut = o.timedOut;
+    r.Stopped = o.stopped;
+    r.Killed = o.killed;
     r.ExitCode = o.exitCode;
     r.Pid = o.pid;
     return r;

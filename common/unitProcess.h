@@ -18,13 +18,15 @@ void Finalization();
 struct TProcessResult {
     bool Created = false;
     bool Finished = false;
-    bool TimedOut = false; // still running when the wait gave up; left running
+    bool TimedOut = false; // still running when the wait gave up
+    bool Stopped = false;  // after a time-out: ended, with what it started
+    bool Killed = false;   // it ignored the request to end and was killed
     int ExitCode = -1;
     int64_t Pid = 0;
     explicit operator bool() const { return Created; }
 };
 
-// Waits are bounded: a program that hangs is reported, never waited for without end.
+// Waits are bounded: a program that hangs is ended and reported, never waited for without end.
 constexpr int kRunProcessTimeoutMs = 120000;
 
 // Opens `AFile` and waits, handling the program's messages meanwhile. An executable file is

@@ -1,4 +1,5 @@
 #include "common/unitProcess.h"
+#include "platform/sys/ProcessList.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
@@ -155,8 +156,11 @@ TEST(unitProcess, RunProcessAndWaitReportsATimeOutAndKeepsTheLoopAlive)
     EXPECT_GT(ticks, 3);
     const TProcessResult blocked = RunProcess({ QStringLiteral("/bin/sleep"), QStringLiteral("10") }, true, true, {}, 200);
     EXPECT_TRUE(blocked.TimedOut);
-    ::kill(pid_t(r.Pid), SIGTERM);
-    ::kill(pid_t(blocked.Pid), SIGTERM);
+    for (const TProcessResult& ended : { r, blocked }) {
+        EXPECT_TRUE(ended.Stopped);
+        EXPECT_FALSE(ended.Killed);
+        EXPECT_FALSE(sys::IsProcessAlive(ended.Pid));
+    }
 }
 
 TEST(unitProcess, ShellExecuteAndWaitRunsProgramsAndHandsDocumentsToTheShell)
