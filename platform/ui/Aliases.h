@@ -4,6 +4,10 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BitmapStateButton.h"
 #include "platform/ui/Circle.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorQuad.h"
+#include "platform/ui/ColorTrack.h"
+#include "platform/ui/ComboColorBox.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Ellipse.h"
@@ -19,6 +23,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Object.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Scene.h"
@@ -59,6 +65,12 @@ using TvgEllipse = ui::Ellipse;
 using TvgHudButton = ui::HudButton;
 using TvgHudCloseButton = ui::HudCloseButton;
 using TvgHudWindow = ui::HudWindow;
+using TvgPopup = ui::Popup;
+using TvgComboColorBox = ui::ComboColorBox;
+using TvgColorBox = ui::ColorBox;
+using TvgColorQuad = ui::ColorQuad;
+using TvgHueTrackBar = ui::HueTrack;
+using TvgAlphaTrackBar = ui::AlphaTrack;
 using TvgImage = ui::Image;
 using TvgLayout = ui::Layout;
 using TvgObject = ui::Object;
