@@ -1,6 +1,7 @@
 #include "video/u_video.h"
 
 #include "common/u_Language.h"
+#include "common/unitFileName.h"
 #include "common/unitProcess.h"
 #include "platform/core/Delphi.h"
 #include "platform/ui/MessageBox.h"
@@ -32,17 +33,7 @@ QString TVideoForm::CaptureFileName(const QString& AFolder, const QDateTime& AWh
 
 QString TVideoForm::UniqueStillName(const QString& AName) const
 {
-    // A second still within the same second goes beside the first, never over it.
-    if (!QFileInfo::exists(AName))
-        return AName;
-    const QFileInfo info(AName);
-    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
-    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
+    return UniqueFileName(AName);
 }
 
 void TVideoForm::StillShot(const QString& ASavePath, bool /*AMulti*/)
