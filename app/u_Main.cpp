@@ -7,6 +7,7 @@
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "platform/art/Artwork.h"
+#include "platform/art/ButtonArt.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
@@ -59,13 +60,9 @@ std::tuple<TvxImage*, TvxImage*, TvxImage*, TvxImage*> MakeTitles(ui::Object* AP
 TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
 {
     auto* button = new TvxBitmapStateButton(AParent);
-    const QString name = QStringLiteral("main/") + AName;
-    const QSize size { int(W), int(H) };
     button->setName(AName);
     button->setBounds(X, Y, W, H);
-    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
-    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
-    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
+    art::loadButton(*button, QStringLiteral("main/") + AName, QSize(int(W), int(H)));
     return button;
 }
 
@@ -111,6 +108,7 @@ TMainForm::TMainForm()
 TMainForm::~TMainForm()
 {
     core::Application::setMessageHook({});
+    FCanvasForm.reset();
     FVideoForm.reset();
 }
 
@@ -205,6 +203,7 @@ void TMainForm::BuildLayout()
     imgBoard = MakePicture(Root, QStringLiteral("imgBoard"), 0, 0, 186, 208);
     imgBoard->setVisible(false);
     std::tie(imgTitleAF_S, imgTitleEbook_S, imgTitleTTS_S, imgTitleAR_S) = MakeTitles(imgBoard, QStringLiteral("_S"), 26, 31);
+    BuildBoardLayout();
     imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
     imgIconize->setWrapMode(ui::WrapMode::Fit);
     imgIconize->setVisible(false);
@@ -224,8 +223,14 @@ void TMainForm::SetupWindow()
     setClientSize(int(core::Round(AutoCaptureRight)), int(core::Round(imgBackground->height())));
     setStayOnTop(true);
     setTransparent(true);
+    FMessageWindow = std::make_unique<core::MessageWindow>([this](const core::Message& m) {
+        core::guarded([this, &m] { WMBoardZoom(m); });
+    });
+    FBoardStillTimer.setEnabled(false);
+    FBoardStillTimer.OnTimer = [this] { BoardStillTimeout(); };
     CreateChildWindows();
     SetupButtons();
+    SetupPopupMenus();
     SetMenuType(mtVideo);
     if (Language)
         vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviHide);
@@ -245,6 +250,9 @@ void TMainForm::CreateChildWindows()
     video.SetNavigationHeight(int32_t(core::Round(imgNavigation->height())));
     video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
     video.CallParentCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoParentCommand(s); }); };
+    video.Callback_OnCut = [this](TVideoForm* s, const QImage& b) { core::guarded([this, s, &b] { VideoCut(s, b); }); };
+    FCanvasForm = ui::Form::create<TCanvasForm>();
+    FCanvasForm->hWndOwner = this;
 
     vxTrackBrightness->OnChange = [this](ui::Object*) { BrightnessChange(); };
     vxTrackContrast->OnChange = [this](ui::Object*) { ContrastChange(); };
@@ -377,31 +385,20 @@ float TMainForm::MenuScale()
     return Config && Config->DefaultConfig.MenuSizeLarge ? 1.0f : 0.85f;
 }
 
-void TMainForm::SetMenuType(TMenuType AType)
+void TMainForm::VideoOpenConfigured()
 {
-    FMenuType = AType;
-    if (AType != mtVideo || !FVideoForm)
-        return;
+    // A camera that is not configured or not attached gives way to the built-in one, and a
+    // format the camera lacks to a sharp one it has, so that the teacher always sees a picture.
     TVideoForm& video = *FVideoForm;
-    if (video.DSVideo()->IsPlaying())
-        video.ResumeVideo();
-    else if (Config) {
-        // A camera that is not configured or not attached gives way to the built-in one, and a
-        // format the camera lacks to a sharp one it has, so that the teacher always sees a picture.
-        TDSVideo& engine = *video.DSVideo();
-        QString device = Config->DefaultConfig.VideoDevice;
-        if (!engine.IsHasTheVideoDevice(device))
-            device = capture::DeviceCatalogue::builtInCamera().name;
-        engine.SetCurrentVideoDevice(device);
-        QString format = Config->DefaultConfig.VideoFormat;
-        if (!engine.IsHasTheVideoFormat(format))
-            format = FallbackVideoFormat(engine);
-        video.OpenVideoWith(device, format);
-    }
-    if (!video.visible())
-        video.show();
-    imgBackground->setVisible(true);
-    FBoardMenu->setVisible(false);
+    TDSVideo& engine = *video.DSVideo();
+    QString device = Config->DefaultConfig.VideoDevice;
+    if (!engine.IsHasTheVideoDevice(device))
+        device = capture::DeviceCatalogue::builtInCamera().name;
+    engine.SetCurrentVideoDevice(device);
+    QString format = Config->DefaultConfig.VideoFormat;
+    if (!engine.IsHasTheVideoFormat(format))
+        format = FallbackVideoFormat(engine);
+    video.OpenVideoWith(device, format);
 }
 
 void TMainForm::ButtonClick(ui::Object* Sender)
@@ -482,6 +479,11 @@ void TMainForm::ExecuteCommand(int Tag)
         break;
     case 23:
         SetOCRPanel(!OCRPanel());
+        break;
+    case 26:
+        // A second press while the still is on its way would ask for a second still.
+        if (!FBoardStillPending)
+            SetMenuType(mtDraw);
         break;
     case 25:
         // No board folder set: the capture folder, never the root of the file system.
@@ -805,6 +807,8 @@ void TMainForm::MinimizeApplication()
     // Every window out of sight; the carrier's taskbar entry brings them back.
     if (FVideoForm)
         FVideoForm->minimize();
+    if (FCanvasForm && FCanvasForm->visible())
+        FCanvasForm->minimize();
     minimize();
     if (FormDummy)
         FormDummy->minimize();
@@ -816,6 +820,8 @@ void TMainForm::RestoreApplication()
         restore();
     if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
         FVideoForm->restore();
+    if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
+        FCanvasForm->restore();
 }
 
 void TMainForm::VideoChange()

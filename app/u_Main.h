@@ -1,5 +1,7 @@
 #pragma once
+#include "draw/u_Canvas.h"
 #include "platform/core/Message.h"
+#include "platform/core/Timer.h"
 #include "platform/ui/Aliases.h"
 #include "platform/ui/Form.h"
 #include "video/u_video.h"
@@ -9,6 +11,18 @@
 #include <vector>
 
 enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
+
+// The window message that sets the board's zoom (first parameter, 1 = 100 %).
+constexpr uint32_t WM_BOARDZOOM = core::WM_USER + 2;
+
+// One item of the board's pop-up menus: its picture, tag and caption.
+struct TBoardMenuItem {
+    QString Name;
+    QString Picture;
+    int Tag = 0;
+    QString Caption;
+};
+using TBoardMenu = std::vector<TBoardMenuItem>;
 
 // The floating toolbar: one transparent scene over the skin picture, so that only its painted
 // shapes show on the desktop. It owns the live video window and keeps it wired to itself.
@@ -77,6 +91,35 @@ public:
     TMenuType MenuType() const { return FMenuType; }
     void SetMenuType(TMenuType AType);
     TVideoForm* VideoForm() const { return FVideoForm.get(); }
+    TCanvasForm* CanvasForm() const { return FCanvasForm.get(); }
+
+    // ---- board mode ----
+    // The still requested for board mode, written or not.
+    void BoardShotDone(TVideoForm* Sender, const QString& AFileName);
+    // Board mode over the still, which lies on the board where the live picture was shown.
+    bool EnterBoardWithStill(const QString& AFileName);
+    // Board mode with a picture cut out of the live window.
+    void VideoCut(TVideoForm* Sender, const QImage& AvxBitmap);
+    void BoardCommand(ui::Object* Sender);
+    void ExecuteBoardCommand(int Tag);
+    void PopupMenuClick(int Tag);
+    void WMBoardZoom(const core::Message& Msg);
+    // The colour chosen in the colour pop-up: to its text and to the board's pen.
+    void vxColorPopupQuadChange(uint32_t AColor);
+    // The colour pop-up's text of a colour: red, green and blue in hexadecimal, without alpha.
+    static QString ColorPopupText(uint32_t AColor);
+    // Where the live picture is shown, on the screen: the box around it as turned and zoomed.
+    QRectF LivePictureScreenRect() const;
+    bool BoardStillPending() const { return FBoardStillPending; }
+    // Posts to the toolbar's own message window (the board zoom message).
+    void PostMessage(uint32_t AMsg, intptr_t AWParam = 0, intptr_t ALParam = 0);
+    // How long board mode waits for its still before it gives up.
+    int BoardStillTimeoutMs = 3000;
+    // Opens a board menu at a screen point: the platform's pop-up menu, once it is set.
+    std::function<void(const TBoardMenu& AMenu, QPoint AScreenPos)> ShowBoardMenu;
+    const TBoardMenu& popShape() const { return FPopShape; }
+    const TBoardMenu& popEraser() const { return FPopEraser; }
+    const TBoardMenu& popThickness() const { return FPopThickness; }
 
     QString ResolutionText() const;
     void SetResolutionText(const QString& AValue);
@@ -140,8 +183,34 @@ public:
     TvxImage* imgTitleTTS_S = nullptr;
     TvxImage* imgTitleAR_S = nullptr;
     TvxImage* imgIconize = nullptr;
+    TvxLayout* lytBoardCmd = nullptr;
+    TvxLayout* lytBoardMenu = nullptr;
+    TvxBitmapStateButton* vxBtnCmdConfig = nullptr;
+    TvxBitmapStateButton* vxBtnCmdMinimize = nullptr;
+    TvxBitmapStateButton* vxBtnCmdClose = nullptr;
+    TvxBitmapStateButton* vxBoardBtnOpen = nullptr;
+    TvxBitmapStateButton* vxBoardBtnMove = nullptr;
+    TvxBitmapStateButton* vxBoardBtnPen = nullptr;
+    TvxBitmapStateButton* vxBoardBtnShape = nullptr;
+    TvxBitmapStateButton* vxBoardBtnSave = nullptr;
+    TvxBitmapStateButton* vxBoardBtnEraser = nullptr;
+    TvxBitmapStateButton* vxBoardBtnThickness = nullptr;
+    TvxBitmapStateButton* vxBoardBtnColor = nullptr;
+    TvxBitmapStateButton* vxBoardBtnZoomIn = nullptr;
+    TvxBitmapStateButton* vxBoardBtnZoomOut = nullptr;
+    TvxBitmapStateButton* vxBoardBtnArea = nullptr;
+    TvxBitmapStateButton* vxBoardBtnEscape = nullptr;
 
 private:
+    void BuildBoardLayout();
+    void VideoOpenConfigured();
+    void SetupBoardButtons();
+    void SetupPopupMenus();
+    void ShowBoardBar();
+    void LeaveBoard();
+    void RequestBoardStill();
+    void BoardStillTimeout();
+    void OpenBoardMenu(const TBoardMenu& AMenu);
     void BuildLayout();
     void SetupWindow();
     void CreateChildWindows();
@@ -164,6 +233,13 @@ private:
 
     bool FFirst = true;
     ui::FormPtr<TVideoForm> FVideoForm;
+    ui::FormPtr<TCanvasForm> FCanvasForm;
+    std::unique_ptr<core::MessageWindow> FMessageWindow;
+    TBoardMenu FPopShape;
+    TBoardMenu FPopEraser;
+    TBoardMenu FPopThickness;
+    bool FBoardStillPending = false;
+    core::Timer FBoardStillTimer;
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;
     bool FAutoCapture = false;

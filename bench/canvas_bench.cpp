@@ -4,6 +4,8 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
+#include "support/CanvasTrace.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -15,96 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-constexpr int BoardW = 1920;
-constexpr int BoardH = 1080;
-constexpr int BoardStrokes = 500;
-constexpr int TraceEvents = 10000;
-constexpr int EventsPerStroke = 50; // press, 48 drags, release
-
-// A fixed pseudo-random sequence, so every run replays the same trace.
-struct Lcg {
-    uint32_t s;
-    float next(float range)
-    {
-        s = s * 1664525u + 1013904223u;
-        return float(s >> 8) / float(1u << 24) * range;
-    }
-};
-
-struct TraceEvent {
-    TInputEvent Kind;
-    TDrawTool Tool;
-    TvgPoint P;
-};
-
-// Handwriting-like strokes: a wavy drag of about 6 units between samples.
-std::vector<TvgPoint> wavy(Lcg& r, int n)
-{
-    const float x0 = 40 + r.next(BoardW - 400), y0 = 40 + r.next(BoardH - 120);
-    const float phase = r.next(6.28f);
-    std::vector<TvgPoint> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back({x0 + float(i) * 6.0f, y0 + 30.0f * std::sin(phase + float(i) * 0.2f)});
-    return v;
-}
-
-std::vector<TraceEvent> recordedTrace()
-{
-    static const TDrawTool tools[] = {dtPen, dtMarker, dtRectangle, dtEraserHand};
-    Lcg r {20261214u};
-    std::vector<TraceEvent> trace;
-    for (int s = 0; int(trace.size()) < TraceEvents; ++s) {
-        const TDrawTool tool = tools[s % 4];
-        const auto pts = wavy(r, EventsPerStroke - 1);
-        trace.push_back({ieDown, tool, pts.front()});
-        for (std::size_t i = 1; i < pts.size(); ++i)
-            trace.push_back({ieMove, tool, pts[i]});
-        trace.push_back({ieUp, tool, pts.back()});
-    }
-    return trace;
-}
-
-std::unique_ptr<TKAVRI2DDrawCanvas> fullBoard()
-{
-    auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, BoardW, BoardH);
-    Lcg r {7u};
-    TDrawInfo info;
-    info.DrawTool = dtPen;
-    info.StrokeColor = info.FillColor = 0xFF2040C0;
-    info.StrokeThickness = 5;
-    info.StrokeStyle = info.FillStyle = vgBrushSolid;
-    info.StrokeCap = vgCapRound;
-    info.StrokeJoin = vgJoinRound;
-    for (int i = 0; i < BoardStrokes; ++i) {
-        TDrawEventArray data;
-        for (const TvgPoint& p : wavy(r, 60)) {
-            TDrawEvent e;
-            e.Position = p;
-            e.Pressure = -1;
-            data.push_back(e);
-        }
-        c->AddPenLayer(info, data);
-    }
-    return c;
-}
-
-void settle(TKAVRI2DDrawThread* t)
-{
-    while (t->Pending() != 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-double percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
-}
-
-} // namespace
+using namespace benchtrace;
 
 // Each recorded event is handed to the canvas as the mouse handler would and timed until the
 // preview (or the board, for a release and for the hand eraser) shows it. A teacher's mouse

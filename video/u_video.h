@@ -112,8 +112,6 @@ public:
     QString SavedVideoFormat() const { return FSavedVideoFormat; }
     // Writes a still or area picture whole or not at all (JPEG at quality 95, 300 dpi for ".JPG").
     static bool SavePicture(const QImage& APicture, const QString& AFileName, QString& AError);
-    // AName, or beside it with "_2", "_3"... when a file of that name stands.
-    static QString UniqueFileName(const QString& AName);
     // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
     static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
 

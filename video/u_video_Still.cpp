@@ -1,6 +1,7 @@
 #include "video/u_video.h"
 
 #include "common/u_Language.h"
+#include "common/unitFileName.h"
 #include "common/unitProcess.h"
 #include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
@@ -36,21 +37,6 @@ QString TVideoForm::CaptureFileName(const QString& AFolder, const QDateTime& AWh
     return QStringLiteral("%1/%2/%3").arg(AFolder, date, time) + AExt;
 }
 
-QString TVideoForm::UniqueFileName(const QString& AName)
-{
-    // A second capture within the same second goes beside the first, never over it.
-    if (!QFileInfo::exists(AName))
-        return AName;
-    const QFileInfo info(AName);
-    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
-    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError)
 {
     const QByteArray format = gfx::formatForFileName(AFileName);
@@ -80,7 +66,7 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         const TRotateValue rotation = Config ? Config->DefaultConfig.DefaultRotation : rvRotate0;
         if (rotation != rvRotate0)
             picture = picture.transformed(QTransform().rotate(RotationAngles[rotation]));
-        FStillShotFileName = UniqueFileName(FStillShotFileName);
+        FStillShotFileName = ::UniqueFileName(FStillShotFileName);
         MakeFolderOf(FStillShotFileName);
         // Written whole or not at all: a full disk leaves no cut-off picture behind.
         if (picture.isNull() || !SavePicture(picture, FStillShotFileName, why))
@@ -165,7 +151,7 @@ void TVideoForm::RecordStart()
         return;
     ShowMoviePick(vxBtnMovieRecord);
     const QString folder = Config ? Config->DefaultConfig.SavePath : QString();
-    const QString name = UniqueFileName(CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI")));
+    const QString name = ::UniqueFileName(CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI")));
     MakeFolderOf(name);
     FDSVideo->SetRecordFile(name);
     try {

@@ -346,7 +346,8 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
     for (auto it = watchers.rbegin(); it != watchers.rend(); ++it)
         detail::dispatch(it->fn, event);
 
-    Object* hit = m_root->objectAtPoint(position);
+    // While an object holds the mouse every event goes to it: no search of the tree under the pointer.
+    Object* hit = m_capture.get() ? nullptr : m_root->objectAtPoint(position);
     auto local = [&](Object* o) { return o->absoluteToLocal(position); };
 
     switch (action) {

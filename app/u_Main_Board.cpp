@@ -1,0 +1,398 @@
+// The toolbar in board mode: entering it over a still or a cut, the board command bar, its pop-up
+// menus and colour, and leaving it.
+#include "app/u_Main.h"
+
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/unitTools.h"
+#include "platform/art/ButtonArt.h"
+#include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCursor>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+TvxBitmapStateButton* MakeBoardButton(ui::Object* AParent, const QString& AName, float X, float Y, float ASize)
+{
+    auto* button = new TvxBitmapStateButton(AParent);
+    button->setName(AName);
+    button->setBounds(X, Y, ASize, ASize);
+    art::loadButton(*button, QStringLiteral("main/") + AName, QSize(int(ASize), int(ASize)));
+    return button;
+}
+
+const QString NoStillText = QStringLiteral("Board mode needs a picture from the camera, and none came. "
+                                           "Check that the camera is running and that the capture folder can be written to.");
+
+}
+
+void TMainForm::BuildBoardLayout()
+{
+    lytBoardCmd = new TvxLayout(imgBoard);
+    lytBoardCmd->setName(QStringLiteral("lytBoardCmd"));
+    lytBoardCmd->setSize(83, 20);
+    vxBtnCmdConfig = MakeBoardButton(lytBoardCmd, QStringLiteral("vxBtnCmdConfig"), 0, 0, 20);
+    vxBtnCmdMinimize = MakeBoardButton(lytBoardCmd, QStringLiteral("vxBtnCmdMinimize"), 18, 0, 20);
+    vxBtnCmdClose = MakeBoardButton(lytBoardCmd, QStringLiteral("vxBtnCmdClose"), 36, 0, 20);
+
+    lytBoardMenu = new TvxLayout(imgBoard);
+    lytBoardMenu->setName(QStringLiteral("lytBoardMenu"));
+    lytBoardMenu->setSize(148, 124);
+    auto cell = [this](const char* name, float x, float y) { return MakeBoardButton(lytBoardMenu, QLatin1String(name), x, y, 33); };
+    vxBoardBtnOpen = cell("vxBoardBtnOpen", 4, 0);
+    vxBoardBtnMove = cell("vxBoardBtnMove", 40, 0);
+    vxBoardBtnPen = cell("vxBoardBtnPen", 76, 0);
+    vxBoardBtnShape = cell("vxBoardBtnShape", 112, 0);
+    vxBoardBtnSave = cell("vxBoardBtnSave", 4, 39);
+    vxBoardBtnEraser = cell("vxBoardBtnEraser", 40, 39);
+    vxBoardBtnThickness = cell("vxBoardBtnThickness", 76, 39);
+    vxBoardBtnColor = cell("vxBoardBtnColor", 112, 39);
+    vxBoardBtnZoomIn = cell("vxBoardBtnZoomIn", 4, 78);
+    vxBoardBtnZoomOut = cell("vxBoardBtnZoomOut", 40, 78);
+    vxBoardBtnArea = cell("vxBoardBtnArea", 76, 78);
+    vxBoardBtnEscape = cell("vxBoardBtnEscape", 112, 78);
+}
+
+void TMainForm::SetupBoardButtons()
+{
+    struct Entry {
+        TvxBitmapStateButton* Control;
+        int Tag;
+        QString THint_Board::*Hint;
+    };
+    const Entry entries[] = {
+        { vxBtnCmdConfig, 1, nullptr },
+        { vxBtnCmdMinimize, 2, nullptr },
+        { vxBtnCmdClose, 3, nullptr },
+        { vxBoardBtnOpen, 4, &THint_Board::Open },
+        { vxBoardBtnMove, 5, &THint_Board::Move },
+        { vxBoardBtnPen, 6, &THint_Board::Pen },
+        { vxBoardBtnShape, 7, &THint_Board::Shape },
+        { vxBoardBtnSave, 8, &THint_Board::Save },
+        { vxBoardBtnEraser, 9, &THint_Board::Eraser },
+        { vxBoardBtnThickness, 10, &THint_Board::Thickness },
+        { vxBoardBtnColor, 11, &THint_Board::Color },
+        { vxBoardBtnZoomIn, 12, &THint_Board::ZoomIn },
+        { vxBoardBtnZoomOut, 13, &THint_Board::ZoomOut },
+        { vxBoardBtnArea, 14, &THint_Board::Area },
+        { vxBoardBtnEscape, 15, &THint_Board::Escape },
+    };
+    for (const Entry& e : entries) {
+        e.Control->setTag(e.Tag);
+        e.Control->setCursor(Qt::PointingHandCursor);
+        e.Control->OnClick = [this](ui::Object* s) { BoardCommand(s); };
+        if (e.Hint) {
+            e.Control->setShowHint(true);
+            e.Control->setHint(Language ? Language->Hint_Board().*e.Hint : QString());
+        }
+    }
+}
+
+void TMainForm::SetupPopupMenus()
+{
+    const TCaption_Popup none;
+    const TCaption_Popup& c = Language ? Language->Caption_Popup() : none;
+    FPopThickness = {
+        { QStringLiteral("miThickness1"), QStringLiteral("MENUBOX_POP_THICKNESS1"), 1, c.Thickness1 },
+        { QStringLiteral("miThickness2"), QStringLiteral("MENUBOX_POP_THICKNESS2"), 2, c.Thickness2 },
+        { QStringLiteral("miThickness3"), QStringLiteral("MENUBOX_POP_THICKNESS3"), 3, c.Thickness3 },
+        { QStringLiteral("miThickness4"), QStringLiteral("MENUBOX_POP_THICKNESS4"), 4, c.Thickness4 },
+        { QStringLiteral("miThickness5"), QStringLiteral("MENUBOX_POP_THICKNESS5"), 5, c.Thickness5 },
+        { QStringLiteral("miThickness6"), QStringLiteral("MENUBOX_POP_THICKNESS6"), 6, c.Thickness6 },
+    };
+    FPopShape = {
+        { QStringLiteral("miLine"), QStringLiteral("MENUBOX_POP_LINE"), 7, c.Line },
+        { QStringLiteral("miRectangle"), QStringLiteral("MENUBOX_POP_Rectangle"), 8, c.Rectangle },
+        { QStringLiteral("miCircle"), QStringLiteral("MENUBOX_POP_Circle"), 9, c.Circle },
+        { QStringLiteral("miFillREct"), QStringLiteral("MENUBOX_POP_FillRect"), 10, c.FilLRect },
+    };
+    FPopEraser = {
+        { QStringLiteral("miEraser_Rect"), QStringLiteral("MENUBOX_POP_ERASER_RECT"), 12, c.Eraser },
+        { QStringLiteral("miEraser_All"), QStringLiteral("MENUBOX_POP_ERASER_ALL"), 13, c.EraserAll },
+    };
+}
+
+void TMainForm::ShowBoardBar()
+{
+    FBoardMenu->setVisible(true);
+    lytBoardMenu->setVisible(true);
+    lytBoardCmd->setVisible(true);
+    lytBoardMenu->setPosition(18, 62);
+    lytBoardCmd->setPosition(103, 26);
+    SetupBoardButtons();
+    // The board skin reaches 12 pixels left of the live skin; the window begins at the live skin.
+    FBoardMenu->setPosition(std::max(0.0, imgBackground->position().x() - 12), imgBackground->position().y());
+    imgBackground->setVisible(false);
+}
+
+// ---- entering and leaving ----
+
+void TMainForm::RequestBoardStill()
+{
+    TVideoForm& video = *FVideoForm;
+    // A stopped camera gives no still: say so at once instead of waiting for nothing.
+    if (!video.DSVideo()->IsPlaying()) {
+        ui::MessageBox::warning(NoStillText, caption());
+        return;
+    }
+    if (!Config || !TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { BoardShotDone(s, f); }))
+        return;
+    FBoardStillPending = true;
+    FBoardStillTimer.setInterval(uint32_t(BoardStillTimeoutMs));
+    FBoardStillTimer.setEnabled(true);
+    video.StillShot(Config->DefaultConfig.SavePath, false);
+}
+
+void TMainForm::BoardStillTimeout()
+{
+    FBoardStillTimer.setEnabled(false);
+    if (!FBoardStillPending)
+        return;
+    FBoardStillPending = false;
+    FVideoForm->OnStillShotCallBack = nullptr;
+    ui::MessageBox::warning(NoStillText, caption());
+}
+
+void TMainForm::BoardShotDone(TVideoForm*, const QString& AFileName)
+{
+    FBoardStillTimer.setEnabled(false);
+    FVideoForm->OnStillShotCallBack = nullptr;
+    // A still that comes after the wait was given up leaves the toolbar as it is.
+    if (!FBoardStillPending)
+        return;
+    FBoardStillPending = false;
+    if (!EnterBoardWithStill(AFileName))
+        ui::MessageBox::warning(NoStillText, caption());
+}
+
+QRectF TMainForm::LivePictureScreenRect() const
+{
+    const TVideoForm& video = *FVideoForm;
+    // The box around the picture as turned and zoomed, which the compare pane moves too.
+    const QRectF box = video.ImgFrame->absoluteRect();
+    return box.translated(video.left(), video.top());
+}
+
+bool TMainForm::EnterBoardWithStill(const QString& AFileName)
+{
+    const QImage source = gfx::readImageFile(AFileName);
+    if (source.isNull() || !FCanvasForm)
+        return false;
+    TVideoForm& video = *FVideoForm;
+    // The still is already turned like the live picture: it goes into the box the picture fills.
+    const QRectF shown = LivePictureScreenRect();
+    const int w = std::max(1, int(std::nearbyint(shown.width())));
+    const int h = std::max(1, int(std::nearbyint(shown.height())));
+    QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, w, h), source);
+    }
+    video.PauseVideo();
+    ShowBoardBar();
+    TCanvasForm& board = *FCanvasForm;
+    board.Clear();
+    board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
+    board.SetBackground(float(shown.x() - board.left()), float(shown.y() - board.top()), gfx::Bitmap(target));
+    board.SetDrawTool(dtPen);
+    board.show();
+    FMenuType = mtDraw;
+    if (video.visible())
+        video.hide();
+    return true;
+}
+
+void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
+{
+    if (!FCanvasForm || AvxBitmap.isNull())
+        return;
+    FMenuType = mtDraw;
+    TVideoForm& video = *FVideoForm;
+    if (video.DSVideo()->IsPlaying())
+        video.CloseVideo();
+    ShowBoardBar();
+    TCanvasForm& board = *FCanvasForm;
+    board.Clear();
+    board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
+    board.ImportImage(gfx::Bitmap(AvxBitmap));
+    board.show();
+    if (video.visible())
+        video.hide();
+}
+
+void TMainForm::LeaveBoard()
+{
+    FBoardStillPending = false;
+    FBoardStillTimer.setEnabled(false);
+    FMenuType = mtVideo;
+    TVideoForm& video = *FVideoForm;
+    if (video.DSVideo()->IsPlaying())
+        video.ResumeVideo();
+    else if (Config)
+        VideoOpenConfigured();
+    if (!video.visible())
+        video.show();
+    imgBackground->setVisible(true);
+    FBoardMenu->setVisible(false);
+    SetAreaMode(false);
+    if (FCanvasForm)
+        FCanvasForm->hide();
+}
+
+void TMainForm::SetMenuType(TMenuType AType)
+{
+    switch (AType) {
+    case mtDraw:
+        // Board mode begins once its still is written; until then the toolbar stays live.
+        if (FMenuType != mtDraw && !FBoardStillPending)
+            RequestBoardStill();
+        break;
+    case mtVideo:
+        if (FVideoForm)
+            LeaveBoard();
+        break;
+    case mtNone:
+        FMenuType = mtNone;
+        break;
+    }
+}
+
+// ---- the board command bar ----
+
+void TMainForm::BoardCommand(ui::Object* Sender)
+{
+    const int tag = int(Sender->tag());
+    core::guarded([this, tag] { ExecuteBoardCommand(tag); });
+}
+
+void TMainForm::OpenBoardMenu(const TBoardMenu& AMenu)
+{
+    if (ShowBoardMenu)
+        ShowBoardMenu(AMenu, QCursor::pos());
+}
+
+void TMainForm::ExecuteBoardCommand(int Tag)
+{
+    switch (Tag) {
+    case 1:
+        OpenSettings();
+        return;
+    case 2:
+        MinimizeApplication();
+        return;
+    case 3:
+    case 15:
+        SetMenuType(mtVideo);
+        return;
+    default:
+        break;
+    }
+    if (!FCanvasForm)
+        return;
+    TCanvasForm& board = *FCanvasForm;
+    switch (Tag) {
+    case 4:
+        board.LoadImage();
+        break;
+    case 5:
+        board.SetDrawTool(dtMove);
+        break;
+    case 6:
+        board.SetDrawTool(dtPen);
+        break;
+    case 7:
+        OpenBoardMenu(FPopShape);
+        break;
+    case 8:
+        board.SaveImage();
+        break;
+    case 9:
+        OpenBoardMenu(FPopEraser);
+        break;
+    case 10:
+        OpenBoardMenu(FPopThickness);
+        break;
+    case 11:
+        // The colour pop-up comes with the colour controls.
+        break;
+    case 12:
+        board.SetZoom(board.Zoom() + 0.1f);
+        break;
+    case 13:
+        board.SetZoom(board.Zoom() - 0.1f);
+        break;
+    case 14:
+        board.SetDrawTool(dtArea);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::PopupMenuClick(int Tag)
+{
+    if (!FCanvasForm)
+        return;
+    TCanvasForm& board = *FCanvasForm;
+    static constexpr float Widths[] = { 1, 3, 5, 7, 9, 11 };
+    if (Tag >= 1 && Tag <= 6) {
+        board.SetDrawThickness(Widths[Tag - 1]);
+        return;
+    }
+    switch (Tag) {
+    case 7:
+        board.SetDrawTool(dtLine);
+        break;
+    case 8:
+        board.SetDrawTool(dtRectangle);
+        break;
+    case 9:
+        board.SetDrawTool(dtEllipse);
+        break;
+    case 10:
+        board.SetDrawTool(dtFillRectangle);
+        break;
+    case 12:
+        board.SetDrawTool(dtEraserHand);
+        break;
+    case 13:
+        // Like every other eraser it leaves the still: only what was drawn goes.
+        board.EraseDrawn();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::WMBoardZoom(const core::Message& Msg)
+{
+    if (Msg.Msg != WM_BOARDZOOM || !FCanvasForm)
+        return;
+    FCanvasForm->SetZoom(float(uint32_t(Msg.WParam)));
+}
+
+void TMainForm::PostMessage(uint32_t AMsg, intptr_t AWParam, intptr_t ALParam)
+{
+    if (FMessageWindow)
+        FMessageWindow->post(AMsg, AWParam, ALParam);
+}
+
+QString TMainForm::ColorPopupText(uint32_t AColor)
+{
+    const TWorkTool tool;
+    return tool.ByteToHex(uint8_t(AColor >> 16)) + tool.ByteToHex(uint8_t(AColor >> 8)) + tool.ByteToHex(uint8_t(AColor));
+}
+
+void TMainForm::vxColorPopupQuadChange(uint32_t AColor)
+{
+    if (FCanvasForm)
+        FCanvasForm->SetDrawColor(AColor);
+}

@@ -1,0 +1,279 @@
+// The board window's pictures: the selected area saved, copied, cut, recognised and searched, and
+// the whole board saved and a picture opened.
+#include "draw/u_Canvas.h"
+
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/u_SearchSite.h"
+#include "common/unitFileName.h"
+#include "common/unitProcess.h"
+#include "common/unitTools.h"
+#include "draw/u_KAVRI2DDrawLayer.h"
+#include "platform/core/Delphi.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace {
+
+const QString SavedAs = QStringLiteral("Saved As");
+
+QString Quoted(const QString& AText)
+{
+    return QLatin1Char('"') + AText + QLatin1Char('"');
+}
+
+QString ProgramCaption()
+{
+    return QStringLiteral("VornView_AF");
+}
+
+// Where the picture dialogs open: the capture folder once it exists, else the documents folder.
+QString DialogFolder()
+{
+    const QString capture = Config ? Config->DefaultConfig.SavePath : QString();
+    if (!capture.isEmpty() && QFileInfo(capture).isDir())
+        return capture;
+    return WorkTool ? WorkTool->GetMyDocuments() : QString();
+}
+
+}
+
+QString BoardPictureName(const QString& AFolder, bool ADayFolder, const QString& AExt)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString pattern = Language ? Language->FileSaveFormatStr() : QStringLiteral("hh시nn분ss초");
+    const QString time = FormatFileSaveTime(pattern, now.time());
+    const QString folder = ADayFolder ? AFolder + QLatin1Char('/') + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), now) : AFolder;
+    return UniqueFileName(folder + QLatin1Char('/') + time + AExt);
+}
+
+QString TCanvasForm::BoardFolder()
+{
+    if (!Config)
+        return {};
+    const TDefaultConfig& config = Config->DefaultConfig;
+    // Unset, the root of the file system would be meant: the capture folder is where pictures go.
+    return config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath;
+}
+
+QString TCanvasForm::MakeFolder(const QString& AFolder)
+{
+    if (!AFolder.trimmed().isEmpty() && QDir().mkpath(AFolder))
+        return AFolder;
+    Fail(QStringLiteral("The folder %1 could not be made. Choose another folder in the settings.").arg(Quoted(AFolder)), ProgramCaption());
+    return {};
+}
+
+void TCanvasForm::Inform(const QString& AText, const QString& ACaption)
+{
+    ui::MessageBox::information(AText, ACaption);
+}
+
+void TCanvasForm::Fail(const QString& AText, const QString& ACaption)
+{
+    ui::MessageBox::error(AText, ACaption);
+}
+
+bool TCanvasForm::WriteArea(const QString& AFileName)
+{
+    const std::unique_ptr<gfx::Bitmap> B = FDrawCanvas->SnapShot(FRect);
+    if (B && !B->isEmpty() && gfx::writeImageFile(B->image(), AFileName))
+        return true;
+    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)), ProgramCaption());
+    return false;
+}
+
+bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
+{
+    AFileName.clear();
+    QString name;
+    if (!AFolder.isEmpty()) {
+        if (MakeFolder(AFolder).isEmpty())
+            return false;
+        name = BoardPictureName(AFolder, true, QStringLiteral(".JPG"));
+    } else if (OnSaveDialog) {
+        name = OnSaveDialog(DialogFolder());
+        if (name.isEmpty())
+            return false; // cancelled
+    } else {
+        // Without a dialog the area goes where the board's pictures go.
+        return SaveArea(BoardFolder(), AFileName);
+    }
+    if (!QDir().mkpath(QFileInfo(name).path())) {
+        Fail(QStringLiteral("The folder %1 could not be made.").arg(Quoted(QFileInfo(name).path())), ProgramCaption());
+        return false;
+    }
+    if (!WriteArea(name))
+        return false;
+    AFileName = name;
+    return true;
+}
+
+bool TCanvasForm::CopyArea()
+{
+    const std::unique_ptr<gfx::Bitmap> B = FDrawCanvas->SnapShot(FRect);
+    if (!B || B->isEmpty())
+        return false;
+    const QImage picture = B->image().convertToFormat(QImage::Format_ARGB32);
+    const bool copied = OnCopyPicture ? OnCopyPicture(picture) : (QGuiApplication::clipboard()->setImage(picture), true);
+    if (!copied)
+        Fail(QStringLiteral("The picture could not be put on the clipboard."), ProgramCaption());
+    return copied;
+}
+
+void TCanvasForm::CutArea()
+{
+    const std::unique_ptr<gfx::Bitmap> B = FDrawCanvas->SnapShot(FRect);
+    if (!B || B->isEmpty())
+        return;
+    FDrawCanvas->Clear();
+    if (Config)
+        FDrawCanvas->SetBackgroundColor(Config->DefaultConfig.BackgroundColor);
+    ImportImage(*B);
+}
+
+TOCRReaderResult TCanvasForm::ExecuteOCR(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage)
+{
+    if (FBusy)
+        return {};
+    FBusy = true;
+    // The board keeps painting while the reader works, but takes no strokes or clicks meanwhile.
+    FDrawCanvas->setEnabled(false);
+    FDrawCanvas->ShowMessageBox(QStringLiteral("Recognising text…"));
+    TOCRReaderResult result;
+    try {
+        result = Reader.Execute(AImageFile, AMode, ALanguage);
+    } catch (...) {
+        result = {};
+        result.Status = TOCRReaderStatus::NotStarted;
+    }
+    FDrawCanvas->HideMessageBox();
+    FDrawCanvas->setEnabled(true);
+    FBusy = false;
+    return result;
+}
+
+void TCanvasForm::OCRArea(TOCRType AMode)
+{
+    QString picture;
+    if (!SaveArea(BoardFolder(), picture))
+        return;
+    const TOCRReaderResult r = ExecuteOCR(picture, AMode, OCRMode());
+    if (r.ok())
+        Inform(SavedAs + QLatin1Char(' ') + Quoted(r.ResultFile), QStringLiteral("OCR"));
+    else
+        Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
+}
+
+void TCanvasForm::OCRAreaToClipboard()
+{
+    QString picture;
+    if (!SaveArea(BoardFolder(), picture))
+        return;
+    const TOCRReaderResult r = ExecuteOCR(picture, ocrText, OCRMode());
+    if (!r.ok()) {
+        Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
+        return;
+    }
+    const QString text = ReadOCRText(r.ResultFile);
+    const bool copied = OnCopyText ? OnCopyText(text) : (QGuiApplication::clipboard()->setText(text), true);
+    if (!copied) {
+        Fail(QStringLiteral("The text could not be put on the clipboard."), QStringLiteral("OCR"));
+        return;
+    }
+    QFile::remove(r.ResultFile);
+    QFile::remove(picture);
+    Inform(Language ? Language->UserMessage().CopyToClipboard : QString(), QStringLiteral("OCR"));
+}
+
+bool TCanvasForm::SaveOCRImage(QString& AFileName)
+{
+    AFileName.clear();
+    const QString folder = MakeFolder(BoardFolder());
+    if (folder.isEmpty())
+        return false;
+    const QString name = BoardPictureName(folder, false, QStringLiteral(".jpg"));
+    if (!WriteArea(name))
+        return false;
+    try {
+        SetJpegDpi(name, 300, 300);
+    } catch (const std::exception&) {
+        // The density only helps the reader; the picture itself is there.
+    }
+    AFileName = name;
+    return true;
+}
+
+void TCanvasForm::SearchArea()
+{
+    QString picture;
+    if (!SaveOCRImage(picture))
+        return;
+    const TOCRReaderResult r = ExecuteOCR(picture, ocrText, OCRMode());
+    if (!r.ok()) {
+        Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
+        return;
+    }
+    const QString text = ReadOCRText(r.ResultFile);
+    QFile::remove(r.ResultFile);
+    const QString site = SearchSite ? SearchSite->CurrentValue() : QString();
+    if (!OpenSearch(site, text)) {
+        const QString why = text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
+                                                        : QStringLiteral("The search site is not a web address: %1").arg(site);
+        Fail(why, QStringLiteral("OCR"));
+    }
+}
+
+void TCanvasForm::LoadImage()
+{
+    if (!OnOpenDialog)
+        return;
+    const QString file = OnOpenDialog(DialogFolder());
+    if (file.isEmpty())
+        return;
+    const QImage picture = gfx::readImageFile(file);
+    if (picture.isNull()) {
+        Fail(QStringLiteral("%1 is not a picture that can be opened.").arg(Quoted(file)), ProgramCaption());
+        return;
+    }
+    // The picture becomes the board's still, fitted into the board as a background picture is, so
+    // that it is seen, drawn over and saved with the board. The board starts anew over it.
+    bool drawn = false;
+    for (TKAVRI2DLayer* L : FDrawCanvas->Layers())
+        drawn = drawn || L->tag() == 0;
+    if (drawn && !ui::MessageBox::question(QStringLiteral("Opening a picture clears the board. Open it?"), ProgramCaption()))
+        return;
+    const QSizeF board(FDrawCanvas->width(), FDrawCanvas->height());
+    QSizeF size = picture.size();
+    if (size.width() > board.width() || size.height() > board.height())
+        size = size.scaled(board, Qt::KeepAspectRatio);
+    const int w = std::max(1, int(std::lround(size.width())));
+    const int h = std::max(1, int(std::lround(size.height())));
+    FDrawCanvas->Clear();
+    FDrawCanvas->Image_LoadFromBGBitmap(gfx::Bitmap(picture), (float(board.width()) - float(w)) / 2,
+        (float(board.height()) - float(h)) / 2, w, h);
+    FDrawCanvas->repaint();
+}
+
+bool TCanvasForm::SaveImage()
+{
+    const QString capture = Config ? Config->DefaultConfig.SavePath : QString();
+    const QString name = BoardPictureName(capture, true, QStringLiteral(".JPG"));
+    if (MakeFolder(QFileInfo(name).path()).isEmpty())
+        return false;
+    if (!FDrawCanvas->Image_SavetoFile(name) || !QFileInfo(name).isFile()) {
+        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)), ProgramCaption());
+        return false;
+    }
+    Inform(SavedAs + QLatin1Char(' ') + Quoted(name), ProgramCaption());
+    return true;
+}

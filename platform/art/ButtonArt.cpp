@@ -1,0 +1,14 @@
+#include "platform/art/ButtonArt.h"
+#include "platform/art/Artwork.h"
+#include "platform/ui/BitmapStateButton.h"
+
+namespace art {
+
+void loadButton(ui::BitmapStateButton& button, const QString& name, QSize size)
+{
+    button.bitmap().setImage(renderState(name, size, State::Normal));
+    button.bitmapHot().setImage(renderState(name, size, State::Hot));
+    button.bitmapDown().setImage(renderState(name, size, State::Down));
+}
+
+}

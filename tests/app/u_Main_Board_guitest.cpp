@@ -1,0 +1,285 @@
+// test-lock: updater
+// Board mode on a real display with the built-in camera, as a teacher goes through it: enter over
+// a still, draw with every tool, erase, zoom, take an area, save, open, and go back to live.
+#include "app/u_Main.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/u_SearchSite.h"
+#include "common/unitTools.h"
+#include "draw/u_KAVRI2DDrawLayer.h"
+#include "draw/u_KAVRI2DDrawThread.h"
+#include "platform/core/Delphi.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHooks.h"
+#include "support/FakeUpdater.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const bool updaterLockHeld = (holdUpdaterLock(), true);
+
+class BoardWalkThrough : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+        u_Config::Initialization();
+        u_Language::Initialization();
+        u_SearchSite::Initialization();
+        unitTools_Initialization();
+        Config->DefaultConfig.SavePath = home.file(QStringLiteral("captures"));
+        Config->DefaultConfig.DefaultRotation = rvRotate0;
+        form = ui::Form::create<TMainForm>();
+        MainForm = form.get();
+        form->show();
+        ASSERT_TRUE(pumpUntil([&] { return !form->VideoForm()->ImgFrame->Frame().isNull(); }, 10000));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        MainForm = nullptr;
+        unitTools_Finalization();
+        u_SearchSite::Finalization();
+        u_Language::Finalization();
+        u_Config::Finalization();
+        qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+    }
+    TCanvasForm& board() { return *form->CanvasForm(); }
+    TKAVRI2DDrawCanvas& canvas() { return *board().DrawCanvas(); }
+    QString today() const
+    {
+        return Config->DefaultConfig.SavePath + QLatin1Char('/') + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    }
+
+    static void send(ui::Form& f, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = f.scene().nativeWidget();
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &e);
+    }
+    static void click(ui::Form& f, ui::Object* control)
+    {
+        const QPointF at = control->absoluteRect().center();
+        send(f, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(f, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    // A drag on the board in window coordinates, in small steps as a hand makes it.
+    void drag(QPointF from, QPointF to)
+    {
+        send(board(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) {
+            send(board(), QEvent::MouseMove, from + (to - from) * (i / 10.0), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        send(board(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        ASSERT_TRUE(pumpUntil([&] {
+            for (int i = 0; i < TKAVRI2DDrawCanvas::ThreadCount; ++i)
+                if (canvas().DrawThread(i)->Pending() != 0)
+                    return false;
+            return true;
+        }));
+    }
+    // The live picture changes: the camera delivers frames to the window again.
+    bool liveRuns()
+    {
+        const QImage before = form->VideoForm()->ImgFrame->Frame().copy();
+        return form->VideoForm()->DSVideo()->IsPlaying()
+            && pumpUntil([&] { return form->VideoForm()->ImgFrame->Frame() != before; }, 5000);
+    }
+    size_t drawn()
+    {
+        size_t n = 0;
+        for (TKAVRI2DLayer* L : canvas().Layers())
+            n += L->tag() == 0;
+        return n;
+    }
+    // Enters board mode by the toolbar's button and returns the live window's picture as it was shown.
+    QImage enterBoard()
+    {
+        TVideoForm& video = *form->VideoForm();
+        EXPECT_TRUE(pumpUntil([&] { return !video.ImgFrame->Frame().isNull(); }, 5000));
+        const QRectF box = video.ImgFrame->absoluteRect();
+        const QImage live = video.scene().grab().copy(box.toRect());
+        QElapsedTimer clock;
+        clock.start();
+        click(*form, form->vxBtnDraw);
+        EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 2000)) << "board mode within 2 s";
+        EXPECT_LT(clock.elapsed(), 2000);
+        return live;
+    }
+    // The two pictures look alike: their small versions differ by little on average.
+    static double difference(const QImage& a, const QImage& b)
+    {
+        const QImage sa = a.scaled(32, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        const QImage sb = b.scaled(32, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QColor ca(sa.pixel(x, y)), cb(sb.pixel(x, y));
+                sum += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue());
+            }
+        return sum / (32 * 24 * 3);
+    }
+    QImage boardPictureAt(const QSize& size)
+    {
+        const auto layers = canvas().Layers();
+        EXPECT_FALSE(layers.empty());
+        const QRectF r = layers.front()->absoluteRect();
+        EXPECT_EQ(r.size().toSize(), size);
+        return board().scene().grab().copy(r.toRect());
+    }
+
+    TempHome home;
+    ui::MessageBoxDouble boxes;
+    ui::FormPtr<TMainForm> form;
+};
+
+}
+
+TEST_F(BoardWalkThrough, TheBoardShowsTheLivePictureAtEachTurn)
+{
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const QStringList before = QDir(today()).entryList({ QStringLiteral("*.JPG") }, QDir::Files);
+        const QImage live = enterBoard();
+        ASSERT_EQ(form->MenuType(), mtDraw);
+        EXPECT_EQ(QDir(today()).entryList({ QStringLiteral("*.JPG") }, QDir::Files).size(), before.size() + 1) << "the still is written";
+        EXPECT_FALSE(form->VideoForm()->visible());
+        EXPECT_TRUE(board().visible());
+        EXPECT_EQ(board().bounds(), ui::workArea());
+        EXPECT_TRUE(form->imgBoard->isShown());
+        EXPECT_LT(difference(boardPictureAt(live.size()), live), 12.0) << "the board shows what the live window showed";
+        // Back to live, turned once for the next round.
+        click(*form, form->vxBoardBtnEscape);
+        EXPECT_EQ(form->MenuType(), mtVideo);
+        EXPECT_TRUE(form->VideoForm()->visible());
+        EXPECT_FALSE(board().visible());
+        form->ExecuteCommand(8);
+        ASSERT_TRUE(liveRuns()) << "the live picture runs again";
+    }
+}
+
+TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
+{
+    enterBoard();
+    ASSERT_EQ(form->MenuType(), mtDraw);
+    EXPECT_EQ(board().DrawTool(), dtPen);
+    // Pen, then each shape from its menu.
+    drag({ 200, 200 }, { 400, 260 });
+    EXPECT_EQ(drawn(), 1u);
+    for (int item : { 7, 8, 10, 9 }) {
+        form->PopupMenuClick(item);
+        drag({ 300, 300 + 40.0 * item }, { 500, 330 + 40.0 * item });
+    }
+    EXPECT_EQ(drawn(), 5u);
+    // A width and a colour take effect on the next stroke.
+    form->PopupMenuClick(4);
+    form->vxColorPopupQuadChange(0xFFFF0000);
+    form->ExecuteBoardCommand(6);
+    drag({ 700, 200 }, { 900, 220 });
+    EXPECT_EQ(board().DrawThickness(), 7);
+    EXPECT_EQ(board().DrawColor(), 0xFFFF0000u);
+    ASSERT_EQ(drawn(), 6u);
+    // The hand eraser removes the stroke it touches.
+    form->PopupMenuClick(12);
+    drag({ 800, 205 }, { 802, 212 });
+    EXPECT_EQ(drawn(), 5u);
+    // Zoom by the buttons and by the wheel.
+    click(*form, form->vxBoardBtnZoomIn);
+    EXPECT_NEAR(board().Zoom(), 1.1f, 1e-5);
+    {
+        QWidget* viewport = board().scene().nativeWidget();
+        QWheelEvent wheel(QPointF(500, 500), viewport->mapToGlobal(QPointF(500, 500)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_NEAR(board().Zoom(), 1.2f, 1e-5);
+    click(*form, form->vxBoardBtnZoomOut);
+    click(*form, form->vxBoardBtnZoomOut);
+    EXPECT_NEAR(board().Zoom(), 1.0f, 1e-5);
+    // Erase all keeps the still.
+    form->PopupMenuClick(13);
+    EXPECT_EQ(drawn(), 0u);
+    ASSERT_EQ(canvas().Layers().size(), 1u);
+
+    // An area of 200 x 150: its pop-up at the release point; its save writes exactly it.
+    click(*form, form->vxBoardBtnArea);
+    EXPECT_EQ(board().DrawTool(), dtArea);
+    drag({ 300, 200 }, { 500, 350 });
+    ASSERT_TRUE(board().popupArea->isShown());
+    EXPECT_EQ(board().popupArea->position(), QPointF(500, 350));
+    const QString areaFile = home.file(QStringLiteral("area.png"));
+    board().OnSaveDialog = [&](const QString&) { return areaFile; };
+    click(board(), board().btnSave);
+    EXPECT_FALSE(board().popupArea->isShown());
+    // The board as it stands, its rubber band gone with the save.
+    const QImage expected = board().scene().grab().copy(300, 200, 200, 150);
+    const QImage area(areaFile);
+    ASSERT_EQ(area.size(), QSize(200, 150));
+    EXPECT_LT(difference(area, expected), 3.0);
+    // Copy puts a picture on the clipboard.
+    board().OnCopyPicture = nullptr;
+    drag({ 300, 200 }, { 500, 350 });
+    click(board(), board().btnCopy);
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->image().size() == QSize(200, 150); }, 3000));
+
+    // Save twice within a second: two files, each told.
+    boxes.shown.clear();
+    click(*form, form->vxBoardBtnSave);
+    click(*form, form->vxBoardBtnSave);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Saved As \"")));
+    EXPECT_NE(boxes.shown[0].text, boxes.shown[1].text);
+
+    // Open shows a PNG as the board's picture.
+    const QString png = home.file(QStringLiteral("open.png"));
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 90));
+    ASSERT_TRUE(picture.save(png));
+    board().OnOpenDialog = [&](const QString&) { return png; };
+    click(*form, form->vxBoardBtnOpen);
+    ASSERT_EQ(canvas().Layers().size(), 1u);
+    const QRectF shown = canvas().Layers()[0]->absoluteRect();
+    EXPECT_EQ(shown.size().toSize(), QSize(640, 480));
+    EXPECT_EQ(QColor(board().scene().grab().pixel(shown.center().toPoint())), QColor(20, 160, 90));
+
+    // Leaving brings the running live picture and the live skin back.
+    click(*form, form->vxBoardBtnEscape);
+    EXPECT_EQ(form->MenuType(), mtVideo);
+    EXPECT_TRUE(form->imgBackground->isShown());
+    EXPECT_TRUE(form->VideoForm()->visible());
+    EXPECT_TRUE(liveRuns());
+}
+
+TEST_F(BoardWalkThrough, WithoutAStillTheToolbarStaysLiveAndSaysSo)
+{
+    // A press while the still is on its way asks for no second one.
+    form->ExecuteCommand(26);
+    EXPECT_TRUE(form->BoardStillPending());
+    form->ExecuteCommand(26);
+    ASSERT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 3000));
+    EXPECT_EQ(QDir(today()).entryList({ QStringLiteral("*.JPG") }, QDir::Files).size(), 1);
+    form->ExecuteBoardCommand(3);
+
+    // The camera stopped: told at once, still live.
+    boxes.shown.clear();
+    form->StopVideo();
+    form->ExecuteCommand(26);
+    EXPECT_EQ(form->MenuType(), mtVideo);
+    EXPECT_FALSE(form->BoardStillPending());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(board().visible());
+    EXPECT_TRUE(form->imgBackground->isShown());
+}

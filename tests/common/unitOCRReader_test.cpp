@@ -1,0 +1,239 @@
+#include "common/unitOCRReader.h"
+#include "platform/sys/Process.h"
+#include "support/FakeReader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether any live process was started with `argument` on its command line.
+bool processWithArgumentAlive(const QString& argument)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        bool ok = false;
+        e.toLongLong(&ok);
+        if (!ok)
+            continue;
+        const QByteArray cmdline = readBytes(QStringLiteral("/proc/%1/cmdline").arg(e));
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(e));
+        const bool zombie = stat.contains(") Z");
+        if (!zombie && cmdline.split('\0').contains(argument.toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+class OCRReaderTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString log = dir.filePath(QStringLiteral("reader.log"));
+    QString pictures = dir.filePath(QStringLiteral("day folder"));
+    QString picture = pictures + QStringLiteral("/14시03분09초.JPG");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        writeBytes(picture, "jpeg");
+    }
+};
+
+TEST_F(OCRReaderTest, TheReaderGetsItsArgumentsAndThePicturesFolder)
+{
+    FakeReaderEnvironment env(log);
+    const QString before = QDir::currentPath();
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrText, ocrKorean);
+    EXPECT_EQ(QDir::currentPath(), before);
+    ASSERT_EQ(r.Status, TOCRReaderStatus::Done);
+    const QString expectedOut = pictures + QStringLiteral("/14시03분09초.txt");
+    EXPECT_EQ(r.ResultFile, expectedOut);
+    EXPECT_EQ(FakeReaderEnvironment::logLines(log), (QStringList {
+        QStringLiteral("cwd=") + pictures,
+        QStringLiteral("arg0=") + TOCRReader::ProgramPath(),
+        QStringLiteral("arg1=48"),
+        QStringLiteral("arg2=2"),
+        QStringLiteral("arg3=") + picture,
+        QStringLiteral("arg4=") + expectedOut,
+    }));
+}
+
+TEST_F(OCRReaderTest, TypeAndLanguageGiveTheirCodesAndExtensions)
+{
+    struct Case {
+        TOCRType mode;
+        TOCRLanguage language;
+        const char* code;
+        const char* type;
+        const char* ext;
+    };
+    const Case cases[] = {
+        { ocrWord, ocrKorean, "48", "0", ".rtf" },
+        { ocrPDF, ocrEnglish, "0", "1", ".pdf" },
+        { ocrText, ocrEnglish, "0", "2", ".txt" },
+    };
+    for (const Case& c : cases) {
+        QFile::remove(log);
+        FakeReaderEnvironment env(log);
+        const TOCRReaderResult r = TOCRReader().Execute(picture, c.mode, c.language);
+        ASSERT_TRUE(r.ok()) << c.ext;
+        EXPECT_TRUE(r.ResultFile.endsWith(QLatin1String(c.ext)));
+        const QStringList lines = FakeReaderEnvironment::logLines(log);
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines[2], QStringLiteral("arg1=") + QLatin1String(c.code));
+        EXPECT_EQ(lines[3], QStringLiteral("arg2=") + QLatin1String(c.type));
+    }
+}
+
+TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
+{
+    struct Case {
+        QByteArray mode;
+        bool staleBefore;
+        TOCRReaderStatus status;
+    };
+    const Case cases[] = {
+        { "write", false, TOCRReaderStatus::Done },
+        { "write", true, TOCRReaderStatus::Done },
+        { "none", false, TOCRReaderStatus::Failed },
+        { "none", true, TOCRReaderStatus::Failed },
+        { "fail", false, TOCRReaderStatus::Failed },
+        { "fail", true, TOCRReaderStatus::Failed },
+    };
+    const QString out = TOCRReader::ResultFileName(picture, ocrText);
+    for (const Case& c : cases) {
+        FakeReaderEnvironment env(log, c.mode);
+        if (c.staleBefore)
+            writeBytes(out, "stale text from yesterday");
+        const TOCRReaderResult r = TOCRReader().Execute(picture, ocrText, ocrKorean);
+        EXPECT_EQ(r.Status, c.status) << c.mode.constData() << c.staleBefore;
+        if (c.status == TOCRReaderStatus::Done) {
+            EXPECT_EQ(readBytes(out), QByteArray("recognised text\n"));
+        } else {
+            EXPECT_TRUE(r.ResultFile.isEmpty());
+            EXPECT_FALSE(QFile::exists(out)) << "a failed run leaves no document: " << c.mode.constData();
+            EXPECT_FALSE(TOCRReader::FailureText(r).isEmpty());
+        }
+    }
+}
+
+TEST_F(OCRReaderTest, AStaleDocumentThatCannotBeRemovedStopsTheRun)
+{
+    FakeReaderEnvironment env(log);
+    // A folder of the document's name cannot be removed as a file.
+    ASSERT_TRUE(QDir().mkpath(TOCRReader::ResultFileName(picture, ocrPDF) + QStringLiteral("/inside")));
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
+    EXPECT_EQ(r.Status, TOCRReaderStatus::StaleOutput);
+    EXPECT_FALSE(QFile::exists(log)) << "nothing may run";
+}
+
+TEST_F(OCRReaderTest, AHungReaderIsEndedAtTheTimeOut)
+{
+    FakeReaderEnvironment env(log, "hang");
+    TOCRReader reader;
+    reader.TimeoutMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    const TOCRReaderResult r = reader.Execute(picture, ocrText, ocrKorean);
+    EXPECT_EQ(r.Status, TOCRReaderStatus::TimedOut);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(processWithArgumentAlive(picture)) << "the hung reader must be ended";
+    EXPECT_FALSE(QFile::exists(TOCRReader::ResultFileName(picture, ocrText)));
+}
+
+TEST_F(OCRReaderTest, NoExecutableReaderStartsNothing)
+{
+    QTemporaryDir programFiles;
+    ASSERT_TRUE(QDir().mkpath(programFiles.filePath(QStringLiteral("Zerith/OCR"))));
+    FakeReaderEnvironment env(log, "write", programFiles.path());
+    EXPECT_EQ(TOCRReader().Execute(picture, ocrText, ocrKorean).Status, TOCRReaderStatus::NoReader);
+    // A reader file that may not be run is no reader either.
+    writeBytes(programFiles.filePath(QStringLiteral("Zerith/OCR/Reader")), "#!/bin/sh\nexit 0\n");
+    sys::ProcessLauncherDouble launcher;
+    EXPECT_EQ(TOCRReader().Execute(picture, ocrText, ocrKorean).Status, TOCRReaderStatus::NoReader);
+    EXPECT_TRUE(launcher.calls.empty());
+}
+
+TEST(OCRTextTest, EncodingsAndLineBreaksAreRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.txt"));
+    const QString korean = QStringLiteral("문자 인식");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    QByteArray utf16le("\xFF\xFE", 2);
+    for (QChar c : korean + QStringLiteral("\r\nok"))
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (QChar c : korean)
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    const Case cases[] = {
+        { "utf-8", korean.toUtf8() + "\nok\n", korean + QStringLiteral("\nok\n") },
+        { "utf-8 with mark", QByteArray("\xEF\xBB\xBF") + korean.toUtf8(), korean },
+        { "utf-16le", utf16le, korean + QStringLiteral("\nok") },
+        { "utf-16be", utf16be, korean },
+        { "crlf", "a\r\nb\r\n", QStringLiteral("a\nb\n") },
+    };
+    for (const Case& c : cases) {
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(ReadOCRText(file), c.text) << c.name;
+    }
+    EXPECT_TRUE(ReadOCRText(dir.filePath(QStringLiteral("missing.txt"))).isEmpty());
+}
+
+TEST(SearchAddressTest, TextIsCollapsedAndEncodedIntoTheTemplate)
+{
+    const QString google = QStringLiteral("https://www.google.com/search?q=<#KEYWORD#>");
+    struct Case {
+        QString templ;
+        QString text;
+        QString address;
+    };
+    const Case cases[] = {
+        { google, QStringLiteral("  문자 인식\n"), QStringLiteral("https://www.google.com/search?q=%EB%AC%B8%EC%9E%90%20%EC%9D%B8%EC%8B%9D") },
+        { google, QStringLiteral("a&b #c"), QStringLiteral("https://www.google.com/search?q=a%26b%20%23c") },
+        { google, QStringLiteral("two\r\n\twords"), QStringLiteral("https://www.google.com/search?q=two%20words") },
+        { QStringLiteral("http://x.org/?a=<#KEYWORD#>&b=<#KEYWORD#>"), QStringLiteral("k"), QStringLiteral("http://x.org/?a=k&b=k") },
+        { google, QStringLiteral(" \n\t "), QString() },
+        { QString(), QStringLiteral("text"), QString() },
+        { QStringLiteral("file:///etc/<#KEYWORD#>"), QStringLiteral("passwd"), QString() },
+        { QStringLiteral("javascript:alert('<#KEYWORD#>')"), QStringLiteral("x"), QString() },
+        { QStringLiteral("/usr/bin/<#KEYWORD#>"), QStringLiteral("x"), QString() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchAddress(c.templ, c.text), c.address) << c.templ.toStdString() << " / " << c.text.toStdString();
+}
+
+TEST(SearchAddressTest, OnlyWebPagesAreOpened)
+{
+    sys::ProcessLauncherDouble launcher;
+    EXPECT_TRUE(OpenSearch(QStringLiteral("https://search.example/?q=<#KEYWORD#>"), QStringLiteral("  문자 인식\n")));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launcher.calls[0].request.arguments,
+        QStringList { QStringLiteral("https://search.example/?q=%EB%AC%B8%EC%9E%90%20%EC%9D%B8%EC%8B%9D") });
+    EXPECT_FALSE(OpenSearch(QStringLiteral("file:///tmp/<#KEYWORD#>"), QStringLiteral("x")));
+    EXPECT_FALSE(OpenSearch(QStringLiteral("https://search.example/?q=<#KEYWORD#>"), QString()));
+    EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+}

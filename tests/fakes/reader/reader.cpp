@@ -1,0 +1,85 @@
+// A stand-in for the OCR reader. It appends its arguments and working folder to $FAKE_READER_LOG
+// and acts by $FAKE_READER_MODE:
+//   write (default)  writes the document named by its last argument ($FAKE_READER_TEXT as UTF-8,
+//                    or UTF-16 with a byte-order mark when $FAKE_READER_ENCODING is utf16)
+//   none             writes nothing and exits 0
+//   fail             writes half a document and exits 1
+//   hang             sleeps far longer than any test waits
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string env(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+void writeDocument(const char* path, const std::string& text, bool utf16)
+{
+    FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return;
+    if (!utf16) {
+        std::fwrite(text.data(), 1, text.size(), f);
+    } else {
+        // UTF-8 to UTF-16LE for the code points below 0x10000 the tests use.
+        const unsigned char bom[2] = { 0xFF, 0xFE };
+        std::fwrite(bom, 1, 2, f);
+        for (size_t i = 0; i < text.size();) {
+            unsigned c = static_cast<unsigned char>(text[i]);
+            unsigned cp = c;
+            int n = 1;
+            if (c >= 0xE0) {
+                cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) | (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+                n = 3;
+            } else if (c >= 0xC0) {
+                cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+                n = 2;
+            }
+            const unsigned char unit[2] = { static_cast<unsigned char>(cp & 0xFF), static_cast<unsigned char>(cp >> 8) };
+            std::fwrite(unit, 1, 2, f);
+            i += size_t(n);
+        }
+    }
+    std::fclose(f);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const std::string log = env("FAKE_READER_LOG", "");
+    if (!log.empty()) {
+        if (FILE* f = std::fopen(log.c_str(), "a")) {
+            char cwd[4096] = {};
+            if (!getcwd(cwd, sizeof cwd))
+                cwd[0] = 0;
+            std::fprintf(f, "cwd=%s\n", cwd);
+            for (int i = 0; i < argc; ++i)
+                std::fprintf(f, "arg%d=%s\n", i, argv[i]);
+            std::fclose(f);
+        }
+    }
+    const std::string mode = env("FAKE_READER_MODE", "write");
+    if (mode == "hang") {
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        return 0;
+    }
+    if (argc < 5)
+        return 2;
+    if (mode == "none")
+        return 0;
+    if (mode == "fail") {
+        writeDocument(argv[4], "half", false);
+        return 1;
+    }
+    writeDocument(argv[4], env("FAKE_READER_TEXT", "recognised text\n"), env("FAKE_READER_ENCODING", "") == "utf16");
+    return 0;
+}

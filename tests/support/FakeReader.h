@@ -1,0 +1,57 @@
+#pragma once
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Points the outside-components folder at the fake OCR reader the build makes (or at `folder`),
+// with its mode, text and log, for the lifetime of the object.
+class FakeReaderEnvironment {
+public:
+    explicit FakeReaderEnvironment(const QString& log, const QByteArray& mode = "write", const QString& folder = {})
+    {
+        remember("VORNVIEW_PROGRAM_FILES");
+        remember("FAKE_READER_MODE");
+        remember("FAKE_READER_LOG");
+        remember("FAKE_READER_TEXT");
+        remember("FAKE_READER_ENCODING");
+        const QString programFiles = folder.isEmpty() ? qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/fakes/reader") : folder;
+        qputenv("VORNVIEW_PROGRAM_FILES", programFiles.toUtf8());
+        qputenv("FAKE_READER_MODE", mode);
+        qputenv("FAKE_READER_LOG", log.toUtf8());
+        qunsetenv("FAKE_READER_TEXT");
+        qunsetenv("FAKE_READER_ENCODING");
+    }
+    ~FakeReaderEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    void setMode(const QByteArray& mode) { qputenv("FAKE_READER_MODE", mode); }
+    void setText(const QString& text, bool utf16 = false)
+    {
+        qputenv("FAKE_READER_TEXT", text.toUtf8());
+        qputenv("FAKE_READER_ENCODING", utf16 ? "utf16" : "");
+    }
+
+    // The "key=value" lines of the reader's log.
+    static QStringList logLines(const QString& log)
+    {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void remember(const char* name)
+    {
+        m_saved.push_back({ name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray() });
+    }
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
