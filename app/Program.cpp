@@ -7,6 +7,7 @@
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
 #include "video/unitACamDll.h"
@@ -38,7 +39,7 @@ const std::vector<TProgramUnit>& ProgramUnits()
         { "selectdir", nullptr, nullptr },
         { "unitOCRAssist", nullptr, nullptr },
         { "unitEBookObjects", nullptr, nullptr },
-        { "unitPowerTTS", nullptr, nullptr },
+        { "unitPowerTTS", unitPowerTTS::Initialization, unitPowerTTS::Finalization },
         { "u_DummyForm", nullptr, nullptr },
     };
     return units;

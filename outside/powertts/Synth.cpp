@@ -29,8 +29,10 @@ Synth& Synth::instance()
 bool Synth::initialise()
 {
     std::lock_guard g(m_lock);
-    if (m_sampleRate > 0)
+    if (m_sampleRate > 0) {
+        m_open = true;
         return true;
+    }
     // Never let missing voice data end the host program.
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 50, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
@@ -39,18 +41,14 @@ bool Synth::initialise()
     for (int l = 0; l < LanguageCount; ++l)
         m_languages[l] = espeak_SetVoiceByName(VoiceLanguage(l)) == EE_OK;
     m_sampleRate = rate;
+    m_open = true;
     return true;
 }
 
 void Synth::terminate()
 {
     std::lock_guard g(m_lock);
-    if (m_sampleRate <= 0)
-        return;
-    espeak_Terminate();
-    m_sampleRate = 0;
-    for (bool& l : m_languages)
-        l = false;
+    m_open = false;
 }
 
 bool Synth::hasLanguage(int language) const
@@ -61,7 +59,7 @@ bool Synth::hasLanguage(int language) const
 int Synth::speak(const std::string& text, int language, int speaker, const Prosody& prosody, const BlockHandler& block)
 {
     std::lock_guard g(m_lock);
-    if (m_sampleRate <= 0)
+    if (!m_open)
         return PTTS_ERR_NOT_INITIALISED;
     if (!hasLanguage(language))
         return PTTS_ERR_NO_VOICE;

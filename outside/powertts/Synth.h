@@ -13,10 +13,11 @@ class Synth {
 public:
     static Synth& instance();
 
-    // Loads the voice data; false when it cannot be found.
+    // Loads the voice data; false when it cannot be found. The voice engine cannot be taken down
+    // and brought up again within a process, so it is started once and then only opened and closed.
     bool initialise();
     void terminate();
-    bool initialised() const { return m_sampleRate > 0; }
+    bool initialised() const { return m_open; }
     int sampleRate() const { return m_sampleRate; }
     bool hasLanguage(int language) const;
 
@@ -29,7 +30,8 @@ public:
 private:
     Synth() = default;
     std::mutex m_lock;
-    int m_sampleRate = 0;
+    int m_sampleRate = 0; // the voice engine is up
+    bool m_open = false;
     bool m_languages[4] = {};
 };
 
