@@ -8,6 +8,7 @@
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "docs/unitOCRAssist.h"
+#include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
 #include "video/unitACamDll.h"
@@ -39,7 +40,7 @@ const std::vector<TProgramUnit>& ProgramUnits()
         { "selectdir", nullptr, nullptr },
         { "unitOCRAssist", unitOCRAssist::Initialization, unitOCRAssist::Finalization },
         { "unitEBookObjects", nullptr, nullptr },
-        { "unitPowerTTS", nullptr, nullptr },
+        { "unitPowerTTS", unitPowerTTS::Initialization, unitPowerTTS::Finalization },
         { "u_DummyForm", nullptr, nullptr },
     };
     return units;
