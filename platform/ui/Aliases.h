@@ -2,8 +2,10 @@
 // The scene's classes under the names the system's design gives them, so that code reads beside it.
 // The two editions of the original vector pack (Tvx and Tvg) are one layer here.
 #include "platform/gfx/Bitmap.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BitmapStateButton.h"
 #include "platform/ui/Circle.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/ColorQuad.h"
 #include "platform/ui/ColorTrack.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/HudWindow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Popup.h"
@@ -28,8 +32,11 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Scene.h"
+#include "platform/ui/SelectionFrame.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/TrackBar.h"
 
 using TvxBitmap = gfx::Bitmap;
@@ -48,6 +55,11 @@ using TvxHudGroupBox = ui::GroupBox;
 using TvxHudCheckBox = ui::CheckBox;
 using TvxHudRadioButton = ui::RadioButton;
 using TvxHudNumberBox = ui::NumberBox;
+using TvxHudComboBox = ui::ComboBox;
+using TvxHudTextBox = ui::TextBox;
+using TvxHudMemo = ui::Memo;
+using TvxHudListBox = ui::ListBox;
+using TvxListBoxItem = ui::ListItem;
 using TvxHudTrackBar = ui::HudTrackBar;
 using TvxImage = ui::Image;
 using TvxLayout = ui::Layout;
@@ -66,6 +78,8 @@ using TvgHudButton = ui::HudButton;
 using TvgHudCloseButton = ui::HudCloseButton;
 using TvgHudWindow = ui::HudWindow;
 using TvgPopup = ui::Popup;
+using TvgSelection = ui::SelectionFrame;
+using TvxAniIndicator = ui::ActivityIndicator;
 using TvgComboColorBox = ui::ComboColorBox;
 using TvgColorBox = ui::ColorBox;
 using TvgColorQuad = ui::ColorQuad;

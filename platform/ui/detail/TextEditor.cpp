@@ -41,7 +41,9 @@ void TextEditor::insert(const QString& text)
     if (readOnly)
         return;
     QString clean;
-    for (QChar c : text) {
+    // A field of one line takes the first line of a pasted text.
+    const QString taken = multiLine ? text : text.section(QLatin1Char('\n'), 0, 0);
+    for (QChar c : taken) {
         if (c == QLatin1Char('\r'))
             continue;
         if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
@@ -57,8 +59,6 @@ void TextEditor::insert(const QString& text)
             continue;
         clean += c;
     }
-    if (!multiLine)
-        clean = clean.section(QLatin1Char('\n'), 0, 0);
     erase(selStart(), selStart() + selLength());
     if (maxLength > 0)
         clean.truncate(std::max(0, maxLength - int(m_text.size())));
@@ -215,12 +215,15 @@ void TextEditor::paintLine(QPainter& painter, const QRectF& area, const Font& fo
     const QFontMetricsF fm(qf);
     const QString shown = m_text.left(m_caret) + m_preedit + m_text.mid(m_caret);
     const float caretX = float(fm.horizontalAdvance(shown.left(m_caret + int(m_preedit.size()))));
-    // Scrolled only as far as needed to keep the caret in view.
-    if (caretX - m_scroll > area.width() - 2)
+    // Scrolled only as far as needed to keep the caret in view; a field without the focus shows
+    // its text from the start.
+    if (!focused)
+        m_scroll = 0;
+    else if (caretX - m_scroll > area.width() - 2)
         m_scroll = caretX - float(area.width()) + 2;
-    if (caretX - m_scroll < 0)
+    if (focused && caretX - m_scroll < 0)
         m_scroll = caretX;
-    if (fm.horizontalAdvance(shown) - m_scroll < area.width() - 2)
+    if (focused && fm.horizontalAdvance(shown) - m_scroll < area.width() - 2)
         m_scroll = std::max(0.0f, float(fm.horizontalAdvance(shown) - area.width() + 2));
     const float textH = float(fm.height());
     const float top = float(area.top() + (area.height() - textH) / 2);
