@@ -7,6 +7,8 @@
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "docs/unitOCRAssist.h"
+#include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
 #include "video/unitACamDll.h"
@@ -36,9 +38,9 @@ const std::vector<TProgramUnit>& ProgramUnits()
         { "unitBasicObjects", u_SearchSite::Initialization, u_SearchSite::Finalization },
         { "unitACamDll", unitACamDll::Initialization, unitACamDll::Finalization },
         { "selectdir", nullptr, nullptr },
-        { "unitOCRAssist", nullptr, nullptr },
+        { "unitOCRAssist", unitOCRAssist::Initialization, unitOCRAssist::Finalization },
         { "unitEBookObjects", nullptr, nullptr },
-        { "unitPowerTTS", nullptr, nullptr },
+        { "unitPowerTTS", unitPowerTTS::Initialization, unitPowerTTS::Finalization },
         { "u_DummyForm", nullptr, nullptr },
     };
     return units;

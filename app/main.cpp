@@ -3,6 +3,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/Version.h"
+#include "video/unitDefine.h"
 
 #include <QFile>
 #include <cstdio>
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     core::Application::setTitle(QLatin1String(core::kProgramTitle));
     core::terminateOnSignals();
     traceToFileWhenAsked();
+#ifdef VORNVIEW_PROGRAM_EDITION
+    SetProgramEditionOfBuild(VORNVIEW_PROGRAM_EDITION);
+#endif
     int code = 1;
     // A failure before the loop runs is shown like any other, then the program ends.
     core::guarded([&] { code = RunProgram(); });

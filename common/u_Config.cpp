@@ -56,11 +56,12 @@ constexpr OCRBoolKey OCRBoolKeys[] = {
 struct OCRIntKey {
     const char* key;
     int32_t TOCRConfigRecord::*field;
+    int32_t low, high; // what the OCR settings window offers; a file edited by hand may hold more
 };
 constexpr OCRIntKey OCRIntKeys[] = {
-    { "Rotation", &TOCRConfigRecord::Rotation },
-    { "Dilate", &TOCRConfigRecord::Dilate },
-    { "MinPixel", &TOCRConfigRecord::MinPixel },
+    { "Rotation", &TOCRConfigRecord::Rotation, 0, 3 },
+    { "Dilate", &TOCRConfigRecord::Dilate, 1, 10 },
+    { "MinPixel", &TOCRConfigRecord::MinPixel, 0, 100 },
 };
 constexpr const char* OCRSection = "OCR";
 
@@ -149,8 +150,9 @@ TOCRConfig::TOCRConfig(const QString& folder)
     const TOCRConfigRecord defaults;
     for (const OCRBoolKey& k : OCRBoolKeys)
         Value.*k.field = f.ReadBool(str(OCRSection), str(k.key), defaults.*k.field);
+    // Clamped, since the clean-up takes them unsigned: a MinPixel of -1 would blank every page.
     for (const OCRIntKey& k : OCRIntKeys)
-        Value.*k.field = f.ReadInteger(str(OCRSection), str(k.key), defaults.*k.field);
+        Value.*k.field = std::clamp(f.ReadInteger(str(OCRSection), str(k.key), defaults.*k.field), k.low, k.high);
 }
 
 TOCRConfig::~TOCRConfig()

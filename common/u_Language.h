@@ -82,6 +82,8 @@ struct TAuto {
 struct TCaption_TTS {
     QString Caption, GBlanguage, RdoKorean, RdoEnglish, RdoChina, RdoJapen, GBVoice, RdoMale, RdoFemale,
         GBSpeed, GBVolumn, GBPitch, chkRepeat, BtnPlay, BtnPause, BtnRestart, BtnStop, BtnLoad, BtnSave;
+    // The resume button's own text: BtnRestart reads "from the start", which the button does not do.
+    QString BtnResume;
 };
 
 struct Tu_SettingUI {

@@ -172,6 +172,7 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         T(BtnStop, "BTN_STOP", u"중지"),
         T(BtnLoad, "BTN_LOAD", u"열기"),
         T(BtnSave, "BTN_SAVE", u"저장"),
+        T(BtnResume, "BTN_RESUME", u"이어서 읽기"),
 #undef T
 
 #define U(fld, key, def) L_("CAPTION_MESSAGE", FUserMessage, fld, key, def)

@@ -26,6 +26,8 @@ TProcessResult fromOutcome(const sys::ProcessOutcome& o)
     r.Created = o.started;
     r.Finished = o.finished;
     r.TimedOut = o.timedOut;
+    r.Stopped = o.stopped;
+    r.Killed = o.killed;
     r.ExitCode = o.exitCode;
     r.Pid = o.pid;
     return r;
@@ -66,23 +68,49 @@ TProcessResult RunProcessAndWait(const QStringList& ACommandLine, bool AHide, co
     return run(ACommandLine, AHide, sys::ProcessWait::PumpMessages, ATimeoutMs, AWorkFolder);
 }
 
-void SetJpegDpi(const QString& AFileName, uint16_t AXDpi, uint16_t AYDpi)
+namespace {
+
+// Where the density fields of a JPEG start (after "JFIF", its zero byte and the version), -1 when
+// its first 50 bytes hold no JFIF header or the header is cut short.
+qsizetype JpegDensityOffset(const QByteArray& AHead, qint64 AFileSize)
 {
-    QFile f(AFileName);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw core::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, f.errorString()));
-    const QByteArray head = f.read(50);
-    const qsizetype p = head.indexOf("JFIF");
-    if (p < 0)
-        return;
+    const qsizetype p = AHead.left(50).indexOf("JFIF");
+    // Writing past the end would lengthen the file; a header cut that short is left alone.
+    if (p < 0 || p + 7 + 5 > AFileSize)
+        return -1;
+    return p + 7;
+}
+
+QByteArray JpegDensityFields(uint16_t AXDpi, uint16_t AYDpi)
+{
     const char fields[5] = {
         1, // dots per inch
         char(AXDpi >> 8), char(AXDpi & 0xFF),
         char(AYDpi >> 8), char(AYDpi & 0xFF),
     };
-    // Writing past the end would lengthen the file; a header cut that short is left alone.
-    if (p + 7 + qsizetype(sizeof fields) > f.size())
+    return QByteArray(fields, sizeof fields);
+}
+
+}
+
+void SetJpegDpi(const QString& AFileName, uint16_t AXDpi, uint16_t AYDpi)
+{
+    QFile f(AFileName);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw core::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, f.errorString()));
+    const qsizetype at = JpegDensityOffset(f.read(50), f.size());
+    if (at < 0)
         return;
-    if (!f.seek(p + 7) || f.write(fields, sizeof fields) != qint64(sizeof fields))
+    const QByteArray fields = JpegDensityFields(AXDpi, AYDpi);
+    if (!f.seek(at) || f.write(fields) != fields.size())
         throw core::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, f.errorString()));
+}
+
+bool SetJpegDpi(QByteArray& AJpeg, uint16_t AXDpi, uint16_t AYDpi)
+{
+    const qsizetype at = JpegDensityOffset(AJpeg, AJpeg.size());
+    if (at < 0)
+        return false;
+    AJpeg.replace(at, 5, JpegDensityFields(AXDpi, AYDpi));
+    return true;
 }

@@ -18,13 +18,15 @@ void Finalization();
 struct TProcessResult {
     bool Created = false;
     bool Finished = false;
-    bool TimedOut = false; // still running when the wait gave up; left running
+    bool TimedOut = false; // still running when the wait gave up
+    bool Stopped = false;  // after a time-out: ended, with what it started
+    bool Killed = false;   // it ignored the request to end and was killed
     int ExitCode = -1;
     int64_t Pid = 0;
     explicit operator bool() const { return Created; }
 };
 
-// Waits are bounded: a program that hangs is reported, never waited for without end.
+// Waits are bounded: a program that hangs is ended and reported, never waited for without end.
 constexpr int kRunProcessTimeoutMs = 120000;
 
 // Opens `AFile` and waits, handling the program's messages meanwhile. An executable file is
@@ -50,3 +52,6 @@ TProcessResult RunProcessAndWait(const QStringList& ACommandLine, bool AHide,
 // A file without "JFIF" in its first 50 bytes is left unchanged. Throws core::Error when the file
 // cannot be opened for writing.
 void SetJpegDpi(const QString& AFileName, uint16_t AXDpi, uint16_t AYDpi);
+// The same on the bytes of a JPEG file that is still to be written; false when they hold no
+// JFIF header in their first 50 bytes (they are then left unchanged).
+bool SetJpegDpi(QByteArray& AJpeg, uint16_t AXDpi, uint16_t AYDpi);

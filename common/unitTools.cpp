@@ -60,7 +60,8 @@ QString TWorkTool::GetWindowsDir() const
 QString TWorkTool::GetProgramFiles() const
 {
     const QString configured = qEnvironmentVariable("VORNVIEW_PROGRAM_FILES");
-    return sys::WithTrailingSeparator(configured.isEmpty() ? QStringLiteral("/opt") : configured);
+    // Installed and build trees alike keep the outside components beside the program.
+    return configured.isEmpty() ? sys::AppPath() : sys::WithTrailingSeparator(configured);
 }
 
 namespace {

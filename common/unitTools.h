@@ -20,7 +20,7 @@ public:
     // The folder of the system's own programs, trailing "/".
     QString GetWindowsDir() const;
     // Where outside components are installed, trailing "/": $VORNVIEW_PROGRAM_FILES
-    // when set, else /opt/.
+    // when set, else the program folder.
     QString GetProgramFiles() const;
 
     // Names of the folder's entries whose extension is one of AExts (for example

@@ -2,6 +2,7 @@
 
 #include "common/u_Language.h"
 #include "platform/art/Artwork.h"
+#include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/MessageBox.h"
@@ -236,6 +237,9 @@ void TVideoForm::InitVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
 {
     FDSVideo = std::make_unique<TDSVideo>(std::move(ALayer));
     FDSVideo->SetOnFrame([this](TDSVideo* s, const QImage& f) { FrameReceived(s, f); });
+    FDSVideo->OnGraphError = [this](TDSVideo*, const QString& AError, bool ARecordingEnded, bool ARunning) {
+        core::guarded([&] { GraphError(AError, ARecordingEnded, ARunning); });
+    };
     if (FDSVideo->AudioDeviceCount() > 0) {
         FDSVideo->SetAudioDeviceIndex(0);
         if (FDSVideo->AudioFormatCount() > 0)
@@ -423,7 +427,14 @@ bool TVideoForm::PlayWithRetries()
 
 void TVideoForm::CloseVideo()
 {
+    const bool recording = FDSVideo->IsRecording();
     FDSVideo->Stop();
+    if (recording) {
+        // Also when the program ends (a termination signal among its ways): the recording is
+        // remembered as the last one; only then is no box shown.
+        ShowMoviePick(vxBtnMovieStop);
+        ReportRecording(QString(), !core::Application::terminated());
+    }
 }
 
 void TVideoForm::PauseVideo()

@@ -110,6 +110,8 @@ public:
     void ShowMoviePick(ui::Object* AButton);
     QString StillShotFileName() const { return FStillShotFileName; }
     QString SavedVideoFormat() const { return FSavedVideoFormat; }
+    // Writes a still or area picture whole or not at all (JPEG at quality 95, 300 dpi for ".JPG").
+    static bool SavePicture(const QImage& APicture, const QString& AFileName, QString& AError);
     // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
     static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
 
@@ -183,7 +185,8 @@ private:
     void FormClose(ui::CloseAction& AAction);
     void FireChange();
     void ReportError(const QString& AText);
-    QString UniqueStillName(const QString& AName) const;
+    void ReportRecording(const QString& AError, bool ATell);
+    void GraphError(const QString& AError, bool ARecordingEnded, bool ARunning);
 
     std::unique_ptr<TDSVideo> FDSVideo;
     bool FFirst = true;

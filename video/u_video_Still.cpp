@@ -3,7 +3,10 @@
 #include "common/u_Language.h"
 #include "common/unitFileName.h"
 #include "common/unitProcess.h"
+#include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -13,6 +16,9 @@
 #include <exception>
 
 namespace {
+
+// Small print on a document camera stays legible at this quality; the codec's default blurs it.
+constexpr int StillJpegQuality = 95;
 
 // The folder of a file name (everything up to the last separator), made with its parents.
 bool MakeFolderOf(const QString& AFileName)
@@ -31,9 +37,17 @@ QString TVideoForm::CaptureFileName(const QString& AFolder, const QDateTime& AWh
     return QStringLiteral("%1/%2/%3").arg(AFolder, date, time) + AExt;
 }
 
-QString TVideoForm::UniqueStillName(const QString& AName) const
+bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError)
 {
-    return UniqueFileName(AName);
+    const QByteArray format = gfx::formatForFileName(AFileName);
+    QByteArray bytes = format.isEmpty() ? QByteArray() : gfx::encodeImage(APicture, format, StillJpegQuality);
+    if (bytes.isEmpty()) {
+        AError = QStringLiteral("The picture could not be encoded.");
+        return false;
+    }
+    if (QFileInfo(AFileName).suffix().compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0)
+        SetJpegDpi(bytes, 300, 300);
+    return sys::writeFileAtomically(AFileName, bytes, &AError);
 }
 
 void TVideoForm::StillShot(const QString& ASavePath, bool /*AMulti*/)
@@ -46,19 +60,20 @@ void TVideoForm::StillShot(const QString& ASavePath, bool /*AMulti*/)
 void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
 {
     QString failure;
+    QString why;
     try {
         QImage picture = AValue.copy();
         const TRotateValue rotation = Config ? Config->DefaultConfig.DefaultRotation : rvRotate0;
         if (rotation != rvRotate0)
             picture = picture.transformed(QTransform().rotate(RotationAngles[rotation]));
-        FStillShotFileName = UniqueStillName(FStillShotFileName);
+        FStillShotFileName = ::UniqueFileName(FStillShotFileName);
         MakeFolderOf(FStillShotFileName);
-        if (picture.isNull() || !picture.save(FStillShotFileName, "JPG"))
+        // Written whole or not at all: a full disk leaves no cut-off picture behind.
+        if (picture.isNull() || !SavePicture(picture, FStillShotFileName, why))
             failure = FStillShotFileName;
-        else if (QFileInfo(FStillShotFileName).suffix().compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0)
-            SetJpegDpi(FStillShotFileName, 300, 300);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         failure = FStillShotFileName;
+        why = QString::fromUtf8(e.what());
     }
     if (failure.isEmpty()) {
         if (OnStillShotCallBack)
@@ -71,7 +86,8 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
             RestoreVideoFormat();
         ui::MessageBox::error(QStringLiteral("The picture could not be saved as \"%1\". Check that the folder exists, "
                                              "can be written to and that the disk is not full.")
-                                  .arg(failure),
+                                      .arg(failure)
+                + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
             caption());
     }
     Sender->FlushSnapShot();
@@ -79,6 +95,10 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
 
 void TVideoForm::ChangeFormatTo(TCaptureResolution AResolution, bool AForStill)
 {
+    // While recording, a still is taken from the running stream: a switch would cut the recording.
+    // The format saved for the recording's end stays as it is.
+    if (AForStill && FDSVideo->IsRecording())
+        return;
     const int32_t w = FDSVideo->VideoWidth();
     const int32_t h = FDSVideo->VideoHeight();
     int32_t tw = ResolutionWidths[AResolution];
@@ -112,6 +132,9 @@ void TVideoForm::ChangeFormatAsRecord()
 
 void TVideoForm::RestoreVideoFormat()
 {
+    // Nothing was switched for a still during a recording, and a restart would cut it.
+    if (FDSVideo->IsRecording())
+        return;
     const QString format = FSavedVideoFormat.isEmpty() ? FDSVideo->CurrentVideoFormat() : FSavedVideoFormat;
     try {
         FDSVideo->ChangeVideoFormat(format, true);
@@ -128,7 +151,7 @@ void TVideoForm::RecordStart()
         return;
     ShowMoviePick(vxBtnMovieRecord);
     const QString folder = Config ? Config->DefaultConfig.SavePath : QString();
-    const QString name = CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI"));
+    const QString name = ::UniqueFileName(CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI")));
     MakeFolderOf(name);
     FDSVideo->SetRecordFile(name);
     try {
@@ -136,7 +159,21 @@ void TVideoForm::RecordStart()
         FDSVideo->RecordPlay(true);
     } catch (const std::exception& e) {
         ShowMoviePick(vxBtnMovieStop);
-        ui::MessageBox::error(QString::fromUtf8(e.what()), caption());
+        FDSVideo->SetRecordFile(QString());
+        FDSVideo->ClearRecordedFiles();
+        // The camera goes on in the format it had before the recording's switch.
+        if (!FDSVideo->IsPlaying()) {
+            if (!FSavedVideoFormat.isEmpty())
+                FDSVideo->SetCurrentVideoFormat(FSavedVideoFormat);
+            try {
+                FDSVideo->Play();
+            } catch (const std::exception&) {
+                // told below with the recording's own failure
+            }
+        }
+        ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+        ReportError(QStringLiteral("The recording could not start.\n") + QString::fromUtf8(e.what()));
+        return;
     }
     ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
 }
@@ -148,14 +185,53 @@ void TVideoForm::RecordStop()
     ShowMoviePick(vxBtnMovieStop);
     FDSVideo->SetIsRecording(false);
     RestoreVideoFormat();
-    if (!FDSVideo->RecordFile().isEmpty()) {
-        if (Config)
-            Config->DefaultConfig.LastRecordFile = FDSVideo->RecordFile();
-        const QString text = QStringLiteral("\"") + FDSVideo->RecordFile() + QStringLiteral("\" ")
-            + (Language ? Language->u_VideoUI().SaveAs : QString());
-        FDSVideo->SetRecordFile(QString());
-        ui::MessageBox::information(text, Language ? Language->u_VideoUI().MsgCaptionSaveAS : QString());
+    ReportRecording(QString(), true);
+}
+
+void TVideoForm::ReportRecording(const QString& AError, bool ATell)
+{
+    QStringList finished, unfinished;
+    for (const TRecordedFile& f : FDSVideo->RecordedFiles())
+        (f.Finished ? finished : unfinished) << QStringLiteral("\"") + f.FileName + QStringLiteral("\"");
+    FDSVideo->ClearRecordedFiles();
+    FDSVideo->SetRecordFile(QString());
+    if (Config && !finished.isEmpty()) {
+        const QString& last = finished.last();
+        Config->DefaultConfig.LastRecordFile = last.mid(1, last.size() - 2);
     }
+    if (!ATell || (finished.isEmpty() && unfinished.isEmpty()))
+        return;
+    const QString saveAs = Language ? Language->u_VideoUI().SaveAs : QString();
+    if (AError.isEmpty() && unfinished.isEmpty()) {
+        ui::MessageBox::information(finished.join(QStringLiteral(", ")) + QStringLiteral(" ") + saveAs,
+            Language ? Language->u_VideoUI().MsgCaptionSaveAS : QString());
+        return;
+    }
+    // Only a file that got its index is called saved; after an error the message says what stands.
+    QStringList lines;
+    if (!AError.isEmpty()) {
+        lines << QStringLiteral("The recording was stopped by an error: %1").arg(AError);
+        if (!finished.isEmpty())
+            lines << QStringLiteral("%1 holds what was recorded until then.").arg(finished.join(QStringLiteral(", ")));
+    } else if (!finished.isEmpty()) {
+        lines << finished.join(QStringLiteral(", ")) + QStringLiteral(" ") + saveAs;
+    }
+    if (!unfinished.isEmpty())
+        lines << QStringLiteral("%1 could not be finished (is the disk full?) and may not play.").arg(unfinished.join(QStringLiteral(", ")));
+    ReportError(lines.join(QStringLiteral("\n")));
+}
+
+void TVideoForm::GraphError(const QString& AError, bool ARecordingEnded, bool ARunning)
+{
+    if (ARunning)
+        ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+    if (ARecordingEnded) {
+        ShowMoviePick(vxBtnMovieStop);
+        ReportRecording(ARunning ? AError : AError + QStringLiteral("\nThe camera has stopped."), true);
+    } else if (!ARunning) {
+        ReportError(QStringLiteral("The camera has stopped: %1").arg(AError));
+    }
+    // A passing fault that the camera got over by starting again needs no word.
 }
 
 void TVideoForm::MovieEscape(ui::Object* Sender)

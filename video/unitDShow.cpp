@@ -156,11 +156,13 @@ public:
     }
     bool Pause() override { return FPipeline.pause(); }
     bool Resume() override { return FPipeline.resume(); }
-    void Stop() override
+    bool Stop() override
     {
-        FPipeline.stop();
+        const bool finished = FPipeline.stop();
         FControls.reset();
+        return finished;
     }
+    void SetErrorHandler(std::function<void(const QString&)> AHandler) override { FPipeline.setErrorHandler(std::move(AHandler)); }
     QString ErrorText() override { return FError.isEmpty() ? FPipeline.errorText() : FError; }
     bool QueryProperty(int AIndex, TVideoProperty& ARange) override
     {
@@ -210,6 +212,8 @@ TDShowVideoWnd::TDShowVideoWnd()
             OnFrame(this);
         else if (AMessage.Msg == WM_DSHOW_SNAPSHOT && OnSnapShot)
             OnSnapShot(this);
+        else if (AMessage.Msg == WM_DSHOW_ERROR && OnError)
+            OnError(this);
     })
 {
 }
@@ -223,7 +227,18 @@ TDSVideo::TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
 {
     mMsgWnd->OnFrame = [this](TDShowVideoWnd*) { DoFrame(); };
     mMsgWnd->OnSnapShot = [this](TDShowVideoWnd*) { DoSnapShot(); };
+    mMsgWnd->OnError = [this](TDShowVideoWnd*) { DoError(); };
     FLayer->SetFrameSink(this);
+    FLayer->SetErrorHandler([this](const QString& AError) {
+        {
+            std::lock_guard lock(FErrorMutex);
+            if (!FPendingError.isEmpty())
+                return;
+            FPendingError = AError.isEmpty() ? QStringLiteral("The camera failed.") : AError;
+            FPendingRun = FRun;
+        }
+        mMsgWnd->Post(WM_DSHOW_ERROR);
+    });
     MakeVideoDeviceList();
     MakeAudioDeviceList();
 }
@@ -236,6 +251,7 @@ TDSVideo::~TDSVideo()
     } catch (...) {
         StopGraph();
     }
+    FLayer->SetErrorHandler(nullptr);
     FLayer->SetFrameSink(nullptr);
 }
 
@@ -421,16 +437,30 @@ bool TDSVideo::StartGraph(bool ARecord)
     if (format < 0)
         return false;
     const TDSMediaType& type = FVideoFormatTypes[size_t(format)];
-    FVideoWidth = std::abs(type.Width);
-    FVideoHeight = std::abs(type.Height);
     const QString recordFile = ARecord ? FRecordFile : QString();
     if (ARecord && recordFile.isEmpty())
         RaiseGraphError(QStringLiteral("No file was given for the recording."));
+    {
+        // What an earlier start still had to say is out of date now.
+        std::lock_guard lock(FErrorMutex);
+        FPendingError.clear();
+        ++FRun;
+    }
     if (!FLayer->Start(device, type, recordFile, FAudioDeviceIndex))
         RaiseGraphError(FLayer->ErrorText());
+    // The size is the running one: a start that failed leaves the last running size.
+    FVideoWidth = std::abs(type.Width);
+    FVideoHeight = std::abs(type.Height);
     FIsPlaying = true;
     FIsPause = false;
     FIsRecording = ARecord;
+    FLayerRecording = ARecord;
+    if (ARecord) {
+        if (FRecordedFiles.empty() || FRecordedFiles.back().FileName != recordFile)
+            FRecordedFiles.push_back({ recordFile, false });
+        else
+            FRecordedFiles.back().Finished = false;
+    }
     return true;
 }
 
@@ -439,7 +469,10 @@ void TDSVideo::StopGraph()
     FIsPause = false;
     FIsRecording = false;
     FIsPlaying = false;
-    FLayer->Stop();
+    const bool finished = FLayer->Stop();
+    if (FLayerRecording && !FRecordedFiles.empty())
+        FRecordedFiles.back().Finished = finished;
+    FLayerRecording = false;
 }
 
 bool TDSVideo::SetRunState(bool ARun, bool ARecord)
@@ -487,9 +520,40 @@ void TDSVideo::Stop()
 bool TDSVideo::RecordPlay(bool IsRestart)
 {
     // The recording branch is added by a fresh start, also when not asked to restart or when paused.
+    const bool wasPlaying = FIsPlaying;
     if (FIsPlaying)
         StopGraph();
-    return SetRunState(true, true);
+    FRecordedFiles.clear();
+    try {
+        return SetRunState(true, true);
+    } catch (...) {
+        if (wasPlaying) // the preview goes on without the recording; the caller hears of the failure
+            ResumeAfterFailure(false, false);
+        throw;
+    }
+}
+
+void TDSVideo::ResumeAfterFailure(bool ARecord, bool APause)
+{
+    try {
+        if (!StartGraph(ARecord))
+            return;
+    } catch (const std::exception&) {
+        if (!ARecord)
+            return;
+        try { // the recording cannot go on; the picture at least
+            if (!StartGraph(false))
+                return;
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+    if (APause) {
+        try {
+            Pause();
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void TDSVideo::RecordStop(bool IsRestart)
@@ -517,13 +581,26 @@ void TDSVideo::ChangeVideoFormat(const QString& AFormat, bool AAutoRestart)
     const bool wasPlaying = FIsPlaying;
     const bool wasRecording = FIsRecording;
     const bool wasPaused = FIsPause;
+    const QString previous = FCurrentVideoFormat;
     Stop();
     SetCurrentVideoFormat(AFormat);
     if (!AAutoRestart)
         return;
     if (wasPlaying && wasRecording && QFileInfo::exists(FRecordFile))
         FRecordFile = NextRecordFile();
-    SetRunState(wasPlaying, wasRecording);
+    try {
+        SetRunState(wasPlaying, wasRecording);
+    } catch (...) {
+        // The camera goes back to the format that ran, so that it does not stay dark; the caller
+        // hears of the failure.
+        if (wasPlaying && (previous != FCurrentVideoFormat || wasRecording)) {
+            SetCurrentVideoFormat(previous);
+            if (wasRecording && QFileInfo::exists(FRecordFile))
+                FRecordFile = NextRecordFile();
+            ResumeAfterFailure(wasRecording, wasPaused);
+        }
+        throw;
+    }
     if (wasPaused)
         Pause();
 }
@@ -603,6 +680,29 @@ void TDSVideo::DoSnapShot()
         return;
     }
     OnQuerySnapShotComplete(this, FSnapShotBitmap);
+}
+
+void TDSVideo::DoError()
+{
+    QString error;
+    uint64_t run = 0;
+    {
+        std::lock_guard lock(FErrorMutex);
+        error = FPendingError;
+        run = FPendingRun;
+        FPendingError.clear();
+    }
+    if (error.isEmpty() || run != FRun || !FIsPlaying)
+        return;
+    // The graph is closed (a recording with its index, where the file still takes it) and the
+    // picture started again; a recording does not go on by itself.
+    const bool wasRecording = FLayerRecording;
+    const bool wasPaused = FIsPause;
+    SaveToConfig();
+    StopGraph();
+    ResumeAfterFailure(false, wasPaused);
+    if (OnGraphError)
+        OnGraphError(this, error, wasRecording, FIsPlaying);
 }
 
 void TDSVideo::InvertBitmap(QImage& ABitmap)

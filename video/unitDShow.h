@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TDSVideo;
@@ -84,8 +85,12 @@ public:
     virtual bool Start(int ADevice, const TDSMediaType& AFormat, const QString& ARecordFile, int AAudioDevice) = 0;
     virtual bool Pause() = 0;
     virtual bool Resume() = 0;
-    virtual void Stop() = 0; // a recording is closed with its index before it returns
+    // A recording is closed with its index before it returns; false when its file could not be
+    // finished (then it lacks its index).
+    virtual bool Stop() = 0;
     virtual QString ErrorText() = 0;
+    // Called on a streaming thread when the running camera or its recording fails; set while stopped.
+    virtual void SetErrorHandler(std::function<void(const QString& AError)> AHandler) = 0;
 
     // Picture properties and focus of the running camera; false when it has no such control.
     virtual bool QueryProperty(int AIndex, TVideoProperty& ARange) = 0;
@@ -112,6 +117,7 @@ public:
     void Post(uint32_t AMsg) { FWindow.post(AMsg); }
     std::function<void(TDShowVideoWnd*)> OnFrame;
     std::function<void(TDShowVideoWnd*)> OnSnapShot;
+    std::function<void(TDShowVideoWnd*)> OnError;
 
 private:
     core::MessageWindow FWindow;
@@ -119,6 +125,14 @@ private:
 
 constexpr uint32_t WM_DSHOW_FRAME = core::WM_USER + 1;
 constexpr uint32_t WM_DSHOW_SNAPSHOT = core::WM_USER + 2;
+constexpr uint32_t WM_DSHOW_ERROR = core::WM_USER + 3;
+
+// A file a recording wrote: Finished when it got its index (a format change mid-recording goes
+// on in a further file).
+struct TRecordedFile {
+    QString FileName;
+    bool Finished = false;
+};
 
 // The capture engine: device and format lists, the running camera, frame and snapshot hand-over,
 // recording, picture properties and focus.
@@ -195,6 +209,13 @@ public:
     void RecordStop(bool IsRestart);
     void ChangeVideoFormat(const QString& AFormat, bool AAutoRestart);
 
+    // The files of the last recording, in order; a recording start empties the list.
+    const std::vector<TRecordedFile>& RecordedFiles() const { return FRecordedFiles; }
+    void ClearRecordedFiles() { FRecordedFiles.clear(); }
+    // The running camera failed (on the GUI thread, after the fact): a recording was ended with
+    // what could be written (ARecordingEnded), and the preview started again where it could (ARunning).
+    std::function<void(TDSVideo* Sender, const QString& AError, bool ARecordingEnded, bool ARunning)> OnGraphError;
+
     QString RecordFile() const { return FRecordFile; }
     void SetRecordFile(const QString& AValue) { FRecordFile = AValue; }
     bool IsPlaying() const { return FIsPlaying; }
@@ -266,6 +287,8 @@ private:
     void StopGraph();
     void DoFrame();
     void DoSnapShot();
+    void DoError();
+    void ResumeAfterFailure(bool ARecord, bool APause);
     void RefreshPropertyRanges();
     void TrackChange(TvxCustomTrack* Sender);
     QString NextRecordFile() const;
@@ -284,6 +307,14 @@ private:
     TDSNotifyEvent FOnVideoDeviceListChange, FOnAudioDeviceListChange;
 
     QString FRecordFile;
+    std::vector<TRecordedFile> FRecordedFiles;
+    bool FLayerRecording = false; // the layer records, whatever the owner set IsRecording to
+    // An error from the streaming thread, with the start it belongs to: one that comes after the
+    // camera was started again is out of date.
+    std::mutex FErrorMutex;
+    QString FPendingError;
+    uint64_t FPendingRun = 0;
+    std::atomic<uint64_t> FRun = 0;
     std::atomic<bool> FVideoInvert = false;
     QImage FFrameBitmap;
     QImage FSnapShotBitmap;

@@ -1,10 +1,6 @@
 #include "video/unitDefine.h"
 #include "platform/sys/UsbDevices.h"
 
-#ifndef VORNVIEW_PROGRAM_EDITION
-#define VORNVIEW_PROGRAM_EDITION 0
-#endif
-
 int32_t ProgramEdition = 0;
 int32_t DeviceModel = 0;
 
@@ -20,7 +16,7 @@ const std::array<TDeviceModelId, 3> DeviceModelIds = { {
 
 namespace {
 
-int32_t g_startEdition = VORNVIEW_PROGRAM_EDITION;
+int32_t g_startEdition = 0;
 QString g_sysfsRoot = QStringLiteral("/sys");
 
 }
@@ -44,9 +40,14 @@ void unitDefine::Finalization()
     // The tables are constant for the whole run; nothing to release.
 }
 
-void SetProgramEditionForTesting(int32_t edition)
+void SetProgramEditionOfBuild(int32_t edition)
 {
     g_startEdition = edition;
+}
+
+void SetProgramEditionForTesting(int32_t edition)
+{
+    SetProgramEditionOfBuild(edition);
 }
 
 void SetDeviceTreeRootForTesting(const QString& sysfsRoot)

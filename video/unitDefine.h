@@ -33,6 +33,10 @@ void Initialization();
 void Finalization();
 }
 
+// The edition the initialisation sets: each edition's executable names its own before the units
+// start (the e-book and speech editions are the same program with another code).
+void SetProgramEditionOfBuild(int32_t edition);
+
 // Test seams: the edition the initialisation sets, and where the USB device tree is read.
 void SetProgramEditionForTesting(int32_t edition);
 void SetDeviceTreeRootForTesting(const QString& sysfsRoot);

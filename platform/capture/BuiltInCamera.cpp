@@ -26,6 +26,7 @@ constexpr ControlRange kRanges[4] = {
 std::mutex g_propsMutex;
 int32_t g_props[4] = { 0, 32, 0, 64 };
 std::atomic<uint64_t> g_generation { 1 };
+std::atomic<bool> g_unplugged { false };
 
 constexpr int BlockRows = 16; // rows of a 4:2:0 block row
 constexpr int Quality = 85;
@@ -45,6 +46,16 @@ int roundToBlocks(double rows, int atLeast)
     return std::max(atLeast, int(std::lround(rows / BlockRows))) * BlockRows;
 }
 
+}
+
+void BuiltInPlug::setUnplugged(bool unplugged)
+{
+    g_unplugged = unplugged;
+}
+
+bool BuiltInPlug::unplugged()
+{
+    return g_unplugged;
 }
 
 bool BuiltInPicture::supported(int index)

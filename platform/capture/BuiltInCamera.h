@@ -20,6 +20,15 @@ public:
     static void reset();                            // every property back to its default
 };
 
+// The built-in camera's cable, for trying what a camera lost while streaming does: unplugged, a
+// streaming built-in camera stops sending and reports the loss as a vanished device does, and
+// it cannot start until plugged in again.
+class BuiltInPlug {
+public:
+    static void setUnplugged(bool unplugged);
+    static bool unplugged();
+};
+
 // The built-in camera's picture: a page with text and a ruler, a ball crossing it and a clock.
 // The page is encoded once; the ball's band is a short loop of encoded rows, and the clock's band
 // is encoded once a second. Each frame is spliced from these rows (the JPEG has a restart marker

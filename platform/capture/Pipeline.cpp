@@ -3,7 +3,9 @@
 #include "platform/capture/FrameDecoder.h"
 #include "platform/capture/FrameSink.h"
 #include "platform/capture/Gst.h"
+#include <QFile>
 #include <QTime>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,9 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto StartTimeout = 5s;      // a camera that sends no picture by then counts as failed
-constexpr auto EosTimeout = 3s;        // time the recording gets to write its index
+constexpr auto EosTimeout = 3s;        // time the recording gets to write its index, beyond what is queued
+constexpr guint QueuedBytesPerMs = 1024; // a slow stick takes a megabyte a second; what is queued gets that long
 constexpr GstClockTime StateTimeout = 3 * GST_SECOND;
 constexpr const char* AudioPrefix = "audio-";
+
+// The elements of the recording branch: an error in one of them means the file cannot be finished.
+bool recordingElement(const char* name)
+{
+    return name && (g_str_equal(name, "record-queue") || g_str_equal(name, "mux") || g_str_equal(name, "file"));
+}
 
 // Only these elements may read a sound device; the name comes from outside and must not pick any element.
 bool knownAudioElement(const QString& name)
@@ -97,7 +106,15 @@ private:
             auto next = std::chrono::steady_clock::now();
             int64_t index = 0;
             std::unique_lock lock(m_mutex);
+            bool lossReported = false;
             while (!m_stop) {
+                if (BuiltInPlug::unplugged()) { // sends nothing more, and says so once, as a vanished device does
+                    if (!lossReported)
+                        GST_ELEMENT_ERROR(m_appsrc, RESOURCE, NOT_FOUND, ("The camera is no longer there."), (nullptr));
+                    lossReported = true;
+                    m_wake.wait_for(lock, 10ms);
+                    continue;
+                }
                 GstState state = GST_STATE_NULL;
                 GST_OBJECT_LOCK(m_appsrc);
                 state = GST_STATE(m_appsrc);
@@ -154,7 +171,8 @@ struct Pipeline::Impl {
     std::condition_variable busChanged;
     QString busError;
     bool busErrorFromAudio = false;
-    bool eos = false;
+    bool fileEos = false;       // the file has taken the end of the recording
+    bool recordBroken = false;  // the recording branch failed: its file cannot be finished
     bool firstBuffer = false;
     std::atomic<bool> live { false }; // errors now go to the handler
     std::atomic<bool> errorReported { false }; // once a run
@@ -162,6 +180,7 @@ struct Pipeline::Impl {
     VideoDevice device;
     VideoFormat format;
     bool running = false, paused = false, recording = false, withAudio = false;
+    bool lastRecordingFinished = true;
     QString error;
 
     static GstBusSyncReply onBusMessage(GstBus*, GstMessage* message, gpointer data)
@@ -179,6 +198,8 @@ struct Pipeline::Impl {
             g_free(debug);
             {
                 std::lock_guard lock(self->busMutex);
+                if (recordingElement(source))
+                    self->recordBroken = true;
                 if (self->busError.isEmpty()) {
                     self->busError = text;
                     self->busErrorFromAudio = fromAudio;
@@ -189,12 +210,22 @@ struct Pipeline::Impl {
                 self->errorHandler(text);
             break;
         }
-        case GST_MESSAGE_EOS: {
-            {
-                std::lock_guard lock(self->busMutex);
-                self->eos = true;
+        case GST_MESSAGE_ELEMENT: {
+            // A sink's own end of stream comes only forwarded: the pipeline's waits for every sink.
+            const GstStructure* s = gst_message_get_structure(message);
+            if (!s || !gst_structure_has_name(s, "GstBinForwarded"))
+                break;
+            GstMessage* inner = nullptr;
+            gst_structure_get(s, "message", GST_TYPE_MESSAGE, &inner, nullptr);
+            if (inner && GST_MESSAGE_TYPE(inner) == GST_MESSAGE_EOS && g_strcmp0(GST_MESSAGE_SRC_NAME(inner), "file") == 0) {
+                {
+                    std::lock_guard lock(self->busMutex);
+                    self->fileEos = true;
+                }
+                self->busChanged.notify_all();
             }
-            self->busChanged.notify_all();
+            if (inner)
+                gst_message_unref(inner);
             break;
         }
         default:
@@ -240,6 +271,7 @@ struct Pipeline::Impl {
 
     bool build(const Recording* rec, bool audio);
     bool run(const Recording* rec, bool audio);
+    bool finishRecording();
     void teardown();
 };
 
@@ -354,6 +386,7 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
         teardown();
         return fail(QStringLiteral("The camera pipeline could not be connected."));
     }
+    g_object_set(pipeline, "message-forward", TRUE, nullptr);
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, &Impl::onBusMessage, this, nullptr);
     gst_object_unref(bus);
@@ -383,7 +416,7 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
         std::lock_guard lock(busMutex);
         busError.clear();
         busErrorFromAudio = false;
-        eos = firstBuffer = false;
+        fileEos = recordBroken = firstBuffer = false;
     }
     errorReported = false;
     withAudio = false;
@@ -462,6 +495,7 @@ bool Pipeline::start(const VideoDevice& device, const VideoFormat& format, const
     d->device = device;
     d->format = format;
     const Recording* rec = recording ? &*recording : nullptr;
+    const bool fileWasThere = rec && QFile::exists(rec->file);
     if (d->run(rec, true))
         return true;
     // A sound source that does not start must not cost the recording: try again with the picture alone.
@@ -472,6 +506,8 @@ bool Pipeline::start(const VideoDevice& device, const VideoFormat& format, const
         if (d->error.isEmpty())
             d->error = audioError;
     }
+    if (rec && !fileWasThere) // a recording that never ran leaves no empty file behind
+        QFile::remove(rec->file);
     return false;
 }
 
@@ -498,7 +534,7 @@ bool Pipeline::restart(const std::optional<Recording>& recording)
     const VideoDevice device = d->device;
     const VideoFormat format = d->format;
     const bool wasPaused = d->paused;
-    stop();
+    stop(); // sets lastRecordingFinished
     if (!start(device, format, recording))
         return false;
     return !wasPaused || pause();
@@ -524,26 +560,75 @@ bool Pipeline::resume()
     return true;
 }
 
-void Pipeline::stop()
+bool Pipeline::stop()
 {
     if (!d->pipeline)
-        return;
+        return true;
     d->live = false;
-    if (d->recording) {
-        // The index of an AVI is written at the end of the stream: let the end reach the file first.
-        if (d->paused)
-            gst_element_set_state(d->pipeline, GST_STATE_PLAYING);
-        d->feeder.reset();
-        gst_element_send_event(d->pipeline, gst_event_new_eos());
-        std::unique_lock lock(d->busMutex);
-        d->busChanged.wait_for(lock, EosTimeout, [this] { return d->eos || !d->busError.isEmpty(); });
-    }
+    const bool finished = !d->recording || d->finishRecording();
+    if (d->recording)
+        d->lastRecordingFinished = finished;
     d->teardown();
+    return finished;
+}
+
+// The index of an AVI is written at the end of the stream. The end is put straight into the
+// recording branch, so that it arrives also when the camera itself has failed, and the wait lasts
+// until the file has taken it: as long as the queued pictures still go out, bounded when they do not.
+bool Pipeline::Impl::finishRecording()
+{
+    if (paused)
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    feeder.reset();
+    GstElement* queue = gst_bin_get_by_name(GST_BIN(pipeline), "record-queue");
+    GstElement* audioQueue = withAudio ? gst_bin_get_by_name(GST_BIN(pipeline), "audio-queue") : nullptr;
+    for (GstElement* q : { queue, audioQueue }) {
+        if (!q)
+            continue;
+        GstPad* pad = gst_element_get_static_pad(q, "sink");
+        // Nothing may follow the end into the file.
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+        gst_pad_send_event(pad, gst_event_new_eos());
+        gst_object_unref(pad);
+    }
+    auto queued = [queue] {
+        guint bytes = 0;
+        if (queue)
+            g_object_get(queue, "current-level-bytes", &bytes, nullptr);
+        return bytes;
+    };
+    auto limitFor = [](guint bytes) { return std::chrono::steady_clock::now() + EosTimeout + std::chrono::milliseconds(bytes / QueuedBytesPerMs); };
+    guint left = queued();
+    auto deadline = limitFor(left);
+    bool finished = false;
+    for (;;) {
+        {
+            std::unique_lock lock(busMutex);
+            busChanged.wait_for(lock, 100ms, [this] { return fileEos || recordBroken; });
+            if (fileEos || recordBroken) {
+                finished = fileEos && !recordBroken;
+                break;
+            }
+        }
+        const guint now = queued(); // read outside the bus lock: the queue may post while holding its own
+        if (now < left) { // still going out: the limit follows what is left
+            left = now;
+            deadline = std::max(deadline, limitFor(left));
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    for (GstElement* q : { queue, audioQueue })
+        if (q)
+            gst_object_unref(q);
+    return finished;
 }
 
 bool Pipeline::isRunning() const { return d->running; }
 bool Pipeline::isPaused() const { return d->paused; }
 bool Pipeline::isRecording() const { return d->recording; }
+bool Pipeline::lastRecordingFinished() const { return d->lastRecordingFinished; }
 bool Pipeline::audioRecording() const { return d->recording && d->withAudio; }
 int Pipeline::width() const { return d->running ? d->format.width : 0; }
 int Pipeline::height() const { return d->running ? d->format.height : 0; }

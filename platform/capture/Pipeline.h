@@ -37,12 +37,15 @@ public:
     bool stopRecording();
     bool pause();  // no frames until resume
     bool resume();
-    void stop();   // a recording is finished with its index first
+    // A recording is finished with its index first; false when its file could not be finished
+    // (the disk full or the file gone): it then lacks its index and may not play.
+    bool stop();
 
     bool isRunning() const;
     bool isPaused() const;
     bool isRecording() const;
     bool audioRecording() const; // the running recording has sound
+    bool lastRecordingFinished() const; // the last recording that ended got its index
     int width() const;
     int height() const;
     QString errorText() const;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <mutex>
+#include <unordered_map>
 
 namespace core {
 
@@ -53,14 +54,49 @@ struct MessageWindow::Shared {
     Receiver* receiver = nullptr;
 };
 
+namespace {
+
+// Windows by number, for posts from holders of a number only.
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<WindowHandle, std::weak_ptr<MessageWindow::Shared>> windows;
+    WindowHandle next = 1;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+}
+
+static bool postTo(MessageWindow::Shared& shared, const Message& m)
+{
+    std::lock_guard g(shared.lock);
+    if (!shared.receiver)
+        return false;
+    QCoreApplication::postEvent(shared.receiver, new PostedMessageEvent(m));
+    return true;
+}
+
 MessageWindow::MessageWindow(std::function<void(const Message&)> handler)
     : m_shared(std::make_shared<Shared>())
 {
     m_shared->receiver = new Receiver(std::move(handler));
+    Registry& r = registry();
+    std::lock_guard g(r.lock);
+    m_handle = r.next++;
+    r.windows.emplace(m_handle, m_shared);
 }
 
 MessageWindow::~MessageWindow()
 {
+    {
+        Registry& reg = registry();
+        std::lock_guard g(reg.lock);
+        reg.windows.erase(m_handle);
+    }
     Receiver* r = nullptr;
     {
         std::lock_guard g(m_shared->lock);
@@ -73,9 +109,20 @@ MessageWindow::~MessageWindow()
 
 void MessageWindow::post(uint32_t msg, intptr_t wParam, intptr_t lParam)
 {
-    std::lock_guard g(m_shared->lock);
-    if (m_shared->receiver)
-        QCoreApplication::postEvent(m_shared->receiver, new PostedMessageEvent({ msg, wParam, lParam }));
+    postTo(*m_shared, { msg, wParam, lParam });
+}
+
+bool PostMessage(WindowHandle window, uint32_t msg, intptr_t wParam, intptr_t lParam)
+{
+    std::shared_ptr<MessageWindow::Shared> shared;
+    {
+        Registry& r = registry();
+        std::lock_guard g(r.lock);
+        const auto it = r.windows.find(window);
+        if (it != r.windows.end())
+            shared = it->second.lock();
+    }
+    return shared && postTo(*shared, { msg, wParam, lParam });
 }
 
 }

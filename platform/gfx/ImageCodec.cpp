@@ -71,6 +71,16 @@ QByteArray formatForFileName(const QString& fileName)
     return {};
 }
 
+QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQuality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !write(image, buffer, format, jpegQuality))
+        return {};
+    buffer.close();
+    return bytes;
+}
+
 bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality)
 {
     const QByteArray format = formatForFileName(fileName);

@@ -18,6 +18,9 @@ QByteArray formatForFileName(const QString& fileName);
 // Pictures saved as files keep printed text sharp; the codec's own default (75) blurs it.
 constexpr int kJpegFileQuality = 90;
 
+// The bytes of a picture file in a writer format ("JPEG", "PNG", ...); empty when it cannot be made.
+QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQuality = kJpegFileQuality);
+
 // Replaces the file only once the whole picture is written. jpegQuality 0..100.
 bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality);
 

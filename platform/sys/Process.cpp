@@ -1,5 +1,10 @@
 #include "platform/sys/Process.h"
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,11 +19,29 @@ ProcessLauncher* g_launcher = nullptr;
 // How long one wait slice lasts before the application gets to handle its messages.
 constexpr int kSliceMs = 50;
 
-class LeavableProcess final : public QProcess {
-public:
-    // Forget the child so that destruction does not kill it.
-    void leaveRunning() { setProcessState(QProcess::NotRunning); }
-};
+// Signals the program's process group: a program that started helpers of its own (a script
+// around the real reader) must not leave them working after its time-out. Only while the leader
+// is not yet reaped may its pid stand in for a group it never made.
+void signalGroup(qint64 pid, int signal, bool leaderAlive)
+{
+    if (pid > 0 && ::kill(-pid_t(pid), signal) != 0 && leaderAlive)
+        ::kill(pid_t(pid), signal);
+}
+
+// Ends a program that outlived its wait; true when it is gone.
+bool stop(QProcess& p, ProcessOutcome& out)
+{
+    const qint64 pid = p.processId();
+    signalGroup(pid, SIGTERM, true);
+    if (!p.waitForFinished(kStopGraceMs)) {
+        out.killed = true;
+        signalGroup(pid, SIGKILL, p.state() != QProcess::NotRunning);
+        p.waitForFinished(kStopGraceMs);
+    }
+    // Helpers that ignored SIGTERM are not left behind their leader.
+    signalGroup(pid, SIGKILL, false);
+    return p.state() == QProcess::NotRunning;
+}
 
 class RealLauncher final : public ProcessLauncher {
 public:
@@ -35,13 +58,15 @@ public:
             return out;
         }
 
-        LeavableProcess p;
+        QProcess p;
         p.setProgram(request.program);
         p.setArguments(request.arguments);
         if (!request.workingFolder.isEmpty())
             p.setWorkingDirectory(request.workingFolder);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.setInputChannelMode(QProcess::ForwardedInputChannel);
+        // Its own process group, so that a time-out can end whatever it started.
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start();
         if (!p.waitForStarted(-1))
             return out;
@@ -72,8 +97,8 @@ public:
             out.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         } else {
             out.timedOut = true;
-            // Let the program go on by itself; the QProcess must not kill it on destruction.
-            p.leaveRunning();
+            out.stopped = stop(p, out);
+            core::OutputDebugString(QStringLiteral("%1 outlived its %2 ms and was %3").arg(request.program).arg(timeoutMs).arg(out.stopped ? (out.killed ? QStringLiteral("killed") : QStringLiteral("ended")) : QStringLiteral("not ended")));
         }
         return out;
     }

@@ -33,7 +33,9 @@ enum class ProcessWait {
 struct ProcessOutcome {
     bool started = false;
     bool finished = false; // ended within the wait
-    bool timedOut = false; // still running when the wait gave up; it is left running
+    bool timedOut = false; // still running when the wait gave up
+    bool stopped = false;  // after a time-out: ended by us (SIGTERM, SIGKILL after a short grace)
+    bool killed = false;   // the grace ran out and SIGKILL was needed
     int exitCode = -1;     // valid when finished
     int64_t pid = 0;
 };
@@ -45,7 +47,10 @@ public:
     virtual ProcessOutcome run(const ProcessRequest& request, ProcessWait wait, int timeoutMs) = 0;
 };
 
-// Starts `request`; with a wait, waits at most `timeoutMs` (negative: no limit).
+// Starts `request`; with a wait, waits at most `timeoutMs` (negative: no limit). A program still
+// running then is ended, with everything it started: SIGTERM, and SIGKILL when it is not gone
+// after kStopGraceMs.
+constexpr int kStopGraceMs = 1000;
 ProcessOutcome RunProgram(const ProcessRequest& request, ProcessWait wait = ProcessWait::None, int timeoutMs = -1);
 
 // Installs a launcher (nullptr: the real one). The caller keeps ownership.

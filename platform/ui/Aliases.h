@@ -4,14 +4,28 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BitmapStateButton.h"
 #include "platform/ui/Circle.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorQuad.h"
+#include "platform/ui/ColorTrack.h"
+#include "platform/ui/ComboColorBox.h"
 #include "platform/ui/Brush.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/Ellipse.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GroupBox.h"
 #include "platform/ui/HudButton.h"
+#include "platform/ui/HudCircleButton.h"
+#include "platform/ui/HudCloseButton.h"
+#include "platform/ui/HudLabel.h"
 #include "platform/ui/HudPanel.h"
+#include "platform/ui/HudWindow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Object.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/Shape.h"
@@ -26,6 +40,14 @@ using TvxEllipse = ui::Ellipse;
 using TvxFont = ui::Font;
 using TvxHudButton = ui::HudButton;
 using TvxHudPanel = ui::HudPanel;
+using TvxHudWindow = ui::HudWindow;
+using TvxHudCloseButton = ui::HudCloseButton;
+using TvxHudCircleButton = ui::HudCircleButton;
+using TvxHudLabel = ui::HudLabel;
+using TvxHudGroupBox = ui::GroupBox;
+using TvxHudCheckBox = ui::CheckBox;
+using TvxHudRadioButton = ui::RadioButton;
+using TvxHudNumberBox = ui::NumberBox;
 using TvxHudTrackBar = ui::HudTrackBar;
 using TvxImage = ui::Image;
 using TvxLayout = ui::Layout;
@@ -40,6 +62,15 @@ using TvxVisualObject = ui::Object;
 using TvgBitmap = gfx::Bitmap;
 using TvgCircle = ui::Circle;
 using TvgEllipse = ui::Ellipse;
+using TvgHudButton = ui::HudButton;
+using TvgHudCloseButton = ui::HudCloseButton;
+using TvgHudWindow = ui::HudWindow;
+using TvgPopup = ui::Popup;
+using TvgComboColorBox = ui::ComboColorBox;
+using TvgColorBox = ui::ColorBox;
+using TvgColorQuad = ui::ColorQuad;
+using TvgHueTrackBar = ui::HueTrack;
+using TvgAlphaTrackBar = ui::AlphaTrack;
 using TvgImage = ui::Image;
 using TvgLayout = ui::Layout;
 using TvgObject = ui::Object;

@@ -1,5 +1,6 @@
 #include "platform/ui/HudButton.h"
 #include "platform/ui/HudStyle.h"
+#include "platform/ui/detail/ButtonFace.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,22 +28,11 @@ void HudButton::setFont(const Font& font)
 void HudButton::paint(QPainter& painter)
 {
     const bool down = drawDown();
-    QColor top = hud::buttonTop, bottom = hud::buttonBottom;
-    if (down) {
-        top = top.darker(hud::downDarker);
-        bottom = bottom.darker(hud::downDarker);
-    } else if (drawHot()) {
-        top = top.lighter(hud::hotLighter);
-        bottom = bottom.lighter(hud::hotLighter);
-    }
     if (!absoluteEnabled())
         painter.setOpacity(painter.opacity() * hud::disabledOpacity);
     const QRectF r = localRect().adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
     painter.setPen(QPen(hud::panelOutline, 1));
-    painter.setBrush(g);
+    painter.setBrush(detail::buttonFace(r, drawDown(), drawHot()));
     painter.drawRoundedRect(r, hud::buttonRadius, hud::buttonRadius);
     if (m_text.isEmpty())
         return;

@@ -36,4 +36,18 @@ inline const QColor glow { 0xE0, 0xE0, 0xE0, 0xFF };
 constexpr float glowOpacity = 0.8f;
 constexpr float glowSoftness = 0.2f;
 
+// Fields that take input (number box, text box, combo box, memo, list box): a darker well.
+inline const QColor fieldFill { 0x14, 0x16, 0x1A, 0xE0 };
+inline const QColor fieldOutline { 0xFF, 0xFF, 0xFF, 0x50 };
+constexpr float fieldRadius = 3;
+inline const QColor selection { 0x4A, 0x90, 0xD9, 0xC0 };
+inline const QColor hotRow { 0xFF, 0xFF, 0xFF, 0x28 };
+inline const QColor dimText { 0xFF, 0xFF, 0xFF, 0x90 };
+inline const QColor checkMark { 0xFF, 0xFF, 0xFF };
+inline const QColor captionText { 0xFF, 0xFF, 0xFF };
+constexpr float captionHeight = 26;
+constexpr float gripSize = 12;
+inline const QColor shadow { 0x00, 0x00, 0x00, 0x60 };
+constexpr float shadowReach = 6;
+
 } // namespace ui::hud

@@ -547,4 +547,8 @@ void Object::focusExit()
     detail::dispatch(OnExit, this);
 }
 
+bool Object::containerKey(int, ShiftState) { return false; }
+
+void Object::inputMethod(const QString&, const QString&) { }
+
 } // namespace ui

@@ -170,6 +170,10 @@ public:
     void setFocus();
 
     virtual Role role() const { return Role::Object; }
+    // Whether the object takes typed text through the input method, and where its caret is (own
+    // coordinates), so that the input method's window sits by it.
+    virtual bool acceptsTextInput() const { return false; }
+    virtual QRectF textCursorRect() const { return {}; }
 
     // Events as the system binds them. X and Y are in the object's own coordinates.
     std::function<void(Object* Sender)> OnClick;
@@ -207,6 +211,11 @@ protected:
     virtual void keyUp(int& key, QChar& keyChar, ShiftState shift);
     virtual void focusEnter();
     virtual void focusExit();
+    // A key that the focused object below this one left unhandled (Escape, Enter); true when used.
+    virtual bool containerKey(int key, ShiftState shift);
+    // Text from the input method (composed Korean syllables and the like): the text composed so
+    // far (preedit) and the text it settled on (commit).
+    virtual void inputMethod(const QString& commit, const QString& preedit);
     // Extra room around the rectangle that painting may use (a shadow, a glow).
     virtual QRectF paintRect() const { return localRect(); }
     // True when this object's own paint already showed the child in the pass now painting, so

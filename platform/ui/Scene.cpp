@@ -5,7 +5,10 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include "platform/ui/detail/MouseButtons.h"
 
@@ -89,6 +92,23 @@ protected:
             m_scene.setHovered(nullptr);
     }
     void keyPressEvent(QKeyEvent* e) override { forwardKey(true, e); }
+    bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the scene's objects
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        m_scene.inputMethodEvent(e->commitString(), e->preeditString());
+        e->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        Object* o = m_scene.focused();
+        if (query == Qt::ImEnabled)
+            return o && o->acceptsTextInput();
+        if (query == Qt::ImCursorRectangle && o) {
+            const QRectF r = o->textCursorRect();
+            return mapFromScene(QRectF(o->localToAbsolute(r.topLeft()), o->localToAbsolute(r.bottomRight()))).boundingRect();
+        }
+        return QGraphicsView::inputMethodQuery(query);
+    }
     void keyReleaseEvent(QKeyEvent* e) override { forwardKey(false, e); }
     bool viewportEvent(QEvent* e) override
     {
@@ -234,17 +254,63 @@ void Scene::setFocused(Object* object)
         old->focusExit();
     if (Object* now = m_focus.get())
         now->focusEnter();
+    Object* now = m_focus.get();
+    m_view->setAttribute(Qt::WA_InputMethodEnabled, now && now->acceptsTextInput());
+    if (m_view->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+}
+
+void Scene::focusNext(bool forward)
+{
+    std::vector<Object*> order;
+    std::function<void(Object*)> collect = [&](Object* o) {
+        if (!o->visible() || !o->enabled())
+            return;
+        if (o->canFocus())
+            order.push_back(o);
+        for (Object* child : o->children())
+            collect(child);
+    };
+    collect(m_root.get());
+    if (order.empty())
+        return;
+    const auto at = std::find(order.begin(), order.end(), m_focus.get());
+    size_t i = 0;
+    if (at == order.end())
+        i = forward ? 0 : order.size() - 1;
+    else if (forward)
+        i = (size_t(at - order.begin()) + 1) % order.size();
+    else
+        i = (size_t(at - order.begin()) + order.size() - 1) % order.size();
+    setFocused(order[i]);
+}
+
+void Scene::inputMethodEvent(const QString& commit, const QString& preedit)
+{
+    Object* target = m_focus.get();
+    if (target && target->acceptsTextInput() && target->absoluteEnabled() && target->isShown())
+        target->inputMethod(commit, preedit);
 }
 
 void Scene::keyEvent(bool down, int key, QChar keyChar, ShiftState shift)
 {
-    Object* target = m_focus.get();
+    if (down && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(shift & (ssCtrl | ssAlt))) {
+        focusNext(key == Qt::Key_Tab && !(shift & ssShift));
+        return;
+    }
+    Weak<Object> target = m_focus.get();
     if (!target || !target->absoluteEnabled() || !target->isShown())
         return;
-    if (down)
-        target->keyDown(key, keyChar, shift);
-    else
+    if (!down) {
         target->keyUp(key, keyChar, shift);
+        return;
+    }
+    target->keyDown(key, keyChar, shift);
+    if (key == 0 || !target)
+        return;
+    for (Weak<Object> o = target->parent(); o; o = o->parent())
+        if (o->containerKey(key, shift) || !o)
+            return;
 }
 
 void Scene::setHovered(Object* object)

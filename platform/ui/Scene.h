@@ -60,8 +60,13 @@ public:
     // The object that gets the keys, or nullptr.
     Object* focused() const { return m_focus.get(); }
     void setFocused(Object* object);
-    // Sends a key through the scene to the focused object (used by the window and by tests).
+    // Sends a key through the scene to the focused object (used by the window and by tests). Tab and
+    // Shift+Tab move the focus; a key the focused object leaves goes up through its parents.
     void keyEvent(bool down, int key, QChar keyChar, ShiftState shift);
+    // Moves the focus to the next (or previous) shown, enabled object that can take it, in tree order.
+    void focusNext(bool forward = true);
+    // Text from the input method for the focused object (used by the window and by tests).
+    void inputMethodEvent(const QString& commit, const QString& preedit);
 
     // Sends a mouse event through the scene as if the window had received it (used by the window
     // itself and by tests).

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include "platform/ui/detail/FileFilter.h"
 #include "platform/ui/detail/MouseButtons.h"
 
 #include <QMouseEvent>
@@ -127,20 +128,8 @@ QString OpenFileDialog::execute(Form* owner, const QString& initialFolder, const
 {
     if (openHandler())
         return openHandler()(initialFolder, filter);
-    // "Text|*.a;*.b|..." into Qt's "Text (*.a *.b);;..."
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString title = parts[i];
-        const int paren = title.indexOf(QLatin1Char('('));
-        if (paren > 0)
-            title = title.left(paren).trimmed();
-        filters << QStringLiteral("%1 (%2)").arg(title, patterns);
-    }
     QWidget* parent = owner ? owner->nativeWidget() : nullptr;
-    return QFileDialog::getOpenFileName(parent, QString(), initialFolder, filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(parent, QString(), initialFolder, detail::nameFilters(filter).join(QStringLiteral(";;")));
 }
 
 void OpenFileDialog::setHandler(Handler handler)

@@ -4,6 +4,7 @@
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/unitProcess.h"
+#include "docs/unitOCRAssist.h"
 #include "platform/sys/Paths.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
@@ -27,8 +28,10 @@ TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
     // What the units set is there once they have run.
     EXPECT_EQ(AppPath, sys::AppPath());
     EXPECT_EQ(ProgramEdition, 0);
+    EXPECT_TRUE(OCRAssist);
     FinalizeUnits();
     ProgramTrace = nullptr;
+    EXPECT_FALSE(OCRAssist);
 
     QStringList reversed = kUnitOrder;
     std::reverse(reversed.begin(), reversed.end());

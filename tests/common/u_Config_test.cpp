@@ -188,6 +188,29 @@ TEST(OCRConfig, EveryKeySurvivesARoundTrip)
     EXPECT_EQ(o.Value.MinPixel, 5);
 }
 
+TEST(OCRConfig, ValuesOutOfRangeAreBroughtIntoRangeWhenRead)
+{
+    struct Case {
+        const char* file;
+        int32_t rotation, dilate, minPixel;
+    };
+    const Case cases[] = {
+        // -1 would reach the clean-up as 4294967295 and blank the page
+        { "[OCR]\nRotation=7\nDilate=0\nMinPixel=-1\n", 3, 1, 0 },
+        { "[OCR]\nRotation=-2\nDilate=11\nMinPixel=4294967295\n", 0, 10, 0 },
+        { "[OCR]\nRotation=2\nDilate=10\nMinPixel=101\n", 2, 10, 100 },
+        { "[OCR]\nRotation=0\nDilate=1\nMinPixel=100\n", 0, 1, 100 },
+    };
+    for (const Case& c : cases) {
+        Folder d;
+        writeAll(d.file("ocrconfig.ini"), QByteArray(c.file));
+        TOCRConfig o(d.path());
+        EXPECT_EQ(o.Value.Rotation, c.rotation) << c.file;
+        EXPECT_EQ(o.Value.Dilate, c.dilate) << c.file;
+        EXPECT_EQ(o.Value.MinPixel, c.minPixel) << c.file;
+    }
+}
+
 TEST(Config, AFileThatCannotBeWrittenDoesNotStopTheOthers)
 {
     Folder d;

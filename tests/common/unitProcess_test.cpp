@@ -1,4 +1,5 @@
 #include "common/unitProcess.h"
+#include "platform/sys/ProcessList.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
@@ -91,6 +92,25 @@ TEST(unitProcess, SetJpegDpiLeavesFilesWithoutAUsableHeaderUnchanged)
     }
 }
 
+TEST(unitProcess, SetJpegDpiOnBytesMatchesTheFileStamp)
+{
+    QTemporaryDir dir;
+    QImage img(32, 24, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    const QString file = dir.filePath(QStringLiteral("still.JPG"));
+    ASSERT_TRUE(img.save(file, "JPG"));
+    QByteArray bytes = readAll(file);
+    EXPECT_TRUE(SetJpegDpi(bytes, 300, 300));
+    SetJpegDpi(file, 300, 300);
+    EXPECT_EQ(bytes, readAll(file));
+    // Bytes without a usable header stay as they are.
+    for (QByteArray other : { QByteArray("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0", 12), QByteArray("\xFF\xD8\xFF\xE0\x00\x10" "JFIF\0\x01", 12) }) {
+        const QByteArray before = other;
+        EXPECT_FALSE(SetJpegDpi(other, 300, 300));
+        EXPECT_EQ(other, before);
+    }
+}
+
 TEST(unitProcess, SetJpegDpiOnAFileThatCannotBeWrittenRaises)
 {
     QTemporaryDir dir;
@@ -136,8 +156,11 @@ TEST(unitProcess, RunProcessAndWaitReportsATimeOutAndKeepsTheLoopAlive)
     EXPECT_GT(ticks, 3);
     const TProcessResult blocked = RunProcess({ QStringLiteral("/bin/sleep"), QStringLiteral("10") }, true, true, {}, 200);
     EXPECT_TRUE(blocked.TimedOut);
-    ::kill(pid_t(r.Pid), SIGTERM);
-    ::kill(pid_t(blocked.Pid), SIGTERM);
+    for (const TProcessResult& ended : { r, blocked }) {
+        EXPECT_TRUE(ended.Stopped);
+        EXPECT_FALSE(ended.Killed);
+        EXPECT_FALSE(sys::IsProcessAlive(ended.Pid));
+    }
 }
 
 TEST(unitProcess, ShellExecuteAndWaitRunsProgramsAndHandsDocumentsToTheShell)

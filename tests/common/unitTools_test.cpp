@@ -136,7 +136,10 @@ TEST(unitTools, SpecialFolders)
     qputenv("VORNVIEW_PROGRAM_FILES", "/tmp/some where");
     EXPECT_EQ(tool.GetProgramFiles(), QStringLiteral("/tmp/some where/"));
     qunsetenv("VORNVIEW_PROGRAM_FILES");
-    EXPECT_EQ(tool.GetProgramFiles(), QStringLiteral("/opt/"));
+    // Unset, the program folder: a build tree finds its own outside components.
+    sys::setAppPathForTesting(QStringLiteral("/tmp/prog dir"));
+    EXPECT_EQ(tool.GetProgramFiles(), QStringLiteral("/tmp/prog dir/"));
+    sys::setAppPathForTesting(QString());
     if (!old.isEmpty())
         qputenv("VORNVIEW_PROGRAM_FILES", old);
     EXPECT_TRUE(tool.GetWindowsDir().endsWith(u'/'));

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <array>
+#include <functional>
 #include <map>
 
 // A capture layer with a given catalogue that logs what the engine asks of it and feeds frames on request.
@@ -20,6 +21,10 @@ public:
         bool Running = false;
         bool Paused = false;
         bool FailStart = false;
+        QStringList FailFormats; // short texts of formats that refuse to start
+        bool FailRecord = false; // a start with a recording fails
+        bool FinishRecording = true; // a stopped recording gets its index
+        std::function<void(const QString&)> ErrorHandler;
         QString RecordFile;
         int AudioDevice = -1;
         std::array<TVideoProperty, VideoPropertyCount> Ranges {};
@@ -49,7 +54,7 @@ public:
     bool Start(int ADevice, const TDSMediaType& AFormat, const QString& ARecordFile, int AAudioDevice) override
     {
         s.Log << QString("Start %1 %2 %3").arg(ADevice).arg(AFormat.ShortText(), ARecordFile.isEmpty() ? "-" : "rec");
-        if (s.FailStart)
+        if (s.FailStart || s.FailFormats.contains(AFormat.ShortText()) || (s.FailRecord && !ARecordFile.isEmpty()))
             return false;
         s.Running = true;
         s.Paused = false;
@@ -69,13 +74,17 @@ public:
         s.Paused = false;
         return true;
     }
-    void Stop() override
+    bool Stop() override
     {
         if (s.Running)
             s.Log << "Stop";
+        const bool finished = !s.Running || s.RecordFile.isEmpty() || s.FinishRecording;
         s.Running = false;
         s.Paused = false;
+        s.RecordFile.clear();
+        return finished;
     }
+    void SetErrorHandler(std::function<void(const QString&)> AHandler) override { s.ErrorHandler = std::move(AHandler); }
     QString ErrorText() override { return "The camera could not start."; }
     bool QueryProperty(int AIndex, TVideoProperty& ARange) override
     {

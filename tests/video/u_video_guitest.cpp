@@ -2,6 +2,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
@@ -25,6 +26,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 // The video window on the built-in camera, on a real X display.
 namespace {
@@ -492,6 +495,127 @@ TEST_F(VideoForm, CloseHidesAndStopsTheVideo)
     pumpFor(50);
     EXPECT_FALSE(form->visible());
     EXPECT_FALSE(form->DSVideo()->IsPlaying());
+}
+
+
+// Files of this process cannot grow past ABytes while it lives: a write beyond fails as on a full disk.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t ABytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = ABytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
+    rlimit FOld {};
+};
+
+// What a folder holds, hidden files (temporary names) included.
+QStringList Files(const QString& AFolder)
+{
+    QStringList files;
+    QDirIterator it(AFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+bool Playable(const QString& AFile, int AMinFrames)
+{
+    const AviInfo avi = AviReader::read(AFile);
+    EXPECT_TRUE(avi.valid) << avi.error.toStdString();
+    EXPECT_TRUE(avi.hasIndex);
+    EXPECT_GE(avi.videoChunks, AMinFrames);
+    EXPECT_GE(avi.indexEntries, avi.videoChunks + avi.audioChunks);
+    EXPECT_EQ(avi.totalFrames, uint32_t(avi.videoChunks)); // the header knows the whole length
+    return avi.valid && avi.hasIndex && avi.videoChunks >= AMinFrames && avi.indexEntries >= avi.videoChunks + avi.audioChunks;
+}
+
+TEST_F(VideoForm, StillDuringARecordingKeepsOneFileAndThePreview)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    Config->DefaultConfig.SaveResolution = cr1024x768;
+    Open("640X480");
+    form->RecordStart();
+    ASSERT_TRUE(form->DSVideo()->IsRecording());
+    const QString file = form->DSVideo()->RecordFile();
+    pumpFor(700);
+    const QString still = TakeStill();
+    EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)); // from the running stream
+    EXPECT_TRUE(form->DSVideo()->IsRecording());
+    EXPECT_EQ(form->ImgFrame->width(), 640);
+    pumpFor(700);
+    form->RecordStop();
+    QStringList avis = Files(Config->DefaultConfig.SavePath).filter(".AVI");
+    EXPECT_EQ(avis, QStringList { file });
+    EXPECT_TRUE(Playable(file, 25)); // both halves, around the still, in the one file
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.shown.last().text, "\"" + file + "\" " + Language->u_VideoUI().SaveAs);
+}
+
+TEST_F(VideoForm, CameraLostWhileRecordingLeavesAPlayableFileAndSaysSo)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    Open("640X480");
+    form->RecordStart();
+    ASSERT_TRUE(form->DSVideo()->IsRecording());
+    const QString file = form->DSVideo()->RecordFile();
+    pumpFor(700);
+    capture::BuiltInPlug::setUnplugged(true);
+    const bool told = pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000);
+    capture::BuiltInPlug::setUnplugged(false);
+    ASSERT_TRUE(told);
+    const auto& box = boxes.shown.last();
+    EXPECT_EQ(box.kind, ui::MessageKind::Error);
+    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(Language->u_VideoUI().SaveAs)) << box.text.toStdString();
+    EXPECT_FALSE(form->DSVideo()->IsRecording());
+    EXPECT_FALSE(form->DSVideo()->IsPlaying()); // the camera is gone: told, not frozen in silence
+    EXPECT_TRUE(Playable(file, 10));
+    EXPECT_EQ(Config->DefaultConfig.LastRecordFile, file);
+    // Plugged in again, it opens as before.
+    Open("640X480");
+}
+
+TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    Config->DefaultConfig.LastRecordFile = "earlier.avi";
+    Open("640X480");
+    QDir().mkpath(Config->DefaultConfig.SavePath);
+    {
+        FileSizeLimit full(16 * 1024);
+        bool completed = false;
+        form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
+        form->StillShot(Config->DefaultConfig.SavePath, false);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        EXPECT_FALSE(completed);
+    }
+    EXPECT_EQ(boxes.shown.last().kind, ui::MessageKind::Error);
+    EXPECT_EQ(Files(Config->DefaultConfig.SavePath), QStringList()); // nothing cut off, no temporary left
+    EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());
+
+    boxes.shown.clear();
+    QString file;
+    {
+        FileSizeLimit full(256 * 1024);
+        form->RecordStart();
+        ASSERT_TRUE(form->DSVideo()->IsRecording());
+        file = form->DSVideo()->RecordFile();
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+    }
+    const auto& box = boxes.shown.last();
+    EXPECT_EQ(box.kind, ui::MessageKind::Error);
+    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(Language->u_VideoUI().SaveAs)) << box.text.toStdString();
+    EXPECT_FALSE(form->DSVideo()->IsRecording());
+    EXPECT_TRUE(form->DSVideo()->IsPlaying()); // the preview goes on
+    EXPECT_EQ(Config->DefaultConfig.LastRecordFile, "earlier.avi");
+    boxes.shown.clear();
+    form->RecordStop(); // no second word, and no "saved"
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TrackBar.h"
+#include "support/Pump.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -741,4 +743,110 @@ TEST(TDSVideoProperties, FocusCommands)
     e.video->ManualFocus();
     EXPECT_TRUE(e.state.FocusAuto);
     EXPECT_EQ(e.state.Log, (QStringList { "ManualFocus 0", "AutoFocus" }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures while switching, recording and running
+
+TEST(TDSVideoFailures, FailedStartsGoBackToTheFormatThatRan)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TDSVideo&)> act;
+        bool recordFails;
+    };
+    const Case cases[] = {
+        { "format switch", [](TDSVideo& v) { v.ChangeVideoFormat(v.GetLFbySF("1920X1080"), true); }, false },
+        { "recording start", [](TDSVideo& v) {
+             v.SetRecordFile(QDir::temp().filePath("never.avi"));
+             v.RecordPlay(true);
+         },
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.Choose(1);
+        ASSERT_TRUE(e.video->Play());
+        const QString running = e.video->CurrentVideoFormat();
+        e.state.FailFormats = { "1920X1080" };
+        e.state.FailRecord = c.recordFails;
+        e.state.Log.clear();
+        EXPECT_THROW(c.act(*e.video), std::exception);
+        EXPECT_TRUE(e.video->IsPlaying());
+        EXPECT_FALSE(e.video->IsRecording());
+        EXPECT_EQ(e.video->CurrentVideoFormat(), running);
+        EXPECT_EQ(e.video->VideoWidth(), 640);
+        EXPECT_EQ(e.video->VideoHeight(), 480);
+        EXPECT_TRUE(e.state.Running);
+        EXPECT_EQ(e.state.Log.last(), "Start 0 640X480 -");
+    }
+}
+
+TEST(TDSVideoFailures, SizeStaysTheRunningOneWhenNothingCanStart)
+{
+    Engine e;
+    e.Choose(1);
+    ASSERT_TRUE(e.video->Play());
+    e.state.FailStart = true;
+    EXPECT_THROW(e.video->ChangeVideoFormat(e.video->GetLFbySF("1920X1080"), true), std::exception);
+    EXPECT_FALSE(e.video->IsPlaying());
+    EXPECT_EQ(e.video->VideoWidth(), 640);
+    EXPECT_EQ(e.video->CurrentVideoFormat(), e.video->GetLFbySF("640X480"));
+}
+
+TEST(TDSVideoFailures, ErrorWhileRecordingEndsItAndTheCameraGoesOn)
+{
+    for (bool indexWritten : { true, false }) {
+        SCOPED_TRACE(indexWritten);
+        Engine e;
+        e.Choose(1);
+        e.state.FinishRecording = indexWritten;
+        const QString file = QDir::temp().filePath("broken.avi");
+        e.video->SetRecordFile(file);
+        ASSERT_TRUE(e.video->RecordPlay(true));
+        QStringList reports;
+        e.video->OnGraphError = [&](TDSVideo*, const QString& AError, bool AEnded, bool ARunning) {
+            reports << QString("%1 %2 %3").arg(AError).arg(AEnded).arg(ARunning);
+        };
+        std::thread([&] { e.state.ErrorHandler("No space left on device"); }).join();
+        ASSERT_TRUE(pumpUntil([&] { return !reports.isEmpty(); }));
+        EXPECT_EQ(reports, QStringList { "No space left on device 1 1" });
+        EXPECT_FALSE(e.video->IsRecording());
+        EXPECT_TRUE(e.video->IsPlaying());
+        EXPECT_TRUE(e.state.RecordFile.isEmpty()); // the preview alone runs again
+        ASSERT_EQ(e.video->RecordedFiles().size(), 1u);
+        EXPECT_EQ(e.video->RecordedFiles()[0].FileName, file);
+        EXPECT_EQ(e.video->RecordedFiles()[0].Finished, indexWritten);
+    }
+}
+
+TEST(TDSVideoFailures, CameraThatCannotStartAgainIsReportedStopped)
+{
+    Engine e;
+    e.Choose(1);
+    ASSERT_TRUE(e.video->Play());
+    QStringList reports;
+    e.video->OnGraphError = [&](TDSVideo*, const QString& AError, bool AEnded, bool ARunning) {
+        reports << QString("%1 %2 %3").arg(AError).arg(AEnded).arg(ARunning);
+    };
+    e.state.FailStart = true; // unplugged
+    std::thread([&] { e.state.ErrorHandler("gone"); }).join();
+    ASSERT_TRUE(pumpUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports, QStringList { "gone 0 0" });
+    EXPECT_FALSE(e.video->IsPlaying());
+}
+
+TEST(TDSVideoFailures, ErrorOfAnEarlierStartIsOutOfDate)
+{
+    Engine e;
+    e.Choose(1);
+    ASSERT_TRUE(e.video->Play());
+    int reports = 0;
+    e.video->OnGraphError = [&](TDSVideo*, const QString&, bool, bool) { ++reports; };
+    std::thread([&] { e.state.ErrorHandler("old"); }).join();
+    e.video->ChangeVideoFormat(e.video->GetLFbySF("1280X720"), true); // started anew before the message came
+    pumpFor(100);
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(e.video->IsPlaying());
 }

@@ -1,9 +1,11 @@
+#include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/CameraControls.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Pipeline.h"
 #include "tests/platform/capture/AviReader.h"
 #include "tests/platform/capture/TestSink.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -31,6 +33,31 @@ double meanLuma(const QImage& image)
     }
     return sum / ((image.height() + 3) / 4 * ((image.width() + 3) / 4));
 }
+
+// What the pipeline's error handler heard, from whichever thread it came.
+class ReportedError {
+public:
+    std::function<void(const QString&)> handler()
+    {
+        return [this](const QString& text) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_text = text;
+            }
+            m_changed.notify_all();
+        };
+    }
+    bool wait(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [this] { return !m_text.isEmpty(); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QString m_text;
+};
 
 class PipelineTest : public testing::Test {
 protected:
@@ -266,26 +293,51 @@ TEST_F(PipelineTest, BrightnessOfTheBuiltInCameraChangesThePicture)
 
 TEST_F(PipelineTest, FullDiskIsReportedAndStopDoesNotHang)
 {
-    std::mutex mutex;
-    std::condition_variable reported;
-    QString failure;
-    pipeline.setErrorHandler([&](const QString& text) {
-        {
-            std::lock_guard lock(mutex);
-            failure = text;
-        }
-        reported.notify_all();
-    });
+    ReportedError failure;
+    pipeline.setErrorHandler(failure.handler());
     const bool started = pipeline.start(camera, vga, Recording { QStringLiteral("/dev/full"), {} });
     if (started) { // the first write failed after the picture arrived: the handler hears of it
-        std::unique_lock lock(mutex);
-        EXPECT_TRUE(reported.wait_for(lock, 5s, [&] { return !failure.isEmpty(); }));
+        EXPECT_TRUE(failure.wait(5s));
     } else {
         EXPECT_FALSE(pipeline.errorText().isEmpty());
     }
     QElapsedTimer timer;
     timer.start();
-    pipeline.stop();
+    const bool finished = pipeline.stop();
     EXPECT_LT(timer.elapsed(), 2000); // no wait for an end that the broken file cannot take
     EXPECT_FALSE(pipeline.isRunning());
+    if (started) {
+        EXPECT_FALSE(finished); // a file that could not take its index is not called finished
+        EXPECT_FALSE(pipeline.lastRecordingFinished());
+    }
+}
+
+TEST_F(PipelineTest, CameraLostWhileRecordingStillLeavesACompleteAvi)
+{
+    ReportedError failure;
+    pipeline.setErrorHandler(failure.handler());
+    const QString path = file("lost.avi");
+    ASSERT_TRUE(pipeline.start(camera, vga, Recording { path, DeviceCatalogue::builtInTone() })) << pipeline.errorText().toStdString();
+    ASSERT_TRUE(sink.waitFrames(10));
+    BuiltInPlug::setUnplugged(true);
+    EXPECT_TRUE(failure.wait(5s));
+    // The earlier error does not cut the wait for the file's end short.
+    EXPECT_TRUE(pipeline.stop());
+    BuiltInPlug::setUnplugged(false);
+    const AviInfo avi = AviReader::read(path);
+    ASSERT_TRUE(avi.valid) << avi.error.toStdString();
+    EXPECT_TRUE(avi.hasIndex);
+    EXPECT_GE(avi.videoChunks, 8);
+    EXPECT_GE(avi.indexEntries, avi.videoChunks + avi.audioChunks);
+}
+
+TEST_F(PipelineTest, UnpluggedCameraCannotStartAndARecordingLeavesNoFile)
+{
+    BuiltInPlug::setUnplugged(true);
+    const QString path = file("never.avi");
+    EXPECT_FALSE(pipeline.start(camera, vga, Recording { path, {} }));
+    BuiltInPlug::setUnplugged(false);
+    EXPECT_FALSE(pipeline.errorText().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(pipeline.start(camera, vga));
 }

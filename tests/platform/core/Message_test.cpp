@@ -85,3 +85,27 @@ TEST(MessageWindow, AThrowingHandlerIsReportedAndLaterMessagesStillArrive)
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("frame lost."));
 }
+
+TEST(MessageWindow, PostsByNumberReachTheWindowFromAnyThreadAndStopWhenItIsGone)
+{
+    std::vector<intptr_t> got;
+    core::WindowHandle number = 0;
+    {
+        core::MessageWindow w([&](const core::Message& m) { got.push_back(m.WParam); });
+        number = w.handle();
+        ASSERT_NE(number, 0u);
+        bool posted = false;
+        std::thread poster([&] { posted = core::PostMessage(number, core::WM_USER + 100, 4); });
+        poster.join();
+        EXPECT_TRUE(posted);
+        pumpUntil([&] { return got.size() == 1; });
+        ASSERT_EQ(got, std::vector<intptr_t>({ 4 }));
+    }
+    // A later window never takes the number of one that is gone.
+    core::MessageWindow later([&](const core::Message& m) { got.push_back(m.WParam); });
+    EXPECT_NE(later.handle(), number);
+    EXPECT_FALSE(core::PostMessage(number, core::WM_USER + 100, 1));
+    EXPECT_FALSE(core::PostMessage(0, core::WM_USER + 100, 1));
+    pumpFor(20);
+    EXPECT_EQ(got.size(), 1u);
+}

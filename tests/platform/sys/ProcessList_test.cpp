@@ -1,5 +1,6 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessList.h"
+#include "support/ProcessGone.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,19 +9,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-
-namespace {
-
-bool waitGone(int64_t pid)
-{
-    QElapsedTimer t;
-    t.start();
-    while (sys::IsProcessAlive(pid) && t.elapsed() < 5000)
-        QThread::msleep(10);
-    return !sys::IsProcessAlive(pid);
-}
-
-}
 
 TEST(ProcessList, TerminatesEveryProcessOfThatNameIgnoringCase)
 {
@@ -46,13 +34,13 @@ TEST(ProcessList, TerminatesEveryProcessOfThatNameIgnoringCase)
     EXPECT_FALSE(sys::ProcessMatchesName(a.pid, QStringLiteral("zz-updater")));
 
     EXPECT_TRUE(sys::TerminateProcessesByName(QStringLiteral("ZZ-UPDATER.EXE")));
-    EXPECT_TRUE(waitGone(a.pid));
-    EXPECT_TRUE(waitGone(b.pid));
+    EXPECT_TRUE(waitUntilGone(a.pid));
+    EXPECT_TRUE(waitUntilGone(b.pid));
     EXPECT_TRUE(sys::IsProcessAlive(other.pid));
     EXPECT_FALSE(sys::TerminateProcessesByName(QStringLiteral("Zz-Updater.Exe")));
 
     ASSERT_TRUE(sys::TerminateProcessesByName(QFileInfo(otherExe).fileName()));
-    EXPECT_TRUE(waitGone(other.pid));
+    EXPECT_TRUE(waitUntilGone(other.pid));
 }
 
 TEST(ProcessList, NoNameFindsNothing)

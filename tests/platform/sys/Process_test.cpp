@@ -1,10 +1,14 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessList.h"
+#include "support/ProcessGone.h"
 
 #include <csignal>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,19 +47,40 @@ TEST(Process, AMissingProgramIsNotStartedAndNothingWaits)
     EXPECT_FALSE(sys::RunProgram({}, sys::ProcessWait::Block, 100).started);
 }
 
-TEST(Process, AProgramThatOutlivesItsTimeOutIsReportedNotAwaited)
+TEST(Process, AProgramThatOutlivesItsTimeOutIsEndedAndReported)
 {
     for (const auto wait : { sys::ProcessWait::Block, sys::ProcessWait::PumpMessages }) {
         QElapsedTimer t;
         t.start();
-        const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("5") } }, wait, 200);
+        const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("30") } }, wait, 200);
         EXPECT_TRUE(out.started);
         EXPECT_FALSE(out.finished);
         EXPECT_TRUE(out.timedOut);
+        EXPECT_TRUE(out.stopped);
+        EXPECT_FALSE(out.killed); // sleep ends on SIGTERM, within the grace
         EXPECT_LT(t.elapsed(), 3000);
-        EXPECT_TRUE(sys::IsProcessAlive(out.pid));
-        ::kill(pid_t(out.pid), SIGTERM);
+        EXPECT_FALSE(sys::IsProcessAlive(out.pid));
     }
+}
+
+TEST(Process, AProgramDeafToSigtermIsKilledWithWhatItStarted)
+{
+    QTemporaryDir dir;
+    const QString helperPid = dir.filePath(QStringLiteral("helper.pid"));
+    // The program ignores SIGTERM and so does the helper it starts (ignored signals are inherited).
+    const QString script = QStringLiteral("trap '' TERM; sleep 30 & echo $! > \"$1\"; wait");
+    const auto out = sys::RunProgram({ QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script, QStringLiteral("sh"), helperPid } },
+        sys::ProcessWait::PumpMessages, 300);
+    EXPECT_TRUE(out.timedOut);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_TRUE(out.killed);
+    EXPECT_FALSE(sys::IsProcessAlive(out.pid));
+
+    QFile f(helperPid);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const int64_t helper = f.readAll().trimmed().toLongLong();
+    ASSERT_GT(helper, 0);
+    EXPECT_TRUE(waitUntilGone(helper));
 }
 
 TEST(Process, PumpingWaitLetsTheApplicationHandleMessages)

@@ -295,4 +295,55 @@ TEST_F(SceneFixture, TransparentSceneLeavesUnpaintedPixelsClear)
     EXPECT_EQ(scene->grab().pixelColor(5, 5), QColor(10, 20, 30));
 }
 
+TEST_F(SceneFixture, TabMovesTheFocusInTreeOrderSkippingWhatCannotTakeIt)
+{
+    auto* a = new ui::Object(&root());
+    auto* group = new ui::Object(&root());
+    auto* b = new ui::Object(group);
+    auto* hidden = new ui::Object(group);
+    auto* disabled = new ui::Object(&root());
+    auto* c = new ui::Object(&root());
+    for (ui::Object* o : { a, b, hidden, disabled, c })
+        o->setCanFocus(true);
+    hidden->setVisible(false);
+    disabled->setEnabled(false);
+    std::vector<ui::Object*> seen;
+    for (int i = 0; i < 4; ++i) {
+        scene->keyEvent(true, Qt::Key_Tab, QChar(), 0);
+        seen.push_back(scene->focused());
+    }
+    EXPECT_EQ(seen, (std::vector<ui::Object*> { a, b, c, a }));
+    scene->keyEvent(true, Qt::Key_Backtab, QChar(), ui::ssShift);
+    EXPECT_EQ(scene->focused(), c);
+    scene->keyEvent(true, Qt::Key_Tab, QChar(), ui::ssShift); // Shift+Tab as some keyboards send it
+    EXPECT_EQ(scene->focused(), b);
+}
+
+TEST_F(SceneFixture, AKeyTheFocusedObjectLeavesGoesUpToItsParents)
+{
+    struct Container : ui::Object {
+        using ui::Object::Object;
+        std::vector<int> keys;
+        bool containerKey(int key, ui::ShiftState) override
+        {
+            keys.push_back(key);
+            return key == Qt::Key_Escape;
+        }
+    };
+    auto* outer = new Container(&root());
+    auto* inner = new Container(outer);
+    auto* field = new ui::Object(inner);
+    field->setCanFocus(true);
+    field->OnKeyDown = [](ui::Object*, int& key, QChar&, ui::ShiftState) {
+        if (key == Qt::Key_A)
+            key = 0; // used by the field itself
+    };
+    field->setFocus();
+    scene->keyEvent(true, Qt::Key_A, 'a', 0);
+    scene->keyEvent(true, Qt::Key_Escape, QChar(), 0);
+    scene->keyEvent(true, Qt::Key_Return, QChar(), 0);
+    EXPECT_EQ(inner->keys, (std::vector<int> { Qt::Key_Escape, Qt::Key_Return }));
+    EXPECT_EQ(outer->keys, (std::vector<int> { Qt::Key_Return })); // Escape stopped below
+}
+
 } // namespace

@@ -1,0 +1,302 @@
+// The OCR reader program as its callers use it: arguments, exit codes, the document and nothing
+// else left behind.
+#include "support/OcrPages.h"
+#include "platform/capture/BuiltInCamera.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace ocrtest;
+
+namespace {
+
+const QStringList kMixedLines = {
+    QStringLiteral("The teacher reads the first page aloud"),
+    QStringLiteral("오늘은 날씨가 맑고 바람이 시원합니다"),
+    QStringLiteral("Students write their answers in the notebook"),
+    QStringLiteral("우리 반 학생들은 책을 읽습니다"),
+};
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Text of an RTF document: escapes decoded, paragraphs as new lines, the font table left out.
+QString rtfText(const QByteArray& rtf)
+{
+    QString out;
+    int depth = 0, skipDepth = -1;
+    for (qsizetype i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth, ++i;
+            if (rtf.mid(i, 9) == "\\fonttbl{" || rtf.mid(i, 8) == "\\fonttbl")
+                skipDepth = depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipDepth)
+                skipDepth = -1;
+            --depth, ++i;
+            continue;
+        }
+        if (c == '\\') {
+            const char n = i + 1 < rtf.size() ? rtf[i + 1] : 0;
+            if (n == '\\' || n == '{' || n == '}') {
+                if (skipDepth < 0)
+                    out += QLatin1Char(n);
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+                ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            qsizetype k = j;
+            if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+                ++k;
+            while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+                ++k;
+            const int number = rtf.mid(j, k - j).toInt();
+            if (k < rtf.size() && rtf[k] == ' ')
+                ++k;
+            if (skipDepth < 0) {
+                if (word == "u") {
+                    out += QChar(char16_t(uint16_t(int16_t(number))));
+                    if (k < rtf.size() && rtf[k] == '?')
+                        ++k; // the one replacement character for readers without Unicode
+                } else if (word == "par") {
+                    out += QLatin1Char('\n');
+                } else if (word == "page") {
+                    out += QLatin1Char('\f');
+                } else if (word == "tab") {
+                    out += QLatin1Char('\t');
+                }
+            }
+            i = k;
+            continue;
+        }
+        if (c != '\n' && c != '\r' && skipDepth < 0)
+            out += QLatin1Char(c);
+        ++i;
+    }
+    return out;
+}
+
+QStringList leftovers(const QString& folder, const QStringList& keep)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& k : keep)
+        names.removeAll(k);
+    return names;
+}
+
+QString withoutSpaces(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.remove(space);
+}
+
+QString normalised(const QString& text)
+{
+    return wordsOf(text).join(QLatin1Char(' '));
+}
+
+}
+
+TEST(Reader, ExitCodesAndNoDocumentAfterFailure)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    const QString unwritable = dir.filePath(QStringLiteral("no such folder/out"));
+
+    struct Case {
+        const char* language;
+        const char* type;
+        enum { Good, MissingInput, UnwritableOutput } input;
+        int code;
+    };
+    std::vector<Case> cases;
+    for (const char* language : { "48", "0", "1", "x", "" }) {
+        const bool goodLanguage = QByteArray(language) == "48" || QByteArray(language) == "0";
+        for (const char* type : { "0", "1", "2", "3", "-1" }) {
+            const bool goodType = QByteArray(type).toInt() >= 0 && QByteArray(type).toInt() <= 2;
+            const bool good = goodLanguage && goodType;
+            cases.push_back({ language, type, Case::Good, good ? 0 : 1 });
+            cases.push_back({ language, type, Case::MissingInput, good ? 2 : 1 });
+            cases.push_back({ language, type, Case::UnwritableOutput, good ? 3 : 1 });
+        }
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = c.input == Case::UnwritableOutput ? unwritable : dir.filePath(QStringLiteral("out%1").arg(n++));
+        const QString in = c.input == Case::MissingInput ? missing : page;
+        const int code = runReader({ QString::fromLatin1(c.language), QString::fromLatin1(c.type), in, out });
+        const QString what = QStringLiteral("%1 %2 input %3").arg(c.language, c.type).arg(int(c.input));
+        EXPECT_EQ(code, c.code) << qPrintable(what);
+        EXPECT_EQ(QFile::exists(out), c.code == 0) << qPrintable(what);
+        if (c.code == 0)
+            QFile::remove(out);
+        EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("page.jpg") }), QStringList()) << qPrintable(what);
+    }
+    // A wrong number of arguments is refused the same way.
+    EXPECT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), page }), 1);
+    // A pattern that matches nothing is a missing input.
+    EXPECT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), dir.filePath(QStringLiteral("*.png")), dir.filePath(QStringLiteral("o.txt")) }), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.txt"))));
+}
+
+TEST(Reader, PatternTakesMatchingPagesInNaturalOrderInAFolderWithBrackets)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("[x] pages"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Page {
+        const char* name;
+        const char* word;
+    };
+    // Written out of order; the folder's listing order must not matter.
+    for (const Page& p : { Page { "p_10.jpg", "Charlie" }, Page { "p_2.JPG", "Bravo" }, Page { "p_1.jpg", "Alpha" },
+             Page { "note.png", "Delta" }, Page { "p_3.jpeg", "Echo" } })
+        ASSERT_TRUE(textPage({ QString::fromLatin1(p.word) }, { 400, 140 }, 48).save(folder + u'/' + QLatin1String(p.name)));
+    // A folder whose name matches is no page.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/p_0.jpg")));
+
+    const QString out = folder + QStringLiteral("/pages.txt");
+    ASSERT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), folder + QStringLiteral("/*.jpg"), out }), 0);
+    EXPECT_EQ(wordsOf(readText(out)), (QStringList { "Alpha", "Bravo", "Charlie" }));
+
+    // A single name with brackets is a name, not a pattern.
+    const QString single = folder + QStringLiteral("/[1].jpg");
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/p_1.jpg"), single));
+    ASSERT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), single, out }), 0);
+    EXPECT_EQ(wordsOf(readText(out)), QStringList { "Alpha" });
+}
+
+TEST(Reader, MixedKoreanAndEnglishPageAsTextRtfAndPdf)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(textPage(kMixedLines).save(page, "JPG", 95));
+
+    const QString txt = dir.filePath(QStringLiteral("page.txt"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("2"), page, txt }), 0);
+    const QString text = readText(txt);
+    QStringList expected;
+    for (const QString& line : kMixedLines)
+        expected += wordsOf(line);
+    EXPECT_GE(wordShare(expected, text), 0.95) << qPrintable(text);
+    // The English and a Korean line come back whole, as UTF-8.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(kMixedLines[0])) << qPrintable(text);
+    EXPECT_TRUE(lines.contains(kMixedLines[1])) << qPrintable(text);
+
+    const QString rtf = dir.filePath(QStringLiteral("page.rtf"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("0"), page, rtf }), 0);
+    QFile rf(rtf);
+    ASSERT_TRUE(rf.open(QIODevice::ReadOnly));
+    const QByteArray rtfBytes = rf.readAll();
+    EXPECT_TRUE(rtfBytes.startsWith("{\\rtf1"));
+    for (char c : rtfBytes)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "RTF is 7-bit text";
+    EXPECT_EQ(normalised(rtfText(rtfBytes)), normalised(text));
+
+    // Two pictures make a two-page PDF whose text layer holds the words.
+    ASSERT_TRUE(QFile::copy(page, dir.filePath(QStringLiteral("page2.jpg"))));
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("1"), dir.filePath(QStringLiteral("page*.jpg")), pdf }), 0);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(toText.waitForFinished(20000));
+    const QString pdfText = QString::fromUtf8(toText.readAllStandardOutput());
+    // The text layer places Korean syllables one by one, so words are looked for without spaces.
+    const QString pdfJoined = withoutSpaces(pdfText);
+    int inPdf = 0;
+    for (const QString& w : expected)
+        inPdf += pdfJoined.contains(w) ? 1 : 0;
+    EXPECT_GE(double(inPdf) / expected.size(), 0.9) << qPrintable(pdfText);
+    EXPECT_EQ(pdfText.count(QLatin1Char('\f')), 2);
+}
+
+TEST(Reader, BuiltInCameraPictureReadExactly)
+{
+    QTemporaryDir dir;
+    capture::BuiltInScene scene(1600, 1200);
+    const std::vector<uint8_t>& jpeg = scene.frame(0, 10 * 3600);
+    const QString page = dir.filePath(QStringLiteral("camera.jpg"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
+    f.close();
+    const QString out = dir.filePath(QStringLiteral("camera.txt"));
+    ASSERT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), page, out }), 0);
+    // Every character as drawn; spacing as the engine sees it (the digits stand close together).
+    const QStringList read = readText(out).split(QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString& line : read)
+        lines += withoutSpaces(line);
+    // The clock stands on the title's line.
+    EXPECT_TRUE(read.first().startsWith(QStringLiteral("Built-in camera"))) << qPrintable(read.join(u'\n'));
+    for (const char* expected : { "The quick brown fox jumps over the lazy dog.",
+             "Pack my box with five dozen liquor jugs.", "0 1 2 3 4 5 6 7 8 9 + - = ( ) %",
+             "Sphinx of black quartz, judge my vow.", "How vexingly quick daft zebras jump!",
+             "The five boxing wizards jump quickly." })
+        EXPECT_TRUE(lines.contains(withoutSpaces(QString::fromLatin1(expected)))) << expected << "\n" << qPrintable(read.join(u'\n'));
+}
+
+TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
+{
+    QTemporaryDir dir;
+    QStringList many;
+    for (int i = 0; i < 16; ++i)
+        many += QStringLiteral("Line %1 of a long page that takes a while to read").arg(i);
+    const QString page = dir.filePath(QStringLiteral("long.jpg"));
+    ASSERT_TRUE(textPage(many, { 2048, 1536 }, 40).save(page, "JPG", 90));
+    const QString out = dir.filePath(QStringLiteral("long.txt"));
+
+    QProcess p;
+    p.start(readerPath(), { QStringLiteral("48"), QStringLiteral("2"), page, out });
+    ASSERT_TRUE(p.waitForStarted());
+    const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
+    // Wait until it works on the document: its partial file is there.
+    bool working = false;
+    int mostThreads = 0;
+    bool limited = false;
+    for (int i = 0; i < 400 && !working && p.state() == QProcess::Running; ++i) {
+        working = !leftovers(dir.path(), { QStringLiteral("long.jpg") }).isEmpty();
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(working);
+    for (int i = 0; i < 50 && p.state() == QProcess::Running; ++i) {
+        QFile env(proc + QStringLiteral("environ"));
+        if (env.open(QIODevice::ReadOnly))
+            limited = limited || env.readAll().split('\0').contains("OMP_THREAD_LIMIT=1");
+        QFile status(proc + QStringLiteral("status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Threads:\\s+(\\d+)")).match(QString::fromLatin1(status.readAll()));
+            mostThreads = std::max(mostThreads, m.captured(1).toInt());
+        }
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << "the page was read too fast to be stopped";
+    EXPECT_TRUE(limited);
+    // The main thread and the one page's engine: no OpenMP team.
+    EXPECT_LE(mostThreads, 2);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("long.jpg") }), QStringList());
+}

@@ -1,0 +1,59 @@
+#include "platform/sys/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& AFile)
+{
+    QFile f(AFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& AFolder)
+{
+    return QDir(AFolder).entryList(QDir::Files | QDir::Hidden);
+}
+
+}
+
+TEST(AtomicFile, WritesAndReplacesWholeFiles)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.JPG");
+    ASSERT_TRUE(sys::writeFileAtomically(file, "first"));
+    EXPECT_EQ(ReadAll(file), "first");
+    ASSERT_TRUE(sys::writeFileAtomically(file, QByteArray(100000, 'x')));
+    EXPECT_EQ(ReadAll(file), QByteArray(100000, 'x'));
+    EXPECT_EQ(Entries(dir.path()), QStringList { "picture.JPG" });
+}
+
+TEST(AtomicFile, AWriteThatFailsLeavesNothingNewBehind)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.JPG");
+    ASSERT_TRUE(sys::writeFileAtomically(kept, "old picture"));
+    QString why;
+    EXPECT_FALSE(sys::writeFileAtomically(dir.filePath("no/such/folder/x.JPG"), "x", &why));
+    EXPECT_FALSE(why.isEmpty());
+
+    // The disk fills up half-way: files may not grow past a few kilobytes meanwhile.
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool replaced = sys::writeFileAtomically(kept, QByteArray(64 * 1024, 'y'));
+    const bool created = sys::writeFileAtomically(dir.filePath("new.JPG"), QByteArray(64 * 1024, 'z'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(ReadAll(kept), "old picture");
+    EXPECT_EQ(Entries(dir.path()), QStringList { "kept.JPG" }); // no cut-off file, no temporary one
+}

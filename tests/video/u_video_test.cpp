@@ -1,0 +1,260 @@
+#include "video/u_video.h"
+
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "platform/core/Application.h"
+#include "platform/ui/MessageBox.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+#include "video/FakeCaptureLayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Stills and recordings of the video window when the camera's starts fail or it fails while running.
+namespace {
+
+class VideoFailures : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        u_Config::Initialization();
+        u_Language::Initialization();
+        Config->DefaultConfig.SavePath = home.file("shots");
+        Config->DefaultConfig.SaveResolution = cr1024x768;
+        Config->DefaultConfig.RecordResolution = cr1024x768;
+        camera.Video.push_back({ "Doc Cam", { Mjpg(640, 480), Mjpg(1024, 768) } });
+        form = ui::Form::create<TVideoForm>(std::make_unique<FakeCaptureLayer>(camera));
+        form->DSVideo()->SetCurrentVideoDevice("Doc Cam");
+        form->OpenVideoWith("Doc Cam", form->DSVideo()->GetLFbySF("640X480"));
+        ASSERT_TRUE(form->DSVideo()->IsPlaying());
+        camera.Log.clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        u_Language::Finalization();
+        u_Config::Finalization();
+    }
+    void ExpectRunningAt640()
+    {
+        EXPECT_TRUE(form->DSVideo()->IsPlaying());
+        EXPECT_TRUE(camera.Running);
+        EXPECT_EQ(form->DSVideo()->CurrentVideoFormat(), form->DSVideo()->GetLFbySF("640X480"));
+        EXPECT_EQ(form->DSVideo()->VideoWidth(), 640);
+        EXPECT_EQ(form->ImgFrame->width(), 640);
+        EXPECT_EQ(camera.Log.last(), "Start 0 640X480 -");
+    }
+    bool Told(const QString& AText) const
+    {
+        for (const auto& b : boxes.shown)
+            if (b.text.contains(AText))
+                return true;
+        return false;
+    }
+    // A frame from the camera's streaming thread, handed over on the GUI thread.
+    void Feed() { std::thread([this] { FeedFrame(camera, qRgb(200, 30, 30), 640, 480); }).join(); }
+    void Inject(const QString& AError)
+    {
+        std::thread([&] { camera.ErrorHandler(AError); }).join();
+    }
+
+    TempHome home;
+    ui::MessageBoxDouble boxes;
+    FakeCaptureLayer::State camera;
+    ui::FormPtr<TVideoForm> form;
+};
+
+// The first value of a JPEG's first quantisation table: 2 at quality 95, 8 at the codec's default 75.
+int FirstQuantiser(const QString& AFile)
+{
+    QFile f(AFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.readAll();
+    const qsizetype at = b.indexOf("\xFF\xDB");
+    return at < 0 || at + 5 >= b.size() ? -1 : int(uint8_t(b[at + 5]));
+}
+
+TEST_F(VideoFailures, StillIsWrittenAtQualityNinetyFive)
+{
+    Config->DefaultConfig.SaveResolution = crNone;
+    QString written;
+    form->OnStillShotCallBack = [&](TVideoForm*, const QString& name) { written = name; };
+    form->StillShot(Config->DefaultConfig.SavePath, false);
+    Feed();
+    ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(FirstQuantiser(written), 2);
+    EXPECT_EQ(QDir(QFileInfo(written).path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+}
+
+TEST_F(VideoFailures, RecordingThatCannotStartLeavesTheCameraInItsFormat)
+{
+    for (TCaptureResolution size : { cr1024x768, cr640x480 }) { // with a switch and without
+        SCOPED_TRACE(int(size));
+        Config->DefaultConfig.RecordResolution = size;
+        camera.FailRecord = true;
+        boxes.shown.clear();
+        form->RecordStart();
+        EXPECT_FALSE(form->DSVideo()->IsRecording());
+        ExpectRunningAt640();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(form->DSVideo()->RecordFile().isEmpty());
+        EXPECT_TRUE(form->imgPickMovieRecord->visible()); // the record button is not shown pressed
+        EXPECT_FALSE(form->imgPickMovieStop->visible());
+        // The next start works.
+        camera.FailRecord = false;
+        form->RecordStart();
+        EXPECT_TRUE(form->DSVideo()->IsRecording());
+        form->RecordStop();
+        ExpectRunningAt640();
+    }
+}
+
+TEST_F(VideoFailures, StillSwitchThatFailsIsToldAndTheStillComesAtTheRunningFormat)
+{
+    camera.FailFormats = { "1024X768" };
+    QString written;
+    form->OnStillShotCallBack = [&](TVideoForm* s, const QString& name) {
+        written = name;
+        s->RestoreVideoFormat();
+    };
+    form->ChangeFormatAsStillShot();
+    ExpectRunningAt640();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    form->StillShot(Config->DefaultConfig.SavePath, false);
+    Feed();
+    ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(QImageReader(written).size(), QSize(640, 480));
+    ExpectRunningAt640();
+}
+
+TEST_F(VideoFailures, ErrorWhileRecordingEndsItWithoutSayingSaved)
+{
+    struct Case {
+        bool indexWritten;
+        bool cameraStarts;
+    };
+    for (Case c : { Case { true, true }, Case { false, true }, Case { true, false } }) {
+        SCOPED_TRACE(QString("index %1 camera %2").arg(c.indexWritten).arg(c.cameraStarts).toStdString());
+        Config->DefaultConfig.LastRecordFile = "earlier.avi";
+        Config->DefaultConfig.RecordResolution = cr640x480;
+        camera.FinishRecording = c.indexWritten;
+        camera.FailStart = false;
+        if (!form->DSVideo()->IsPlaying())
+            form->OpenVideoWith("Doc Cam", form->DSVideo()->GetLFbySF("640X480"));
+        form->RecordStart();
+        ASSERT_TRUE(form->DSVideo()->IsRecording());
+        const QString file = form->DSVideo()->RecordFile();
+        boxes.shown.clear();
+        camera.FailStart = !c.cameraStarts;
+        Inject("No space left on device");
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        const auto& box = boxes.shown[0];
+        EXPECT_EQ(box.kind, ui::MessageKind::Error);
+        EXPECT_TRUE(box.text.contains("No space left on device")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(Language->u_VideoUI().SaveAs)) << box.text.toStdString();
+        EXPECT_EQ(Config->DefaultConfig.LastRecordFile, c.indexWritten ? file : QString("earlier.avi"));
+        EXPECT_FALSE(form->DSVideo()->IsRecording());
+        EXPECT_EQ(form->DSVideo()->IsPlaying(), c.cameraStarts);
+        EXPECT_TRUE(form->imgPickMovieRecord->visible());
+        // The stop button has nothing left to say.
+        boxes.shown.clear();
+        form->RecordStop();
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+}
+
+TEST_F(VideoFailures, StillDuringARecordingDoesNotSwitchOrRestart)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    form->RecordStart();
+    ASSERT_TRUE(form->DSVideo()->IsRecording());
+    const QStringList log = camera.Log;
+    QString written;
+    form->OnStillShotCallBack = [&](TVideoForm* s, const QString& name) {
+        written = name;
+        s->RestoreVideoFormat();
+    };
+    form->ChangeFormatAsStillShot();
+    form->StillShot(Config->DefaultConfig.SavePath, false);
+    Feed();
+    ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(QImageReader(written).size(), QSize(640, 480));
+    EXPECT_EQ(camera.Log, log); // the camera was neither stopped nor started
+    EXPECT_TRUE(form->DSVideo()->IsRecording());
+    form->RecordStop();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Information);
+}
+
+TEST_F(VideoFailures, RecordingAtTheRecordSizeEndsBackInTheRunningFormat)
+{
+    // A still during it does not lose the format to go back to.
+    form->RecordStart();
+    ASSERT_TRUE(form->DSVideo()->IsRecording());
+    EXPECT_EQ(form->DSVideo()->VideoWidth(), 1024);
+    form->OnStillShotCallBack = [](TVideoForm* s, const QString&) { s->RestoreVideoFormat(); };
+    form->ChangeFormatAsStillShot();
+    form->StillShot(Config->DefaultConfig.SavePath, false);
+    std::thread([this] { FeedFrame(camera, qRgb(1, 2, 3), 1024, 768); }).join();
+    pumpFor(50);
+    EXPECT_TRUE(form->DSVideo()->IsRecording());
+    form->RecordStop();
+    ExpectRunningAt640();
+}
+
+TEST_F(VideoFailures, FormatChangeDuringARecordingNamesEveryFileAtTheStop)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    form->RecordStart();
+    const QString first = form->DSVideo()->RecordFile();
+    QDir().mkpath(QFileInfo(first).path());
+    QFile f(first); // the camera has written to it
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    form->DSVideo()->ChangeVideoFormat(form->DSVideo()->GetLFbySF("1024X768"), true); // from the settings
+    const QString second = form->DSVideo()->RecordFile();
+    ASSERT_NE(first, second);
+    form->RecordStop();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains("\"" + first + "\"")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("\"" + second + "\"")) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(Config->DefaultConfig.LastRecordFile, second);
+}
+
+TEST_F(VideoFailures, RecordingEndedByTheProgramsEndIsTheLastRecording)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    form->RecordStart();
+    const QString file = form->DSVideo()->RecordFile();
+    core::Application::terminate(); // as a termination signal does
+    form->CloseVideo();
+    core::Application::resetTerminated();
+    EXPECT_EQ(Config->DefaultConfig.LastRecordFile, file);
+    EXPECT_TRUE(boxes.shown.isEmpty()); // no box once the program is ending
+}
+
+TEST_F(VideoFailures, RecordingNamesInOneSecondDoNotMeet)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    const QString taken = TVideoForm::CaptureFileName(Config->DefaultConfig.SavePath, QDateTime::currentDateTime(), ".AVI");
+    QDir().mkpath(QFileInfo(taken).path());
+    for (int s = 0; s < 3; ++s) { // the names of this second and the next two stand already
+        QFile f(TVideoForm::CaptureFileName(Config->DefaultConfig.SavePath, QDateTime::currentDateTime().addSecs(s), ".AVI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    form->RecordStart();
+    const QString name = form->DSVideo()->RecordFile();
+    EXPECT_TRUE(name.endsWith("_2.AVI")) << name.toStdString();
+    form->RecordStop();
+}
+
+}
