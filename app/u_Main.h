@@ -208,6 +208,7 @@ private:
     void SetupPopupMenus();
     void ShowBoardBar();
     void LeaveBoard();
+    void ShowBoardWindow();
     void RequestBoardStill();
     void BoardStillTimeout();
     void OpenBoardMenu(const TBoardMenu& AMenu);

@@ -10,6 +10,7 @@
 #include "platform/core/Guard.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHooks.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -176,7 +177,7 @@ QRectF TMainForm::LivePictureScreenRect() const
     const TVideoForm& video = *FVideoForm;
     // The box around the picture as turned and zoomed, which the compare pane moves too.
     const QRectF box = video.ImgFrame->absoluteRect();
-    return box.translated(video.left(), video.top());
+    return box.translated(video.bounds().topLeft());
 }
 
 bool TMainForm::EnterBoardWithStill(const QString& AFileName)
@@ -201,9 +202,9 @@ bool TMainForm::EnterBoardWithStill(const QString& AFileName)
     TCanvasForm& board = *FCanvasForm;
     board.Clear();
     board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
-    board.SetBackground(float(shown.x() - board.left()), float(shown.y() - board.top()), gfx::Bitmap(target));
+    board.SetBackground(float(shown.x() - board.bounds().x()), float(shown.y() - board.bounds().y()), gfx::Bitmap(target));
     board.SetDrawTool(dtPen);
-    board.show();
+    ShowBoardWindow();
     FMenuType = mtDraw;
     if (video.visible())
         video.hide();
@@ -223,9 +224,16 @@ void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
     board.Clear();
     board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
     board.ImportImage(gfx::Bitmap(AvxBitmap));
-    board.show();
+    ShowBoardWindow();
     if (video.visible())
         video.hide();
+}
+
+void TMainForm::ShowBoardWindow()
+{
+    // The toolbar holds the board's commands: it stays over the board.
+    FCanvasForm->showNoActivate();
+    ui::raiseWithoutActivating(*this);
 }
 
 void TMainForm::LeaveBoard()

@@ -63,6 +63,12 @@ TCanvasForm::TCanvasForm()
     setCaption(QStringLiteral("VornView Board"));
     setShowInTaskbar(false);
     OnShow = [this] { core::guarded([this] { FormShow(); }); };
+    // The toolbar stays over the board: it holds the board's commands.
+    ui::setActivateHandler(*this, [this] {
+        if (hWndOwner)
+            ui::raiseWithoutActivating(*hWndOwner);
+    });
+    OnOpenDialog = [this](const QString& AFolder) { return ui::OpenFileDialog::execute(this, AFolder, QString()); };
     BuildLayout();
     SetupForm();
 }
@@ -115,6 +121,9 @@ void TCanvasForm::BuildLayout()
 void TCanvasForm::SetupForm()
 {
     setBorderStyle(ui::BorderStyle::None);
+    // Nothing on the board reads keys; a focused window of the screen's size would be stacked
+    // over the toolbar that holds the board's commands.
+    ui::setAcceptsFocus(*this, false);
     // The work area, not the screen: the task bar stays reachable.
     const QRect area = ui::workArea();
     setBounds(area.x(), area.y(), area.width(), area.height());

@@ -110,6 +110,12 @@ void raiseWithoutActivating(Form& other)
         w->raise();
 }
 
+void setAcceptsFocus(Form& window, bool on)
+{
+    if (QWidget* w = window.nativeWidget())
+        w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !on);
+}
+
 namespace {
 OpenFileDialog::Handler& openHandler()
 {

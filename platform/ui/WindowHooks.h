@@ -25,6 +25,11 @@ void setActivateHandler(Form& form, std::function<void()> handler);
 // Puts `other` above the other windows without moving, resizing or activating it.
 void raiseWithoutActivating(Form& other);
 
+// Whether clicks on the window give it the keyboard focus. A window that covers the whole screen
+// and never takes the focus is not stacked by window managers as a full-screen window over every
+// other, so the windows that hold its commands stay above it. Set it while the window is hidden.
+void setAcceptsFocus(Form& window, bool on);
+
 // An open-file dialog; tests put an answer in its place. Empty when the user cancels.
 class OpenFileDialog {
 public:

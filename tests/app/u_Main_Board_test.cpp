@@ -203,7 +203,7 @@ TEST_F(BoardModeTest, TheStillLiesInTheTurnedBoxOfTheLivePicture)
         TKAVRI2DLayer* still = layers[0];
         EXPECT_EQ(still->tag(), -1);
         EXPECT_EQ(QSizeF(still->width(), still->height()), QSizeF(c.shown)) << c.angle;
-        EXPECT_EQ(still->position(), box.topLeft() - QPointF(board().left(), board().top())) << c.angle;
+        EXPECT_EQ(still->position(), box.topLeft() - QPointF(board().bounds().topLeft())) << c.angle;
         form->ExecuteBoardCommand(3);
     }
 }
