@@ -67,6 +67,9 @@ Form::Form()
 {
     m_widget->setAttribute(Qt::WA_DeleteOnClose, false);
     m_widget->setAttribute(Qt::WA_QuitOnClose, false);
+    // Hints show over every window of the program, not only over the active one: the toolbar is
+    // seldom the active window.
+    m_widget->setAttribute(Qt::WA_AlwaysShowToolTips, true);
     applyFlags();
 }
 

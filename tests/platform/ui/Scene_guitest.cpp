@@ -8,6 +8,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QToolTip>
 #include <QWidget>
@@ -77,6 +78,33 @@ TEST(SceneOnX, AHintIsLightTextOnTheDarkPanelFill)
         return seen.panel > seen.total / 2 && seen.light > 20;
     }, 3000);
     EXPECT_TRUE(readable) << "panel " << seen.panel << " light " << seen.light << " of " << seen.total;
+    QToolTip::hideText();
+}
+
+// The pointer resting on a button of a window that is not the active one still brings its hint.
+TEST(SceneOnX, AHintShowsOverAWindowThatIsNotActive)
+{
+    SceneHarness toolbar(200, 200);
+    toolbar.form->setBorderStyle(ui::BorderStyle::None);
+    auto* button = new ui::HudPanel(&toolbar.root());
+    button->setBounds(20, 20, 60, 60);
+    button->setHint(QStringLiteral("Capture"));
+    button->setShowHint(true);
+    toolbar.form->setBounds(400, 100, 200, 200);
+    toolbar.form->showNoActivate();
+    SceneHarness other(200, 200);
+    other.form->setBounds(700, 100, 200, 200);
+    other.form->show();
+    other.form->activate();
+    ASSERT_TRUE(pumpUntil([&] { return toolbar.form->nativeWidget()->isVisible() && other.form->active(); }));
+    EXPECT_FALSE(toolbar.form->active());
+
+    const QPoint at = toolbar.form->nativeWidget()->mapToGlobal(QPoint(50, 50));
+    for (int dx : { 0, 2 }) {
+        QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(at.x() + dx), QString::number(at.y()) });
+        pumpFor(50);
+    }
+    EXPECT_TRUE(pumpUntil([] { return shownHintWindow() != nullptr; }, 4000));
     QToolTip::hideText();
 }
 
