@@ -4,6 +4,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/u_SearchSite.h"
+#include "common/u_SettingsFolder.h"
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
@@ -93,6 +94,13 @@ struct TProgramWindows {
 
 }
 
+void ActivateProgram()
+{
+    TraceProgram(QStringLiteral("activate"));
+    if (MainForm)
+        MainForm->BringToFront();
+}
+
 int RunProgram()
 {
     core::Application::resetTerminated();
@@ -106,6 +114,8 @@ int RunProgram()
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
     FormDummy->show();
+    // Settings that cannot be kept are told while there is still time to do something about it.
+    u_SettingsFolder::CheckAtStart();
     TraceProgram(QStringLiteral("loop"));
     core::Application::run();
     TraceProgram(QStringLiteral("loop ended"));

@@ -20,6 +20,9 @@ void FinalizeUnits();
 // shut-down (live video stopped, units finalised, windows destroyed last first). Returns the exit code.
 int RunProgram();
 
+// A second start of the program asked this one to come to the front.
+void ActivateProgram();
+
 // Test seam: told every step of start-up and shut-down, for example "init u_Config",
 // "loop ended", "fin u_Config", "destroy MainForm".
 extern std::function<void(const QString& step)> ProgramTrace;

@@ -4,6 +4,9 @@
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/Version.h"
 #include "video/unitDefine.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFile>
 #include <cstdio>
@@ -48,6 +51,21 @@ int main(int argc, char** argv)
 #ifdef VORNVIEW_PROGRAM_EDITION
     SetProgramEditionOfBuild(VORNVIEW_PROGRAM_EDITION);
 #endif
+
+    // Two copies on one settings folder would both open the camera and overwrite each other's
+    // settings at exit: a second start hands over to the first.
+    sys::SingleInstance instance(sys::UserFolder());
+    if (!instance.first()) {
+        if (instance.activateFirst()) {
+            std::fprintf(stderr, "vornview: already running with these settings; brought it to the front.\n");
+        } else {
+            std::fprintf(stderr, "vornview: already running with these settings.\n");
+            core::guarded([] { ui::MessageBox::information(QStringLiteral("VornView is already running.")); });
+        }
+        return 0;
+    }
+    instance.OnActivate = [] { ActivateProgram(); };
+
     int code = 1;
     // A failure before the loop runs is shown like any other, then the program ends.
     core::guarded([&] { code = RunProgram(); });

@@ -824,6 +824,14 @@ void TMainForm::RestoreApplication()
         FCanvasForm->restore();
 }
 
+void TMainForm::BringToFront()
+{
+    RestoreApplication();
+    if (FMenuType == mtVideo && FVideoForm)
+        FVideoForm->activate();
+    activate();
+}
+
 void TMainForm::VideoChange()
 {
     vxTxtZoom->setText(QString::asprintf("%d%%", int(core::Round(double(FVideoForm->Zoom()) * 100))));

@@ -62,6 +62,8 @@ public:
     void MinimizeApplication();
     // Brings the windows back after the application was minimised.
     void RestoreApplication();
+    // Brings the program's windows back and in front of the others, the toolbar topmost.
+    void BringToFront();
 
     // Completions of the stills the toolbar requests.
     void CaptureDone(TVideoForm* Sender, const QString& AFileName);

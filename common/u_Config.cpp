@@ -1,4 +1,5 @@
 #include "common/u_Config.h"
+#include "common/u_SettingsFolder.h"
 
 #include <QDir>
 #include <algorithm>
@@ -126,6 +127,8 @@ TConfig::~TConfig()
     f.WriteBool(str("OTHER"), str("ImageInterpolation"), c.ImageInterpolation);
     f.WriteFloat(str("OTHER"), str("ZoomValue"), static_cast<double>(c.ZoomValue));
     f.WriteString(str("OTHER"), str("BackgroundColor"), c.BackgroundColor);
+    if (!f.UpdateFile())
+        u_SettingsFolder::NotWritten(FFileName);
 }
 
 TVideoPropertyConfig::TVideoPropertyConfig(const QString& folder)
@@ -141,6 +144,8 @@ TVideoPropertyConfig::~TVideoPropertyConfig()
     ini::IniFile f(FFileName);
     for (const VideoKey& k : VideoKeys)
         f.WriteInteger(str(VideoSection), str(k.key), PropertyRecord.*k.field);
+    if (!f.UpdateFile())
+        u_SettingsFolder::NotWritten(FFileName);
 }
 
 TOCRConfig::TOCRConfig(const QString& folder)
@@ -162,6 +167,8 @@ TOCRConfig::~TOCRConfig()
         f.WriteBool(str(OCRSection), str(k.key), Value.*k.field);
     for (const OCRIntKey& k : OCRIntKeys)
         f.WriteInteger(str(OCRSection), str(k.key), Value.*k.field);
+    if (!f.UpdateFile())
+        u_SettingsFolder::NotWritten(FFileName);
 }
 
 QString DefaultCaptureFolder()

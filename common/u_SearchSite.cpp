@@ -1,4 +1,5 @@
 #include "common/u_SearchSite.h"
+#include "common/u_SettingsFolder.h"
 
 #include "common/u_Config.h"
 #include "platform/core/Delphi.h"
@@ -106,7 +107,8 @@ TSearchSite::~TSearchSite()
         return;
     ini::TextContent content;
     content.lines = FSearchSiteFile;
-    ini::WriteTextFile(FSearchSiteFileName, content); // a failed write has no one left to tell at exit
+    if (!ini::WriteTextFile(FSearchSiteFileName, content))
+        u_SettingsFolder::NotWritten(FSearchSiteFileName);
 }
 
 void TSearchSite::BuildLines(const TSearchSiteList& defaults, const TSearchSiteList& custom)

@@ -225,6 +225,8 @@ TVideoForm::~TVideoForm()
 void TVideoForm::InitWindow()
 {
     setCaption(QStringLiteral("VornView_AF(Video)"));
+    // Closed only with the program: its close is greyed.
+    setCloseEnabled(false);
     // Its own task-bar entry, apart from the toolbar's.
     setShowInTaskbar(true);
     const QRect area = ui::workArea();

@@ -61,6 +61,22 @@ public:
 
 QPointer<HookFilter> g_hookFilter;
 
+// A quit request ends the loop like terminate(). Qt's own handling would first close every window,
+// and a window's close is the system's to decide: the carrier's ends the program, the video window
+// refuses it, others hide.
+class QuitFilter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        Application::terminate();
+        return true;
+    }
+};
+
+QPointer<QuitFilter> g_quitFilter;
+
 }
 
 struct Application::Impl {
@@ -84,6 +100,14 @@ int Application::run()
 {
     if (g_terminated)
         return 0;
+    // The program ends only through its own ways out. Its windows take no part in Qt's count of
+    // open windows, so closing a message box would otherwise count as closing the last window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!g_quitFilter) {
+        g_quitFilter = new QuitFilter;
+        g_quitFilter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(g_quitFilter);
+    }
     return QCoreApplication::exec();
 }
 

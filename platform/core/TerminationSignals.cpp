@@ -11,6 +11,7 @@ namespace core {
 namespace {
 
 int g_pipe[2] = { -1, -1 };
+bool g_bySignal = false;
 
 // Only async-signal-safe work here: the loop picks the byte up on the GUI thread.
 void onSignal(int signo)
@@ -19,6 +20,11 @@ void onSignal(int signo)
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
 
+}
+
+bool terminatedBySignal()
+{
+    return g_bySignal;
 }
 
 void terminateOnSignals()
@@ -31,6 +37,7 @@ void terminateOnSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buf[16];
         while (::read(g_pipe[0], buf, sizeof buf) > 0) { }
+        g_bySignal = true;
         Application::terminate();
     });
     struct sigaction sa = {};

@@ -6,5 +6,7 @@ namespace core {
 // way closing the program does, so the camera is stopped and the settings are written.
 // Call once on the GUI thread after the application object exists.
 void terminateOnSignals();
+// Whether one of those signals ended the loop: nobody may be there to answer a question.
+bool terminatedBySignal();
 
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +39,14 @@ QString WithTrailingSeparator(const QString& folder)
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+bool FolderWritable(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(WithTrailingSeparator(folder) + QStringLiteral(".vornview-write-XXXXXX"));
+    return probe.open();
 }
 
 QString AppPath()

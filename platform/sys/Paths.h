@@ -21,6 +21,9 @@ QString TempFolder();
 QString DocumentsFolder();
 QString PicturesFolder();
 
+// Whether a file can be made in the folder: one is made and removed again.
+bool FolderWritable(const QString& folder);
+
 // Appends "/" unless the text already ends with one.
 QString WithTrailingSeparator(const QString& folder);
 

@@ -25,7 +25,7 @@ protected:
     {
         // The window manager's close (title bar, Alt+F4) runs the form's own close sequence.
         event->ignore();
-        if (!m_form.m_closing)
+        if (!m_form.m_closing && m_form.m_closeEnabled)
             m_form.closeRequested();
     }
     void resizeEvent(QResizeEvent* event) override
@@ -67,6 +67,9 @@ Form::Form()
 {
     m_widget->setAttribute(Qt::WA_DeleteOnClose, false);
     m_widget->setAttribute(Qt::WA_QuitOnClose, false);
+    // Hints show over every window of the program, not only over the active one: the toolbar is
+    // seldom the active window.
+    m_widget->setAttribute(Qt::WA_AlwaysShowToolTips, true);
     applyFlags();
 }
 
@@ -198,6 +201,14 @@ void Form::setShowInTaskbar(bool on)
     applyFlags();
 }
 
+void Form::setCloseEnabled(bool on)
+{
+    if (m_closeEnabled == on)
+        return;
+    m_closeEnabled = on;
+    applyFlags();
+}
+
 void Form::applyFlags()
 {
     Qt::WindowFlags flags = m_taskbar ? Qt::Window : Qt::Tool;
@@ -211,6 +222,13 @@ void Form::applyFlags()
         break;
     case BorderStyle::Sizeable:
         break;
+    }
+    if (!m_closeEnabled && m_border != BorderStyle::None) {
+        // Every part of the frame named but the close button.
+        flags &= ~Qt::WindowCloseButtonHint;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+        if (m_border == BorderStyle::Sizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
     }
     if (m_stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;

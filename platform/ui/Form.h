@@ -96,6 +96,11 @@ public:
     // Per-pixel alpha: what the scene leaves unpainted is see-through.
     bool transparent() const { return m_transparent; }
     void setTransparent(bool on);
+    // Whether the window manager may close the window (title-bar button, system menu). Off, the
+    // close button goes where the manager honours the hint, and a close request that comes
+    // anyway is refused; close() from the program still runs the close sequence.
+    bool closeEnabled() const { return m_closeEnabled; }
+    void setCloseEnabled(bool on);
     // Whether the window shows a button in the task bar.
     bool showInTaskbar() const { return m_taskbar; }
     void setShowInTaskbar(bool on);
@@ -156,6 +161,7 @@ private:
     int m_alphaValue = 255;
     bool m_transparent = false;
     bool m_taskbar = true;
+    bool m_closeEnabled = true;
     bool m_created = false;
     bool m_destroyed = false;
     bool m_shown = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/HudStyle.h"
 #include "platform/ui/detail/Dispatch.h"
 #include "platform/ui/detail/ObjectItem.h"
 
@@ -136,11 +137,29 @@ private:
     {
         for (Object* o = m_scene.root().objectAtPoint(e->pos()); o; o = o->parent()) {
             if (o->showHint() && !o->hint().isEmpty()) {
-                QToolTip::showText(e->globalPos(), o->hint(), viewport());
+                useHudHints();
+                // The hint belongs to the window, not to the view: a hint window made under the view
+                // would take the view's see-through background and show as an empty dark box.
+                QWidget* window = this->window();
+                const QRect area = o->absoluteRect().toAlignedRect().translated(viewport()->mapTo(window, QPoint()));
+                QToolTip::showText(e->globalPos(), o->hint(), window, area);
                 return;
             }
         }
         QToolTip::hideText();
+    }
+    // Hints in the controls' own palette: white text on the dark panel fill, whatever the desktop's theme.
+    static void useHudHints()
+    {
+        static const bool done = [] {
+            QPalette pal = QToolTip::palette();
+            const QColor fill = hud::panelFill.toRgb();
+            pal.setColor(QPalette::ToolTipBase, QColor(fill.red(), fill.green(), fill.blue()));
+            pal.setColor(QPalette::ToolTipText, hud::text);
+            QToolTip::setPalette(pal);
+            return true;
+        }();
+        (void)done;
     }
 
     Scene& m_scene;
@@ -373,8 +392,10 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
         if (!m_capture.get() && target->autoCapture()) {
             m_capture = target.get();
             m_captureButton = button;
-            // A double-click's press is no start of a click.
-            target->m_pressed = action == MouseAction::Down && button == MouseButton::Left;
+            // A double-click's press is no start of a click, except on a command button: there it
+            // is the second of two quick presses.
+            target->m_pressed = button == MouseButton::Left
+                && (action == MouseAction::Down || target->role() == Role::Button);
         }
         const QPointF p = local(target.get());
         target->mouseDown(button, shift | (action == MouseAction::DblClick ? ssDouble : 0), p.x(), p.y());

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
@@ -61,7 +62,7 @@ public:
         const QString built = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/vornview");
         program = folder.file(QStringLiteral("vornview"));
         QFile::copy(built, program);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("VORNVIEW_HOME"), userFolder.isEmpty() ? home.path() : userFolder);
         env.insert(QStringLiteral("VORNVIEW_BUILTIN_CAMERA_ONLY"), QStringLiteral("1"));
@@ -116,6 +117,7 @@ public:
     FakeUpdaterFolder folder;
     QTemporaryDir home;
     QString program;
+    QProcessEnvironment env;
     QProcess process;
 };
 
@@ -237,4 +239,57 @@ TEST(ProgramOnX, TheCameraValuesCarryOverFromOneStartToTheNext)
         EXPECT_TRUE(text.contains(QStringLiteral("BRIGHTNESS=-30"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("CONSTRAST=50"))) << text.toStdString();
     }
+}
+
+TEST(ProgramOnX, ASecondStartOnTheSameSettingsHandsOverToTheFirstAndExitsZero)
+{
+    ProgramRun run;
+    QMap<QString, QString> windows;
+    checkStartedProgram(run, windows);
+    if (HasFatalFailure())
+        return;
+
+    QProcess second;
+    second.setProcessEnvironment(run.env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(run.program, {});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+
+    // The first was asked to come to the front, and is the one copy that runs.
+    QElapsedTimer t;
+    t.start();
+    while (!run.trace().contains(QStringLiteral("activate")) && t.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_TRUE(run.trace().contains(QStringLiteral("activate")));
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+    EXPECT_EQ(xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^VornView_AF v2.51$") })
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                  .size(),
+        1);
+    run.process.terminate();
+    int code = -1;
+    ASSERT_TRUE(run.ended(code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramOnX, ACopyThatWasKilledDoesNotKeepTheNextFromStarting)
+{
+    QTemporaryDir user;
+    {
+        ProgramRun killed(user.path());
+        ASSERT_TRUE(killed.process.waitForStarted(10000));
+        ASSERT_GE(killed.windows().size(), 3);
+        killed.process.kill();
+        ASSERT_TRUE(killed.process.waitForFinished(10000));
+    }
+    ProgramRun next(user.path());
+    ASSERT_TRUE(next.process.waitForStarted(10000));
+    EXPECT_GE(next.windows().size(), 3);
+    EXPECT_EQ(next.process.state(), QProcess::Running);
+    next.process.terminate();
+    int code = -1;
+    ASSERT_TRUE(next.ended(code));
+    EXPECT_EQ(code, 0);
 }

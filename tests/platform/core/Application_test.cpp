@@ -2,6 +2,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -60,4 +62,61 @@ TEST(Application, AThrowingHookIsReported)
     core::Application::setMessageHook({});
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("hook."));
+}
+
+// A dialog of its own (no parent), shown and closed while the loop runs: when the system's windows
+// take no part in Qt's window count, that close must not look like the last window going.
+TEST(Application, ClosingAWindowOfItsOwnNeverEndsTheLoop)
+{
+    core::Application::resetTerminated();
+    QWidget systemWindow;
+    systemWindow.setAttribute(Qt::WA_QuitOnClose, false);
+    systemWindow.show();
+    bool ranOn = false;
+    QTimer::singleShot(0, [] {
+        QDialog box;
+        QTimer::singleShot(10, &box, [&box] { box.accept(); });
+        box.exec();
+    });
+    QTimer::singleShot(30, [] {
+        auto* plain = new QWidget;
+        plain->setAttribute(Qt::WA_DeleteOnClose);
+        plain->show();
+        plain->close();
+    });
+    QTimer::singleShot(300, [&] {
+        ranOn = !core::Application::terminated();
+        core::Application::terminate();
+    });
+    EXPECT_EQ(core::Application::run(), 0);
+    EXPECT_TRUE(ranOn);
+    EXPECT_TRUE(systemWindow.isVisible());
+    core::Application::resetTerminated();
+}
+
+// A window that records its close requests.
+class CloseCounter final : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++closes;
+        e->ignore();
+    }
+};
+
+TEST(Application, AQuitRequestEndsTheLoopWithoutClosingTheWindows)
+{
+    core::Application::resetTerminated();
+    CloseCounter window;
+    window.show();
+    QTimer::singleShot(10, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(3000, [] { core::Application::terminate(); }); // a bound, should the quit be lost
+    EXPECT_EQ(core::Application::run(), 0);
+    EXPECT_TRUE(core::Application::terminated());
+    EXPECT_EQ(window.closes, 0);
+    EXPECT_TRUE(window.isVisible());
+    core::Application::resetTerminated();
 }

@@ -38,6 +38,34 @@ TEST(BitmapStateButton, ShowsThePictureOfItsState)
     EXPECT_EQ(shown(), QColor(Qt::blue)); // pressed stays down
 }
 
+// Two quick presses on a command button are two commands, though the system reports the second
+// as a double-click; released off the button, the second press does nothing.
+TEST(BitmapStateButton, TheSecondPressOfADoubleClickIsASecondClick)
+{
+    SceneHarness h;
+    auto* b = new ui::BitmapStateButton(&h.root());
+    int clicks = 0, doubles = 0;
+    b->OnClick = [&](ui::Object*) { ++clicks; };
+    b->OnDblClick = [&](ui::Object*) { ++doubles; };
+    h.click({ 5, 5 });
+    h.scene->mouseEvent(ui::MouseAction::DblClick, ui::MouseButton::Left, ui::ssLeft, { 5, 5 });
+    EXPECT_TRUE(b->isMouseDown());
+    h.release({ 5, 5 });
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(doubles, 1);
+
+    h.click({ 5, 5 });
+    h.scene->mouseEvent(ui::MouseAction::DblClick, ui::MouseButton::Left, ui::ssLeft, { 5, 5 });
+    h.release({ 200, 200 });
+    EXPECT_EQ(clicks, 3);
+
+    b->setStaysPressed(true);
+    h.click({ 5, 5 });
+    h.scene->mouseEvent(ui::MouseAction::DblClick, ui::MouseButton::Left, ui::ssLeft, { 5, 5 });
+    h.release({ 5, 5 });
+    EXPECT_FALSE(b->isPressed()); // toggled twice
+}
+
 TEST(BitmapStateButton, MissingPicturesFallBack)
 {
     SceneHarness h;

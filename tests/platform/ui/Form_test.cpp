@@ -81,6 +81,26 @@ TEST(Form, WindowManagerCloseRunsTheSameSequence)
     EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
 }
 
+TEST(Form, AGreyedCloseRefusesTheWindowManagerButNotTheProgram)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    form->setCloseEnabled(false);
+    const Qt::WindowFlags flags = form->nativeWidget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    form->show();
+    EXPECT_FALSE(form->nativeWidget()->close()); // as the window manager asks
+    EXPECT_TRUE(form->visible());
+    EXPECT_TRUE(form->nativeWidget()->isVisible());
+    EXPECT_EQ(log, (Log { "create", "show" }));
+    form->close();
+    EXPECT_FALSE(form->visible());
+    EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
+}
+
 TEST(Form, FreeActionDeletesASelfOwnedFormOnTheEventLoop)
 {
     Log log;

@@ -1,0 +1,360 @@
+// test-lock: updater
+// The whole program under a window manager (openbox), as a teacher meets it: real message boxes
+// closed by the mouse and the keyboard, the window manager's close on the video window, quick
+// clicks on the toolbar. Nothing of it may end the program or take a window away.
+#include "app/Program.h"
+#include "app/u_Main.h"
+#include "common/u_Config.h"
+#include "platform/core/Application.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Scene.h"
+#include "platform/ui/WindowHooks.h"
+#include "support/FakeUpdater.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+#include "video/u_video.h"
+#include "video/unitDShow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <xcb/xcb.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+xcb_atom_t atom(const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return r ? r->atom : XCB_ATOM_NONE;
+}
+
+// The atoms of a list property (ATOM[] or WINDOW[]) of a window.
+std::vector<uint32_t> listProperty(xcb_window_t w, const char* name)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+        xcb_get_property_reply(connection(), xcb_get_property(connection(), 0, w, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr),
+        &std::free);
+    if (!r || r->format != 32)
+        return {};
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
+}
+
+bool mapped(QWidget* w)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+        xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), xcb_window_t(w->winId())), nullptr), &std::free);
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void xdotool(const QStringList& args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+// A window manager on the test display for the life of the object, unless one runs already.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        if (running())
+            return;
+        m_wm.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+        if (m_wm.waitForStarted(5000))
+            pumpUntil([] { return running(); }, 10000);
+    }
+    ~WindowManager()
+    {
+        if (m_wm.state() == QProcess::NotRunning)
+            return;
+        m_wm.terminate();
+        m_wm.waitForFinished(5000);
+    }
+    static bool running() { return !listProperty(rootWindow(), "_NET_SUPPORTING_WM_CHECK").empty(); }
+
+private:
+    QProcess m_wm;
+};
+
+// The picture the screen shows in the middle of the video window.
+QImage liveArea(TVideoForm& video)
+{
+    QWidget* w = video.nativeWidget();
+    const QPoint centre = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+    return QGuiApplication::primaryScreen()->grabWindow(0, centre.x() - 150, centre.y() - 100, 300, 200).toImage();
+}
+
+bool showsLivePicture(TVideoForm& video)
+{
+    const QImage first = liveArea(video);
+    return pumpUntil([&] { return liveArea(video) != first; }, 4000);
+}
+
+enum class Way { OkButton, Return, Escape };
+const char* nameOf(Way way)
+{
+    switch (way) {
+    case Way::OkButton:
+        return "the OK button";
+    case Way::Return:
+        return "Return";
+    case Way::Escape:
+        return "Escape";
+    }
+    return "";
+}
+
+// Closes the next message box the way a user does, once the window manager has given it the focus.
+class BoxCloser {
+public:
+    explicit BoxCloser(Way way)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, way] { tick(way); });
+        m_timer.start();
+    }
+    bool closed() const { return m_closed; }
+    QString text() const { return m_text; }
+
+private:
+    void tick(Way way)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !mapped(box))
+            return;
+        if (!box->isActiveWindow()) {
+            if (++m_waits % 20 == 0)
+                box->activateWindow();
+            return;
+        }
+        m_timer.stop();
+        m_text = box->text();
+        switch (way) {
+        case Way::OkButton: {
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            const QPoint p = ok->mapToGlobal(ok->rect().center());
+            xdotool({ QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1") });
+            break;
+        }
+        case Way::Return:
+            xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+            break;
+        case Way::Escape:
+            xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+            break;
+        }
+        m_closed = true;
+    }
+
+    QTimer m_timer;
+    bool m_closed = false;
+    int m_waits = 0;
+    QString m_text;
+};
+
+// Runs the whole program with `script` running inside its message loop; the script ends it.
+class ProgramUnderWm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+        m_testFlag = qgetenv("VORNVIEW_TEST");
+        qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+        sys::setAppPathForTesting(folder.path());
+        wm = std::make_unique<WindowManager>();
+        ASSERT_TRUE(WindowManager::running()) << "openbox is one of the test packages";
+    }
+    void TearDown() override
+    {
+        qputenv("VORNVIEW_TEST", m_testFlag);
+        qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+        sys::setAppPathForTesting({});
+        wm.reset();
+    }
+
+    void run(const std::function<void(TMainForm&, TVideoForm&)>& script)
+    {
+        bool scriptRan = false;
+        QTimer::singleShot(0, [&] {
+            scriptRan = true;
+            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); }, 15000);
+            EXPECT_TRUE(up);
+            if (up && !core::Application::terminated())
+                script(*MainForm, *MainForm->VideoForm());
+            core::Application::terminate();
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { core::Application::terminate(); });
+        watchdog.start(120000);
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_TRUE(scriptRan);
+    }
+
+    // After each box: the program runs on, with its toolbar and its live picture.
+    static void checkRunningOn(TMainForm& toolbar, TVideoForm& video, const std::string& what)
+    {
+        pumpFor(700); // time for anything a close would set off
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(core::Application::terminated()) << "the program ended";
+        EXPECT_TRUE(toolbar.visible());
+        EXPECT_TRUE(mapped(toolbar.nativeWidget()));
+        EXPECT_TRUE(video.visible());
+        EXPECT_TRUE(mapped(video.nativeWidget()));
+        EXPECT_TRUE(toolbar.IsVideoPlaying());
+        EXPECT_TRUE(showsLivePicture(video));
+    }
+
+    // Real dialogs from here on; the automated-run shortcut of the message boxes is off.
+    static void realBoxes() { qunsetenv("VORNVIEW_TEST"); }
+
+    TempHome home;
+    FakeUpdaterFolder folder;
+    std::unique_ptr<WindowManager> wm;
+
+private:
+    QByteArray m_testFlag;
+};
+
+enum class Source { Recording, BadComparePicture, UnwritableCaptureFolder };
+
+// Sets off the message box of `source`; returns once it is shown or has been answered.
+void setOff(Source source, TMainForm& toolbar, TVideoForm& video, const QString& badFile, const QString& blocked)
+{
+    switch (source) {
+    case Source::Recording:
+        video.RecordStart();
+        pumpFor(600);
+        video.RecordStop();
+        break;
+    case Source::BadComparePicture:
+        ui::OpenFileDialog::setHandler([badFile](const QString&, const QString&) { return badFile; });
+        video.OpenCompareImage();
+        ui::OpenFileDialog::setHandler(nullptr);
+        break;
+    case Source::UnwritableCaptureFolder:
+        Config->DefaultConfig.SavePath = blocked + QStringLiteral("/pictures");
+        toolbar.ExecuteCommand(10);
+        break;
+    }
+}
+
+TEST_F(ProgramUnderWm, ClosingAMessageBoxAnyWayLeavesTheProgramRunning)
+{
+    // A file that is no picture, and a file where the capture folder's parent should be.
+    const QString badFile = home.file("not-a-picture.jpg");
+    const QString blocked = home.file("blocked");
+    for (const QString& f : { badFile, blocked }) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no picture");
+    }
+    realBoxes();
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        const QString savePath = Config->DefaultConfig.SavePath;
+        for (const Source source : { Source::Recording, Source::BadComparePicture, Source::UnwritableCaptureFolder })
+            for (const Way way : { Way::OkButton, Way::Return, Way::Escape }) {
+                const std::string what = "box " + std::to_string(int(source)) + " closed by " + nameOf(way);
+                BoxCloser closer(way);
+                setOff(source, toolbar, video, badFile, blocked);
+                EXPECT_TRUE(pumpUntil([&] { return closer.closed() && !QApplication::activeModalWidget(); }, 15000)) << what;
+                EXPECT_FALSE(closer.text().isEmpty()) << what;
+                Config->DefaultConfig.SavePath = savePath;
+                checkRunningOn(toolbar, video, what);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+    });
+}
+
+// Sends the window manager's close request for `w` (what its close button or a pager does).
+void askWindowManagerToClose(QWidget* w)
+{
+    xcb_client_message_event_t e {};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(w->winId());
+    e.type = atom("_NET_CLOSE_WINDOW");
+    e.data.data32[0] = XCB_CURRENT_TIME;
+    e.data.data32[1] = 2; // from a pager: the user's own request
+    xcb_send_event(connection(), 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&e));
+    xcb_flush(connection());
+}
+
+TEST_F(ProgramUnderWm, TheVideoWindowHasNoCloseAndACloseRequestLeavesItLive)
+{
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        QWidget* w = video.nativeWidget();
+        // The window is marked as one without a close (Motif hints: functions named, close not
+        // among them); openbox keeps its button all the same, so the requests below come.
+        const std::vector<uint32_t> motif = listProperty(xcb_window_t(w->winId()), "_MOTIF_WM_HINTS");
+        ASSERT_GE(motif.size(), 2u);
+        EXPECT_TRUE(motif[0] & 1u); // functions given
+        EXPECT_FALSE(motif[1] & 1u); // not all of them
+        EXPECT_FALSE(motif[1] & 0x20u); // no close
+        EXPECT_TRUE(motif[1] & 0x08u); // minimise stays
+
+        askWindowManagerToClose(w);
+        checkRunningOn(toolbar, video, "asked through the window manager");
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // A client that sends the close message itself, whatever the window manager allows.
+        const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+        ASSERT_TRUE(QFile::exists(wmclose));
+        QProcess::execute(wmclose, { QString::number(w->winId()) });
+        checkRunningOn(toolbar, video, "asked directly");
+    });
+}
+
+TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)
+{
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        ui::Object* zoomIn = nullptr;
+        std::function<void(ui::Object*)> find = [&](ui::Object* o) {
+            if (o->tag() == 14 && o->isShown())
+                zoomIn = o;
+            for (ui::Object* c : o->children())
+                find(c);
+        };
+        find(&toolbar.scene().root());
+        ASSERT_NE(zoomIn, nullptr);
+        const QPointF centre = zoomIn->localToAbsolute(zoomIn->localRect().center());
+        const QPoint at = toolbar.nativeWidget()->mapToGlobal(centre.toPoint());
+        const float before = video.Zoom();
+        xdotool({ QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()) });
+        pumpFor(200);
+        // Started apart from the loop, which goes on taking the clicks as they come.
+        QProcess::startDetached(QStringLiteral("xdotool"),
+            { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1") });
+        const float expected = before + 10 * 0.025f;
+        EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }, 5000))
+            << "zoom " << video.Zoom() << " from " << before << ", expected " << expected;
+    });
+}
+
+}
