@@ -413,6 +413,9 @@ TEST_F(VideoForm, NavigationThumbnailFollowsThePictureAndTheFrameIsReleased)
     const int seen = calls;
     ASSERT_TRUE(pumpUntil([&] { return calls > seen + 1; }));
     EXPECT_EQ(thumb, QSize(120, 160));
+    // The box the picture covers is turned with it, as the thumbnail is.
+    EXPECT_NEAR(shown.CX, 480, 0.01);
+    EXPECT_NEAR(shown.CY, 640, 0.01);
 }
 
 TEST_F(VideoForm, PressesOnTheScreensOutermostPixelsAreDropped)
