@@ -207,6 +207,7 @@ void TMainForm::BuildLayout()
     imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
     imgIconize->setWrapMode(ui::WrapMode::Fit);
     imgIconize->setVisible(false);
+    BuildAutoCaptureLayout();
 }
 
 void TMainForm::FormCreate()
@@ -230,10 +231,10 @@ void TMainForm::SetupWindow()
     FBoardStillTimer.OnTimer = [this] { BoardStillTimeout(); };
     CreateChildWindows();
     SetupButtons();
+    SetupAutoCapture();
+    SetupNavigation();
     SetupPopupMenus();
     SetMenuType(mtVideo);
-    if (Language)
-        vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviHide);
 }
 
 void TMainForm::CreateChildWindows()
@@ -424,6 +425,12 @@ void TMainForm::ExecuteCommand(int Tag)
     TVideoForm& video = *FVideoForm;
     const TDefaultConfig& config = Config->DefaultConfig;
     switch (Tag) {
+    case 1:
+        SetNavigation(false);
+        break;
+    case 2:
+        SetNavigation(true);
+        break;
     case 5:
         FocusOnce();
         break;
@@ -441,6 +448,9 @@ void TMainForm::ExecuteCommand(int Tag)
         break;
     case 10:
         Capture();
+        break;
+    case 11:
+        SetAutoCaptureWindowVisible(!AutoCaptureWindowVisible());
         break;
     case 12:
         SetRecordPanel(!RecordPanel());
@@ -490,35 +500,48 @@ void TMainForm::ExecuteCommand(int Tag)
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
             video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
+    case 27:
+        SetIconize(!Iconize());
+        break;
     case 888:
         OpenSettings();
         break;
     default:
-        // Navigation, auto-capture, the AR program, e-book, board mode and iconize come with
-        // their own windows and menus.
+        // The AR program and e-book come with their own windows.
         break;
     }
 }
 
+bool TMainForm::RefusedDuringSeries()
+{
+    if (!FAutoCapture)
+        return false;
+    ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    return true;
+}
+
 bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
 {
-    if (FAutoCapture) {
-        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    if (RefusedDuringSeries())
         return false;
-    }
     FVideoForm->OnStillShotCallBack = std::move(ADone);
     return true;
 }
 
-void TMainForm::BeginStillSeries(TCallback_StillShot ADone)
+void TMainForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
     FAutoCapture = true;
     FVideoForm->OnStillShotCallBack = std::move(ADone);
+    FVideoForm->OnStillShotFailed = std::move(AFailed);
 }
 
 void TMainForm::EndStillSeries()
 {
+    // A still asked for before the end would otherwise be written later, uncounted, perhaps at
+    // the size the camera is switched back to.
+    FVideoForm->CancelStillShot();
     FVideoForm->OnStillShotCallBack = nullptr;
+    FVideoForm->OnStillShotFailed = nullptr;
     FAutoCapture = false;
 }
 
@@ -775,6 +798,9 @@ void TMainForm::OpenPage(const QString& APage)
 
 void TMainForm::OpenSettings()
 {
+    // The settings restart the camera, which would leave the series without its stills.
+    if (RefusedDuringSeries())
+        return;
     TVideoForm& video = *FVideoForm;
     TDSVideo& engine = *video.DSVideo();
     engine.PushProperty();
@@ -800,28 +826,6 @@ void TMainForm::OpenSettings()
         video.OpenVideo();
     }
     engine.PopProperty();
-}
-
-void TMainForm::MinimizeApplication()
-{
-    // Every window out of sight; the carrier's taskbar entry brings them back.
-    if (FVideoForm)
-        FVideoForm->minimize();
-    if (FCanvasForm && FCanvasForm->visible())
-        FCanvasForm->minimize();
-    minimize();
-    if (FormDummy)
-        FormDummy->minimize();
-}
-
-void TMainForm::RestoreApplication()
-{
-    if (minimized())
-        restore();
-    if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
-        FVideoForm->restore();
-    if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
-        FCanvasForm->restore();
 }
 
 void TMainForm::BringToFront()
@@ -882,6 +886,7 @@ void TMainForm::FormShow()
         RunProcess({ updater }, false, false);
     }
     FFirst = false;
+    SetNavigation(true);
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
     Root->setScale(MenuScale());
@@ -905,10 +910,13 @@ void TMainForm::ApplicationEvents1Message(const core::Message& Msg, bool&)
     // Left unhandled, so the focused window still sees the key.
     if (Msg.Msg == core::WM_SYSKEYDOWN && Msg.WParam == core::VK_F4)
         core::Application::terminate();
+    else if (Msg.Msg == core::WM_LBUTTONDBLCLK)
+        IconDoubleClick();
 }
 
 void TMainForm::CloseCommand()
 {
+    SetNavigation(false);
     if (IsVideoPlaying())
         StopVideo();
     close();

@@ -3,11 +3,15 @@
 #include "platform/core/Message.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/Aliases.h"
+#include "platform/ui/ArrowButton.h"
 #include "platform/ui/Form.h"
 #include "video/u_video.h"
 
+#include <QImage>
+#include <QPointF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
@@ -74,8 +78,47 @@ public:
     // A timed series of stills owns the video window's still completion from its start to its
     // end; single stills are refused meanwhile so that none takes the series' completion over.
     bool AutoCapture() const { return FAutoCapture; }
-    void BeginStillSeries(TCallback_StillShot ADone);
+    // AFailed hears of a still that could not be written.
+    void BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
+    // Also forgets a still that was asked for and not yet taken, so that none comes in later.
     void EndStillSeries();
+
+    // ---- auto-capture ----
+    bool AutoCaptureWindowVisible() const;
+    void SetAutoCaptureWindowVisible(bool AValue);
+    // The timer (tag 1) and the window's buttons, by tag.
+    void AutoCaptureCommand(ui::Object* Sender);
+    void AutoCaptureCommand(int Tag);
+    void AutoCaptureStart(int32_t ACount);
+    void AutoCaptureTick();
+    void AutoCaptureDone(TVideoForm* Sender, const QString& AFileName);
+    void AutoCaptureFailed(TVideoForm* Sender);
+    void AutoCapturePause();
+    void AutoCaptureFinish();
+    int32_t AutoCaptureCount() const { return FAutoCaptureCount; }
+    bool AutoCapturePaused() const { return FAutoCapturePaused; }
+    const core::Timer& AutoCaptureTimer() const { return *FAutoCaptureTimer; }
+
+    // ---- navigation view, iconize, minimise and restore ----
+    bool Navigation() const;
+    void SetNavigation(bool AValue);
+    void NavigationFrame(const QImage& ABitmap, const TexRect& AViewRect, const TexRect& AShowRect);
+    // Where the thumbnail and the view-finder go in a panel of APanelSize for a thumbnail of
+    // ABitmapSize, the view AViewRect and the whole picture's box AShowRect (scene coordinates).
+    struct TNavigationPlace {
+        TexRect Thumbnail;
+        TexRect ViewFinder;
+        bool HitTest = false;
+    };
+    static TNavigationPlace NavigationPlace(TexSize ABitmapSize, TexSize APanelSize, const TexRect& AViewRect, const TexRect& AShowRect);
+    void ViewFinderMouseDown(ui::MouseButton Button, float X, float Y);
+    void ViewFinderMouseMove(float X, float Y);
+    void ViewFinderMouseUp();
+    void imgNavigationDblClick();
+    bool Iconize() const;
+    void SetIconize(bool AValue);
+    void IconDoubleClick();
+    bool NavigationMoveDown() const { return FNavigationMoveDown; }
 
     // Shows the settings window modally and tells whether its changes were applied. Until there
     // is a settings window this is left empty, which counts as cancelled.
@@ -202,8 +245,31 @@ public:
     TvxBitmapStateButton* vxBoardBtnZoomOut = nullptr;
     TvxBitmapStateButton* vxBoardBtnArea = nullptr;
     TvxBitmapStateButton* vxBoardBtnEscape = nullptr;
+    TvxHudWindow* AutoCaptureWindow = nullptr;
+    TvxText* txtAutoCaptureInterval = nullptr;
+    TvxText* txtAutoCaptureCount = nullptr;
+    TvxHudNumberBox* nbxAutoCaptureInterval = nullptr;
+    ui::ArrowButton* btnAutoCaptureIntervalUp = nullptr;
+    ui::ArrowButton* btnAutoCaptureIntervalDown = nullptr;
+    TvxHudNumberBox* nbxAutoCaptureCount = nullptr;
+    ui::ArrowButton* btnAutoCaptureCountUp = nullptr;
+    ui::ArrowButton* btnAutoCaptureCountDown = nullptr;
+    TvxHudLabel* lblAutoCaptureSec = nullptr;
+    TvxHudLabel* lblAutoCapturePieces = nullptr;
+    TvxHudButton* btnAutoCaptureStart = nullptr;
+    TvxHudButton* btnAutoCapturePause = nullptr;
+    TvxHudButton* btnAutoCaptureStop = nullptr;
+    TvxHudButton* btnAutoCaptureClose = nullptr;
+    TvxHudCircleButton* btnAutoCaptureCloseX = nullptr;
 
 private:
+    void BuildAutoCaptureLayout();
+    void SetupAutoCapture();
+    void SetAutoCaptureButtons(bool ARunning);
+    void SetupNavigation();
+    // True, and the user told, while a series runs: commands that would stop the camera or take
+    // its still wait until it ends.
+    bool RefusedDuringSeries();
     void BuildBoardLayout();
     void VideoOpenConfigured();
     void SetupBoardButtons();
@@ -246,6 +312,14 @@ private:
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;
     bool FAutoCapture = false;
+    bool FAutoCapturePaused = false;
+    int32_t FAutoCaptureCount = 0;
+    std::unique_ptr<core::Timer> FAutoCaptureTimer;
+    bool FNavigationMoveDown = false;
+    // The cursor at the last drag step, in the navigation panel's own units.
+    QPointF FNavigationMovePos;
+    // Set while the windows are minimised together, so that bringing one back brings all.
+    bool FApplicationMinimized = false;
     std::vector<ui::Object*> FCommandControls;
 };
 

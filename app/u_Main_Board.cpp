@@ -213,7 +213,8 @@ bool TMainForm::EnterBoardWithStill(const QString& AFileName)
 
 void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
 {
-    if (!FCanvasForm || AvxBitmap.isNull())
+    // Board mode stops the camera under a running series.
+    if (!FCanvasForm || AvxBitmap.isNull() || RefusedDuringSeries())
         return;
     FMenuType = mtDraw;
     TVideoForm& video = *FVideoForm;

@@ -508,7 +508,8 @@ void TVideoForm::SendNavigation(const QImage& AFrame)
     if (RotateAngle() != 0)
         thumb = thumb.transformed(QTransform().rotate(RotateAngle()), Qt::SmoothTransformation);
     const TexRect view { 0, 0, LayoutFrame->width(), LayoutFrame->height() };
-    Callback_Navigation(thumb, view, ImageRect());
+    // The turned box: at 90 and 270 degrees the picture stands on its side, as the thumbnail does.
+    Callback_Navigation(thumb, view, ShownImageRect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,19 +590,34 @@ TexRect TVideoForm::ImageRect() const
     return TexRect { float(p.x()), float(p.y()), float(ImgFrame->width() * s.x()), float(ImgFrame->height() * s.y()) };
 }
 
+TexRect TVideoForm::ShownImageRect() const
+{
+    const QRectF r = ImgFrame->parentRect();
+    return TexRect { float(r.x()), float(r.y()), float(r.width()), float(r.height()) };
+}
+
 void TVideoForm::SetImagePosition(ui::Object* APanel, ui::Object* AImage, ui::Object* ARect)
 {
     const QRectF r = ARect->parentRect();
     const TexRect bounds { float(r.x()), float(r.y()), float(r.width()), float(r.height()) };
     if (exRectEqual(bounds, TexRect { 0, 0, APanel->width(), APanel->height() }))
         return;
-    const TexRect i = ImageRect();
+    // The thumbnail shows the picture as turned, so the view-finder marks a part of the turned box.
+    const TexRect i = ShownImageRect();
     // A picture of no size has no place to move to.
     if (i.CX <= 0 || i.CY <= 0 || AImage->width() <= 0 || AImage->height() <= 0)
         return;
     const float sx = AImage->width() / i.CX;
     const float sy = AImage->height() / i.CY;
-    ImgFrame->setPosition(-(bounds.X - float(AImage->position().x())) / sx, -(bounds.Y - float(AImage->position().y())) / sy);
+    // Along an axis where the whole picture fits the view there is nothing to pan: it stays put.
+    float dx = 0;
+    float dy = 0;
+    if (i.CX > LayoutFrame->width())
+        dx = -(bounds.X - float(AImage->position().x())) / sx - i.X;
+    if (i.CY > LayoutFrame->height())
+        dy = -(bounds.Y - float(AImage->position().y())) / sy - i.Y;
+    const QPointF p = ImgFrame->position();
+    ImgFrame->setPosition(float(p.x() + dx), float(p.y() + dy));
 }
 
 bool TVideoForm::DualScreen() const

@@ -78,6 +78,8 @@ public:
     bool DualScreen() const;
     void SetDualScreen(bool AValue);
     TexRect ImageRect() const;
+    // The box around the picture as turned and zoomed, in the frame layout's coordinates.
+    TexRect ShownImageRect() const;
     bool ImageInterpolation() const;
     void SetImageInterpolation(bool AValue);
     QString Background() const;
@@ -100,6 +102,8 @@ public:
 
     // Stills and recordings.
     void StillShot(const QString& ASavePath, bool AMulti);
+    // A still asked for and not yet taken is not taken.
+    void CancelStillShot();
     void ChangeFormatAsStillShot();
     void ChangeFormatAsRecord();
     void RestoreVideoFormat();
@@ -132,6 +136,9 @@ public:
     TVideoFormEvent Callback_Change;
     TCallback_Navigation Callback_Navigation;
     TCallback_StillShot OnStillShotCallBack;
+    // A still that could not be written, after the user was told; when bound, the format that
+    // the still switched to is left for this handler to restore.
+    TVideoFormEvent OnStillShotFailed;
     TNotifyEvent OnEventAreaSelect;
     TNotifyEvent OnOCRCommand;
     TCallback_OnCut Callback_OnCut;
