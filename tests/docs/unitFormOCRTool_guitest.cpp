@@ -237,3 +237,12 @@ TEST(OCRToolAngleText, MeasuredAnglesOnlyShowANumber)
     for (const Case& c : cases)
         EXPECT_EQ(TFormOCRTool::SkewAngleText(c.pattern, c.angle), c.expected) << qPrintable(c.pattern);
 }
+
+TEST_F(OCRToolGui, WithoutASnapshotOurOwnSamplePageIsMeasured)
+{
+    open(realLibrary(), QImage());
+    EXPECT_EQ(form->imgOriginal->bitmap().image().size(), QSize(1024, 768));
+    const auto angle = numberIn(form->lblSkewAngle->text());
+    ASSERT_TRUE(angle) << qPrintable(form->lblSkewAngle->text());
+    EXPECT_NEAR(std::abs(*angle), 3.0, 0.5);
+}
