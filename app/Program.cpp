@@ -8,6 +8,7 @@
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "docs/unitFormOCRTool.h"
 #include "docs/unitOCRAssist.h"
 #include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
@@ -110,6 +111,8 @@ int RunProgram()
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+    // Made hidden; the settings window and the e-book window open it.
+    windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -130,6 +133,7 @@ int RunProgram()
     FormDummy = nullptr;
     MainForm = nullptr;
     FlashMsgBox = nullptr;
+    FormOCRTool = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }
