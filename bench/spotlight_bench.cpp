@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -107,18 +108,19 @@ struct Board {
         const gfx::Bitmap B(still);
         canvas->SetBackgroundBitmap(&B);
         benchtrace::fillBoard(*canvas);
-        view = qobject_cast<QGraphicsView*>(form->scene().nativeWidget());
+        // The scene hands out its view's viewport; the view is its parent.
+        view = qobject_cast<QGraphicsView*>(form->scene().nativeWidget()->parentWidget());
         screen = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
     }
-    // Paints the region of the scene into the screen picture, as a repaint of it would.
+    // Paints the region of the scene into the screen picture as the board's view repaints it: the
+    // box around everything that asked for a repaint, in one pass.
     void Repaint(const QRegion& ARegion)
     {
+        const QRect r = ARegion.boundingRect();
         QPainter p(&screen);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        for (const QRect& r : ARegion) {
-            p.setClipRect(r);
-            view->scene()->render(&p, QRectF(r), QRectF(r), Qt::IgnoreAspectRatio);
-        }
+        p.setClipRect(r);
+        view->scene()->render(&p, QRectF(r), QRectF(r), Qt::IgnoreAspectRatio);
     }
     ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
     TKAVRI2DDrawCanvas* canvas = nullptr;
@@ -126,16 +128,31 @@ struct Board {
     QImage screen;
 };
 
-template <class Move>
-std::vector<double> TimeMoves(Move AMove)
+// This thread's processor time in milliseconds: on a shared machine the wall clock also counts the
+// time other programs had the processor.
+double ThreadMs()
 {
-    std::vector<double> ms;
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Times {
+    std::vector<double> Wall, Cpu;
+};
+
+template <class Move>
+Times TimeMoves(Move AMove)
+{
+    Times ms;
     float x = 900;
     for (int i = 0; i < Moves; ++i) {
         x += (i / 100) % 2 == 0 ? 10.0f : -10.0f;
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadMs();
         AMove(x, 1080.0f);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.Cpu.push_back(ThreadMs() - c0);
+        ms.Wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return ms;
 }
@@ -150,10 +167,10 @@ static void BM_SpotLightMoveAndRepaint(benchmark::State& state)
     spot->SetRadius(Radius);
     auto* mask = new MaskSpotLight(b.canvas);
     mask->setVisible(false);
-    double ours = 0, theirs = 0, ours99 = 0;
+    Times a, m;
     for (auto _ : state) {
         b.Repaint(QRegion(0, 0, W, H)); // warm caches
-        const std::vector<double> a = TimeMoves([&](float x, float y) {
+        a = TimeMoves([&](float x, float y) {
             QRegion dirty(spot->HoleBox().toAlignedRect());
             spot->PaintHole(x, y);
             dirty += spot->HoleBox().toAlignedRect();
@@ -163,16 +180,17 @@ static void BM_SpotLightMoveAndRepaint(benchmark::State& state)
         mask->setVisible(true);
         mask->PaintHole(900, 1080);
         b.Repaint(QRegion(0, 0, W, H));
-        const std::vector<double> m = TimeMoves([&](float x, float y) { b.Repaint(mask->PaintHole(x, y)); });
+        m = TimeMoves([&](float x, float y) { b.Repaint(mask->PaintHole(x, y)); });
         mask->setVisible(false);
         b.canvas->SetShowSpotLight(true);
-        ours = benchtrace::percentile(a, 0.5);
-        ours99 = benchtrace::percentile(a, 0.99);
-        theirs = benchtrace::percentile(m, 0.5);
     }
-    state.counters["median_ms"] = ours;
-    state.counters["p99_ms"] = ours99;
-    state.counters["mask_median_ms"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    using benchtrace::percentile;
+    state.counters["median_ms"] = percentile(a.Wall, 0.5);
+    state.counters["p99_ms"] = percentile(a.Wall, 0.99);
+    state.counters["mask_median_ms"] = percentile(m.Wall, 0.5);
+    state.counters["ratio"] = percentile(a.Wall, 0.5) / std::max(1e-9, percentile(m.Wall, 0.5));
+    state.counters["cpu_median_ms"] = percentile(a.Cpu, 0.5);
+    state.counters["mask_cpu_median_ms"] = percentile(m.Cpu, 0.5);
+    state.counters["cpu_ratio"] = percentile(a.Cpu, 0.5) / std::max(1e-9, percentile(m.Cpu, 0.5));
 }
 BENCHMARK(BM_SpotLightMoveAndRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);

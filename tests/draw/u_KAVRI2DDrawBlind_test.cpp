@@ -48,10 +48,11 @@ TEST_F(BlindTest, IsBuiltHiddenAndCentredWithItsStripsGripsAndControls)
         QRectF grip;  // in the blind
     };
     const Case cases[] = {
-        {bmtLeft, {0, 0, 25, 384}, {13, 142, 12, 100}},
-        {bmtRight, {487, 0, 25, 384}, {487, 142, 12, 100}},
-        {bmtTop, {25, 0, 462, 25}, {206, 13, 100, 12}},
-        {BmtBottom, {25, 359, 462, 25}, {206, 359, 100, 12}},
+        // The top and bottom strips span the width; the side strips fill what is left between them.
+        {bmtLeft, {0, 25, 25, 334}, {13, 142, 12, 100}},
+        {bmtRight, {487, 25, 25, 334}, {487, 142, 12, 100}},
+        {bmtTop, {0, 0, 512, 25}, {206, 13, 100, 12}},
+        {BmtBottom, {0, 359, 512, 25}, {206, 359, 100, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
