@@ -7,6 +7,9 @@
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "docs/unitDlgWaitFor.h"
+#include "docs/unitFormEBook.h"
+#include "docs/unitFormEbookSelect.h"
 #include "docs/unitOCRAssist.h"
 #include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
@@ -102,6 +105,9 @@ int RunProgram()
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+    windows.create(QStringLiteral("FormEbook"), FormEbook);
+    windows.create(QStringLiteral("FormEbookSelect"), FormEbookSelect);
+    windows.create(QStringLiteral("DlgWaitFor"), DlgWaitFor);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -120,6 +126,9 @@ int RunProgram()
     FormDummy = nullptr;
     MainForm = nullptr;
     FlashMsgBox = nullptr;
+    FormEbook = nullptr;
+    FormEbookSelect = nullptr;
+    DlgWaitFor = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/media/Sound.h"
+#include "docs/unitFormEBook.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -490,6 +491,10 @@ void TMainForm::ExecuteCommand(int Tag)
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
             video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
+    case 24:
+        if (FormEbook)
+            FormEbook->show();
+        break;
     case 888:
         OpenSettings();
         break;
@@ -874,6 +879,10 @@ void TMainForm::FormShow()
         RunProcess({ updater }, false, false);
     }
     FFirst = false;
+    if (FormEbook) {
+        FormEbook->SetDSVideo(FVideoForm ? FVideoForm->DSVideo() : nullptr);
+        FormEbook->SetOwnerForm(this);
+    }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
     Root->setScale(MenuScale());
