@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTransform>
+#include <cstring>
 
 TFormEbook* FormEbook = nullptr;
 
@@ -102,6 +102,48 @@ QString EBookProgramPath()
     const QString programFiles = WorkTool ? WorkTool->GetProgramFiles() : TWorkTool().GetProgramFiles();
     const QString path = programFiles + QStringLiteral("ZERITH/VornZoom eBook/VornZoomEbook");
     return sys::IsExecutableFile(path) ? path : QString();
+}
+
+void RotateFrame(const QImage& ASource, QImage& ATarget, int AQuarterTurns)
+{
+    const QImage src = ASource.format() == QImage::Format_RGB32 || ASource.format() == QImage::Format_ARGB32_Premultiplied
+        ? ASource
+        : ASource.convertToFormat(QImage::Format_RGB32);
+    const int sw = src.width(), sh = src.height();
+    const auto* s = reinterpret_cast<const uint32_t*>(src.constBits());
+    const qsizetype sStride = src.bytesPerLine() / 4;
+    auto* d = reinterpret_cast<uint32_t*>(ATarget.bits());
+    const qsizetype dStride = ATarget.bytesPerLine() / 4;
+    // RGB32 pixels are opaque, so their words are already premultiplied.
+    if (AQuarterTurns == 0 || AQuarterTurns == 2) {
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* row = s + y * sStride;
+            if (AQuarterTurns == 0) {
+                std::memcpy(d + y * dStride, row, size_t(sw) * 4);
+            } else {
+                uint32_t* out = d + (sh - 1 - y) * dStride + sw - 1;
+                for (int x = 0; x < sw; ++x)
+                    *out-- = row[x];
+            }
+        }
+        return;
+    }
+    // Tiles keep both the rows read and the columns written in the cache.
+    constexpr int tile = 32;
+    for (int ty = 0; ty < sh; ty += tile)
+        for (int tx = 0; tx < sw; tx += tile) {
+            const int ey = std::min(sh, ty + tile), ex = std::min(sw, tx + tile);
+            for (int y = ty; y < ey; ++y) {
+                const uint32_t* row = s + y * sStride;
+                for (int x = tx; x < ex; ++x) {
+                    // Clockwise: (x, y) -> (sh-1-y, x); anticlockwise: (x, y) -> (y, sw-1-x).
+                    if (AQuarterTurns == 1)
+                        d[x * dStride + (sh - 1 - y)] = row[x];
+                    else
+                        d[(sw - 1 - x) * dStride + y] = row[x];
+                }
+            }
+        }
 }
 
 TFormEbook::TFormEbook()
@@ -384,11 +426,16 @@ void TFormEbook::FrameReady(TDSVideo* Sender, const QImage& Value)
     } flush { Sender };
     if (FPassFlag || Value.isNull())
         return;
-    const int rotation = Config ? int(Config->DefaultConfig.DefaultRotation) : 0;
-    if (rotation == 0)
-        imgCamera->bitmap().setImage(Value);
-    else
-        imgCamera->bitmap().setImage(Value.transformed(QTransform().rotate(90.0 * rotation)));
+    const int rotation = Config ? int(Config->DefaultConfig.DefaultRotation) & 3 : 0;
+    // Two buffers taken in turn: the one the picture does not hold is written without a copy.
+    QImage& target = FFrameBuffer[FFrameIndex];
+    FFrameIndex ^= 1;
+    const bool turned = rotation == 1 || rotation == 3;
+    const int w = turned ? Value.height() : Value.width(), h = turned ? Value.width() : Value.height();
+    if (target.width() != w || target.height() != h || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    RotateFrame(Value, target, rotation);
+    imgCamera->bitmap().setImage(target);
     if (imgCamera->width() <= 0)
         LayoutPicture(Value.width(), Value.height());
     imgCamera->repaint();

@@ -92,7 +92,12 @@ private:
     std::unique_ptr<TEBookArea> FAreaRight;
     std::unique_ptr<TEBookManager> FEBookManager;
     std::unique_ptr<TvxObjectDragger> FDragger;
+    QImage FFrameBuffer[2]; // the latest frames, turned
+    int FFrameIndex = 0;
     bool FBusy = false;
 };
+
+// ASource turned clockwise by AQuarterTurns x 90 degrees into ATarget, already of the turned size.
+void RotateFrame(const QImage& ASource, QImage& ATarget, int AQuarterTurns);
 
 extern TFormEbook* FormEbook;

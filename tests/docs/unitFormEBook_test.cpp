@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,3 +194,21 @@ TEST_F(EBookWindow, EBookProgramOnlyFromItsInstallFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EBookFrames, QuarterTurnsClockwise)
+{
+    QImage src(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.setPixel(x, y, qRgb(x * 50, y * 50, 7));
+    for (int turns : { 0, 1, 2, 3 }) {
+        const QImage want = src.transformed(QTransform().rotate(90.0 * turns)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage got(want.size(), QImage::Format_ARGB32_Premultiplied);
+        RotateFrame(src, got, turns);
+        EXPECT_EQ(got, want) << turns;
+    }
+}
+
+}
