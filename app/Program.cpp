@@ -9,6 +9,9 @@
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "docs/unitFormOCRTool.h"
+#include "docs/unitDlgWaitFor.h"
+#include "docs/unitFormEBook.h"
+#include "docs/unitFormEbookSelect.h"
 #include "docs/unitOCRAssist.h"
 #include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
@@ -111,8 +114,11 @@ int RunProgram()
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+    windows.create(QStringLiteral("FormEbook"), FormEbook);
     // Made hidden; the settings window and the e-book window open it.
     windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
+    windows.create(QStringLiteral("FormEbookSelect"), FormEbookSelect);
+    windows.create(QStringLiteral("DlgWaitFor"), DlgWaitFor);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -133,7 +139,10 @@ int RunProgram()
     FormDummy = nullptr;
     MainForm = nullptr;
     FlashMsgBox = nullptr;
+    FormEbook = nullptr;
     FormOCRTool = nullptr;
+    FormEbookSelect = nullptr;
+    DlgWaitFor = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/media/Sound.h"
+#include "docs/unitFormEBook.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -503,6 +504,10 @@ void TMainForm::ExecuteCommand(int Tag)
     case 27:
         SetIconize(!Iconize());
         break;
+    case 24:
+        if (FormEbook)
+            FormEbook->show();
+        break;
     case 888:
         OpenSettings();
         break;
@@ -887,6 +892,10 @@ void TMainForm::FormShow()
     }
     FFirst = false;
     SetNavigation(true);
+    if (FormEbook) {
+        FormEbook->SetDSVideo(FVideoForm ? FVideoForm->DSVideo() : nullptr);
+        FormEbook->SetOwnerForm(this);
+    }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
     Root->setScale(MenuScale());
