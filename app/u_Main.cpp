@@ -251,6 +251,11 @@ void TMainForm::CreateChildWindows()
     video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
     video.CallParentCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoParentCommand(s); }); };
     video.Callback_OnCut = [this](TVideoForm* s, const QImage& b) { core::guarded([this, s, &b] { VideoCut(s, b); }); };
+    video.OnEventAreaSelect = [this](ui::Object* s) { core::guarded([this, s] { VideoAreaSelect(s); }); };
+    video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
+    video.OnStillRefused = [this] {
+        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    };
     FCanvasForm = ui::Form::create<TCanvasForm>();
     FCanvasForm->hWndOwner = this;
 
@@ -502,24 +507,22 @@ void TMainForm::ExecuteCommand(int Tag)
 
 bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
 {
-    if (FAutoCapture) {
-        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
-        return false;
-    }
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
-    return true;
+    return FVideoForm->TakeStillShotCompletion(std::move(ADone));
+}
+
+bool TMainForm::AutoCapture() const
+{
+    return FVideoForm && FVideoForm->StillSeriesRunning();
 }
 
 void TMainForm::BeginStillSeries(TCallback_StillShot ADone)
 {
-    FAutoCapture = true;
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
+    FVideoForm->BeginStillSeries(std::move(ADone));
 }
 
 void TMainForm::EndStillSeries()
 {
-    FVideoForm->OnStillShotCallBack = nullptr;
-    FAutoCapture = false;
+    FVideoForm->EndStillSeries();
 }
 
 void TMainForm::ShowToast(const QString& AText)
@@ -691,6 +694,32 @@ void TMainForm::SetAreaMode(bool AValue)
     }
 }
 
+void TMainForm::VideoAreaSelect(ui::Object* Sender)
+{
+    const bool show = Sender->tag() == 1;
+    const TexRect selection = FVideoForm->AreaSelectionRect();
+    switch (ProgramEdition) {
+    case 0:
+    case 3:
+        ShowAreaPanelAF(show, selection);
+        break;
+    case 1:
+        ShowAreaPanelEbook(show, selection);
+        break;
+    case 2:
+        ShowAreaPanelTTS(show, selection);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::VideoOCRCommand(ui::Object* Sender)
+{
+    if (Sender->tag() == 32)
+        FVideoForm->SetModeOCR(false);
+}
+
 void TMainForm::ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection)
 {
     TVideoForm& video = *FVideoForm;
@@ -712,14 +741,14 @@ void TMainForm::ShowAreaPanelEbook(bool AShow, const TexRect& ASelection)
     ShowAreaPanel(FVideoForm->pnlAreaEbook, AShow, ASelection);
     // Leaving the area leaves its text recognition too.
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::ShowAreaPanelTTS(bool AShow, const TexRect& ASelection)
 {
     ShowAreaPanel(FVideoForm->pnlAreaTTS, AShow, ASelection);
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::VideoParentCommand(ui::Object* Sender)

@@ -58,6 +58,9 @@ public:
     void ShowAreaPanelAF(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelEbook(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelTTS(bool AShow, const TexRect& ASelection = {});
+    // A selection in the video window started (tag 0) or ended (tag 1).
+    void VideoAreaSelect(ui::Object* Sender);
+    void VideoOCRCommand(ui::Object* Sender);
     void OpenSettings();
     void MinimizeApplication();
     // Brings the windows back after the application was minimised.
@@ -70,8 +73,8 @@ public:
     void TTSShotDone(TVideoForm* Sender, const QString& AFileName);
 
     // A timed series of stills owns the video window's still completion from its start to its
-    // end; single stills are refused meanwhile so that none takes the series' completion over.
-    bool AutoCapture() const { return FAutoCapture; }
+    // end; the video window refuses every other still meanwhile.
+    bool AutoCapture() const;
     void BeginStillSeries(TCallback_StillShot ADone);
     void EndStillSeries();
 
@@ -243,7 +246,6 @@ private:
     core::Timer FBoardStillTimer;
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;
-    bool FAutoCapture = false;
     std::vector<ui::Object*> FCommandControls;
 };
 

@@ -258,3 +258,26 @@ void TVideoForm::ShowMoviePick(ui::Object* AButton)
     imgPickMoviePlay->setVisible(AButton != vxBtnMoviePlay);
     imgPickMovieStop->setVisible(AButton != vxBtnMovieStop);
 }
+
+void TVideoForm::BeginStillSeries(TCallback_StillShot ADone)
+{
+    FStillSeries = true;
+    OnStillShotCallBack = std::move(ADone);
+}
+
+void TVideoForm::EndStillSeries()
+{
+    OnStillShotCallBack = nullptr;
+    FStillSeries = false;
+}
+
+bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+{
+    if (FStillSeries) {
+        if (OnStillRefused)
+            OnStillRefused();
+        return false;
+    }
+    OnStillShotCallBack = std::move(ADone);
+    return true;
+}
