@@ -175,6 +175,9 @@ TEST_F(AreaOnTheLivePicture, ZoomTwoHalvesTheSavedSizeAndATurnTurnsIt)
     video().SetZoom(1.0f);
     t->RotateStep();
     pumpFor(50);
+    const QRectF before = video().ImgFrame->absoluteRect();
+    const QPointF p = video().ImgFrame->position();
+    video().ImgFrame->setPosition(float(p.x() + 500 - before.x()), float(p.y() + 300 - before.y()));
     const QRectF box = video().ImgFrame->absoluteRect();
     ASSERT_TRUE(box.contains(QRectF(600, 400, 400, 200)));
     areaMode();

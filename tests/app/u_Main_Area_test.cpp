@@ -19,6 +19,7 @@ class AreaTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        u_Config::Initialization();
         u_Language::Initialization();
         AppPath = folder.path();
         savedEdition = ProgramEdition;
@@ -38,6 +39,7 @@ protected:
         ProgramEdition = savedEdition;
         AppPath.clear();
         u_Language::Finalization();
+        u_Config::Finalization();
     }
     TVideoForm& video() { return *form->VideoForm(); }
     void Select(QRectF r)
