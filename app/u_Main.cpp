@@ -253,6 +253,11 @@ void TMainForm::CreateChildWindows()
     video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
     video.CallParentCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoParentCommand(s); }); };
     video.Callback_OnCut = [this](TVideoForm* s, const QImage& b) { core::guarded([this, s, &b] { VideoCut(s, b); }); };
+    video.OnEventAreaSelect = [this](ui::Object* s) { core::guarded([this, s] { VideoAreaSelect(s); }); };
+    video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
+    video.OnStillRefused = [this] {
+        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    };
     FCanvasForm = ui::Form::create<TCanvasForm>();
     FCanvasForm->hWndOwner = this;
 
@@ -527,26 +532,18 @@ bool TMainForm::RefusedDuringSeries()
 
 bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
 {
-    if (RefusedDuringSeries())
-        return false;
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
-    return true;
+    return FVideoForm->TakeStillShotCompletion(std::move(ADone));
 }
 
 void TMainForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
     FAutoCapture = true;
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
-    FVideoForm->OnStillShotFailed = std::move(AFailed);
+    FVideoForm->BeginStillSeries(std::move(ADone), std::move(AFailed));
 }
 
 void TMainForm::EndStillSeries()
 {
-    // A still asked for before the end would otherwise be written later, uncounted, perhaps at
-    // the size the camera is switched back to.
-    FVideoForm->CancelStillShot();
-    FVideoForm->OnStillShotCallBack = nullptr;
-    FVideoForm->OnStillShotFailed = nullptr;
+    FVideoForm->EndStillSeries();
     FAutoCapture = false;
 }
 
@@ -719,6 +716,32 @@ void TMainForm::SetAreaMode(bool AValue)
     }
 }
 
+void TMainForm::VideoAreaSelect(ui::Object* Sender)
+{
+    const bool show = Sender->tag() == 1;
+    const TexRect selection = FVideoForm->AreaSelectionRect();
+    switch (ProgramEdition) {
+    case 0:
+    case 3:
+        ShowAreaPanelAF(show, selection);
+        break;
+    case 1:
+        ShowAreaPanelEbook(show, selection);
+        break;
+    case 2:
+        ShowAreaPanelTTS(show, selection);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::VideoOCRCommand(ui::Object* Sender)
+{
+    if (Sender->tag() == 32)
+        FVideoForm->SetModeOCR(false);
+}
+
 void TMainForm::ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection)
 {
     TVideoForm& video = *FVideoForm;
@@ -740,14 +763,14 @@ void TMainForm::ShowAreaPanelEbook(bool AShow, const TexRect& ASelection)
     ShowAreaPanel(FVideoForm->pnlAreaEbook, AShow, ASelection);
     // Leaving the area leaves its text recognition too.
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::ShowAreaPanelTTS(bool AShow, const TexRect& ASelection)
 {
     ShowAreaPanel(FVideoForm->pnlAreaTTS, AShow, ASelection);
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::VideoParentCommand(ui::Object* Sender)

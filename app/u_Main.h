@@ -62,6 +62,9 @@ public:
     void ShowAreaPanelAF(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelEbook(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelTTS(bool AShow, const TexRect& ASelection = {});
+    // A selection in the video window started (tag 0) or ended (tag 1).
+    void VideoAreaSelect(ui::Object* Sender);
+    void VideoOCRCommand(ui::Object* Sender);
     void OpenSettings();
     void MinimizeApplication();
     // Brings the windows back after the application was minimised.

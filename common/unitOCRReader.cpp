@@ -117,3 +117,13 @@ bool OpenSearch(const QString& ATemplate, const QString& AText)
     const QString address = SearchAddress(ATemplate, AText);
     return !address.isEmpty() && sys::ShellOpenPage(address);
 }
+
+QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile)
+{
+    const QString text = ReadOCRText(ATextFile);
+    QFile::remove(ATextFile);
+    if (OpenSearch(ATemplate, text))
+        return {};
+    return text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
+                                       : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+}

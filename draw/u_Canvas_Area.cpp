@@ -223,14 +223,9 @@ void TCanvasForm::SearchArea()
         Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
         return;
     }
-    const QString text = ReadOCRText(r.ResultFile);
-    QFile::remove(r.ResultFile);
-    const QString site = SearchSite ? SearchSite->CurrentValue() : QString();
-    if (!OpenSearch(site, text)) {
-        const QString why = text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
-                                                        : QStringLiteral("The search site is not a web address: %1").arg(site);
+    const QString why = SearchDocumentText(SearchSite ? SearchSite->CurrentValue() : QString(), r.ResultFile);
+    if (!why.isEmpty())
         Fail(why, QStringLiteral("OCR"));
-    }
 }
 
 void TCanvasForm::LoadImage()

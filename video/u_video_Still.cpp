@@ -265,3 +265,31 @@ void TVideoForm::ShowMoviePick(ui::Object* AButton)
     imgPickMoviePlay->setVisible(AButton != vxBtnMoviePlay);
     imgPickMovieStop->setVisible(AButton != vxBtnMovieStop);
 }
+
+void TVideoForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
+{
+    FStillSeries = true;
+    OnStillShotCallBack = std::move(ADone);
+    OnStillShotFailed = std::move(AFailed);
+}
+
+void TVideoForm::EndStillSeries()
+{
+    // A still asked for before the end would otherwise be written later, uncounted, perhaps at
+    // the size the camera is switched back to.
+    CancelStillShot();
+    OnStillShotCallBack = nullptr;
+    OnStillShotFailed = nullptr;
+    FStillSeries = false;
+}
+
+bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+{
+    if (FStillSeries) {
+        if (OnStillRefused)
+            OnStillRefused();
+        return false;
+    }
+    OnStillShotCallBack = std::move(ADone);
+    return true;
+}
