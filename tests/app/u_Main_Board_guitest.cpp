@@ -188,9 +188,16 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
         drag({ 300, 300 + 40.0 * item }, { 500, 330 + 40.0 * item });
     }
     EXPECT_EQ(drawn(), 5u);
-    // A width and a colour take effect on the next stroke.
-    form->PopupMenuClick(4);
-    form->vxColorPopupQuadChange(0xFFFF0000);
+    // A width and a colour from their pop-ups take effect on the next stroke.
+    click(*form, form->vxBoardBtnThickness);
+    ASSERT_TRUE(pumpUntil([&] { return form->popThicknessMenu->isOpen(); }, 2000));
+    ui::PopupMenu& widths = *form->popThicknessMenu;
+    click(widths.form(), widths.items()[3]);
+    EXPECT_FALSE(widths.isOpen());
+    click(*form, form->vxBoardBtnColor);
+    ASSERT_TRUE(pumpUntil([&] { return form->vxPopupColor->isOpen(); }, 2000));
+    form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFFFF0000));
+    form->vxPopupColor->closePopup();
     form->ExecuteBoardCommand(6);
     drag({ 700, 200 }, { 900, 220 });
     EXPECT_EQ(board().DrawThickness(), 7);
