@@ -83,13 +83,16 @@ public:
     }
     bool Pause() override { return true; }
     bool Resume() override { return true; }
-    void Stop() override
+    bool Stop() override
     {
         running = false;
         if (feeder.joinable())
             feeder.join();
+        return true;
     }
     QString ErrorText() override { return {}; }
+    // The fed stream never fails.
+    void SetErrorHandler(std::function<void(const QString&)>) override {}
     bool QueryProperty(int, TVideoProperty&) override { return false; }
     bool GetProperty(int, int32_t&, uint32_t&) override { return false; }
     bool SetProperty(int, int32_t) override { return false; }

@@ -118,9 +118,9 @@ TEST_F(BoardModeTest, TheColourTextIsRedGreenBlueWithoutAlpha)
     EXPECT_EQ(board().DrawColor(), 0xFF12AB34u);
     EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("12AB34"));
     // Picking in the square reaches the pen through the colour box.
-    form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFF0000FF));
-    EXPECT_EQ(board().DrawColor(), 0xFF0000FFu);
-    EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("0000FF"));
+    form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFF00FF00));
+    EXPECT_EQ(board().DrawColor(), 0xFF00FF00u);
+    EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("00FF00"));
 }
 
 TEST_F(BoardModeTest, TheColourPopupOpensOnThePensColour)
