@@ -2,6 +2,10 @@
 #include "draw/u_Canvas.h"
 #include "platform/core/Message.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorQuad.h"
+#include "platform/ui/ColorTrack.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Aliases.h"
 #include "platform/ui/ArrowButton.h"
 #include "platform/ui/Form.h"
@@ -163,8 +167,6 @@ public:
     void PostMessage(uint32_t AMsg, intptr_t AWParam = 0, intptr_t ALParam = 0);
     // How long board mode waits for its still before it gives up.
     int BoardStillTimeoutMs = 3000;
-    // Opens a board menu at a screen point: the platform's pop-up menu, once it is set.
-    std::function<void(const TBoardMenu& AMenu, QPoint AScreenPos)> ShowBoardMenu;
     const TBoardMenu& popShape() const { return FPopShape; }
     const TBoardMenu& popEraser() const { return FPopEraser; }
     const TBoardMenu& popThickness() const { return FPopThickness; }
@@ -264,6 +266,16 @@ public:
     TvxHudButton* btnAutoCaptureStop = nullptr;
     TvxHudButton* btnAutoCaptureClose = nullptr;
     TvxHudCircleButton* btnAutoCaptureCloseX = nullptr;
+    ui::PopupMenu* popShapeMenu = nullptr;
+    ui::PopupMenu* popEraserMenu = nullptr;
+    ui::PopupMenu* popThicknessMenu = nullptr;
+    ui::Popup* vxPopupColor = nullptr;
+    ui::ColorQuad* vxColorPopupQuad = nullptr;
+    ui::ColorBox* vxColorPopupBox = nullptr;
+    ui::HueTrack* vxColorPopupPicker = nullptr;
+    TvxText* vxColorPopupString = nullptr;
+    // Opens the colour pop-up beside its button, showing the pen's colour.
+    void ShowColorPopup();
 
 private:
     void BuildAutoCaptureLayout();
@@ -282,7 +294,8 @@ private:
     void ShowBoardWindow();
     void RequestBoardStill();
     void BoardStillTimeout();
-    void OpenBoardMenu(const TBoardMenu& AMenu);
+    ui::PopupMenu* MakeBoardMenu(const TBoardMenu& AItems);
+    void BuildColorPopup();
     void BuildLayout();
     void SetupWindow();
     void CreateChildWindows();

@@ -1,6 +1,5 @@
 #include "common/unitOCRReader.h"
 #include "common/unitTools.h"
-#include "platform/sys/EndProcess.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 
@@ -50,10 +49,9 @@ TOCRReaderResult TOCRReader::Execute(const QString& AImageFile, TOCRType AMode, 
     result.ExitCode = run.exitCode;
     if (!run.started)
         result.Status = TOCRReaderStatus::NotStarted;
-    else if (run.timedOut) {
-        sys::EndProcess(run.pid);
+    else if (run.timedOut) // the wait has ended it
         result.Status = TOCRReaderStatus::TimedOut;
-    } else if (run.finished && run.exitCode == 0 && QFileInfo(output).isFile())
+    else if (run.finished && run.exitCode == 0 && QFileInfo(output).isFile())
         result.Status = TOCRReaderStatus::Done;
     else
         result.Status = TOCRReaderStatus::Failed;
