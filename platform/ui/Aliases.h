@@ -4,6 +4,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/BitmapStateButton.h"
 #include "platform/ui/Circle.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/ColorQuad.h"
 #include "platform/ui/ColorTrack.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/HudWindow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Popup.h"
@@ -29,7 +32,9 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/TrackBar.h"
 
 using TvxBitmap = gfx::Bitmap;
@@ -48,6 +53,11 @@ using TvxHudGroupBox = ui::GroupBox;
 using TvxHudCheckBox = ui::CheckBox;
 using TvxHudRadioButton = ui::RadioButton;
 using TvxHudNumberBox = ui::NumberBox;
+using TvxHudComboBox = ui::ComboBox;
+using TvxHudTextBox = ui::TextBox;
+using TvxHudMemo = ui::Memo;
+using TvxHudListBox = ui::ListBox;
+using TvxListBoxItem = ui::ListItem;
 using TvxHudTrackBar = ui::HudTrackBar;
 using TvxImage = ui::Image;
 using TvxLayout = ui::Layout;

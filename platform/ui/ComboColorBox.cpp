@@ -7,6 +7,7 @@
 #include "platform/ui/HudStyle.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/FieldFrame.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -90,10 +91,11 @@ void ComboColorBox::dropDown()
         m_popup->popup();
 }
 
-void ComboColorBox::click()
+void ComboColorBox::mouseDown(MouseButton button, ShiftState shift, float x, float y)
 {
-    dropDown();
-    Object::click();
+    Object::mouseDown(button, shift, x, y);
+    if (button == MouseButton::Left)
+        dropDown();
 }
 
 void ComboColorBox::keyDown(int& key, QChar& keyChar, ShiftState shift)
@@ -107,11 +109,7 @@ void ComboColorBox::keyDown(int& key, QChar& keyChar, ShiftState shift)
 
 void ComboColorBox::paint(QPainter& painter)
 {
-    if (!absoluteEnabled())
-        painter.setOpacity(painter.opacity() * hud::disabledOpacity);
-    painter.setPen(QPen(isFocused() ? hud::focus : hud::fieldOutline, 1));
-    painter.setBrush(hud::fieldFill);
-    painter.drawRoundedRect(localRect().adjusted(0.5, 0.5, -0.5, -0.5), hud::fieldRadius, hud::fieldRadius);
+    detail::paintField(painter, *this);
     const QRectF swatch(4, 4, std::min(28.0f, width() / 3), height() - 8);
     ColorBox::paintSwatch(painter, swatch, m_color, 2);
     painter.setPen(hud::text);

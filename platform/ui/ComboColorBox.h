@@ -11,7 +11,7 @@ class ColorQuad;
 class HueTrack;
 class Popup;
 
-// A field showing a colour and its "#AARRGGBB" text; a click (or Enter, Space, Alt+Down) opens a
+// A field showing a colour and its "#AARRGGBB" text; a press (or Enter, Space, Alt+Down) opens a
 // pop-up below it with a colour square, a hue strip and, with ShowAlpha on, an alpha strip.
 // OnChange fires on every change of the colour, by the user or by the code.
 class ComboColorBox : public Object {
@@ -36,7 +36,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
-    void click() override;
+    void mouseDown(MouseButton button, ShiftState shift, float x, float y) override;
     void keyDown(int& key, QChar& keyChar, ShiftState shift) override;
 
 private:

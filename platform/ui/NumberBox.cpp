@@ -2,6 +2,7 @@
 #include "platform/ui/ArrowButton.h"
 #include "platform/ui/HudStyle.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/FieldFrame.h"
 #include "platform/ui/detail/TextEditor.h"
 
 #include <QPainter>
@@ -147,11 +148,7 @@ void NumberBox::resized()
 
 void NumberBox::paint(QPainter& painter)
 {
-    if (!absoluteEnabled())
-        painter.setOpacity(painter.opacity() * hud::disabledOpacity);
-    painter.setPen(QPen(isFocused() ? hud::focus : hud::fieldOutline, 1));
-    painter.setBrush(hud::fieldFill);
-    painter.drawRoundedRect(localRect().adjusted(0.5, 0.5, -0.5, -0.5), hud::fieldRadius, hud::fieldRadius);
+    detail::paintField(painter, *this);
     m_editor->paintLine(painter, fieldRect(), m_font, isFocused() && m_editable);
 }
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -44,8 +45,16 @@ public:
     {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->window() != m_popup.m_form->nativeWidget()->window())
-                m_popup.closePopup();
+            if (w && w->window() != m_popup.m_form->nativeWidget()->window()) {
+                // The press that closes the pop-up must not open it again (a press on its opener).
+                Popup& p = m_popup;
+                p.m_closedByPress = true;
+                QTimer::singleShot(0, p.m_form->nativeWidget(), [alive = Weak<Popup>(&p)] {
+                    if (Popup* q = alive.get())
+                        q->m_closedByPress = false;
+                });
+                p.closePopup(); // this watch goes here
+            }
         }
         return false;
     }
@@ -165,6 +174,8 @@ void Popup::popupAt(QPoint screenPoint)
 
 void Popup::openAt(const QRect& screenRect)
 {
+    if (m_closedByPress)
+        return;
     m_form->setLeft(screenRect.left());
     m_form->setTop(screenRect.top());
     m_form->setClientSize(screenRect.width(), screenRect.height());

@@ -55,6 +55,7 @@ private:
     Weak<Object> m_target;
     Weak<Object> m_anchor;
     Placement m_placement = Placement::Bottom;
+    bool m_closedByPress = false;
 };
 
 } // namespace ui

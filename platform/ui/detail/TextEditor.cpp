@@ -41,7 +41,9 @@ void TextEditor::insert(const QString& text)
     if (readOnly)
         return;
     QString clean;
-    for (QChar c : text) {
+    // A field of one line takes the first line of a pasted text.
+    const QString taken = multiLine ? text : text.section(QLatin1Char('\n'), 0, 0);
+    for (QChar c : taken) {
         if (c == QLatin1Char('\r'))
             continue;
         if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
@@ -57,8 +59,6 @@ void TextEditor::insert(const QString& text)
             continue;
         clean += c;
     }
-    if (!multiLine)
-        clean = clean.section(QLatin1Char('\n'), 0, 0);
     erase(selStart(), selStart() + selLength());
     if (maxLength > 0)
         clean.truncate(std::max(0, maxLength - int(m_text.size())));
