@@ -232,6 +232,8 @@ public:
     void FlushFrame() { bWaitFrameFlush = false; }
     void FlushSnapShot() { bWaitSnapShotFlush = false; }
     bool WaitSnapShotFlush() const { return bWaitSnapShotFlush; }
+    // A snapshot was asked for and has not come yet.
+    bool SnapShotQueried() const { return bFlagQuerySnapShot; }
     const TQueryFrameCallBack& OnFrame() const { return FOnFrame; }
     void SetOnFrame(TQueryFrameCallBack AValue) { FOnFrame = std::move(AValue); }
     TQueryFrameCallBack OnQuerySnapShotComplete;
