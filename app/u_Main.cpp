@@ -242,6 +242,7 @@ void TMainForm::CreateChildWindows()
 {
     FFirst = true;
     SetResolutionText(QString());
+    FSettingForm = ui::Form::create<TSettingForm>();
     FVideoForm = ui::Form::create<TVideoForm>();
     TVideoForm& video = *FVideoForm;
     if (Config)
@@ -271,6 +272,12 @@ void TMainForm::CreateChildWindows()
         engine.SetCurrentVideoDevice(Config->DefaultConfig.VideoDevice);
         engine.SetCurrentVideoFormat(Config->DefaultConfig.VideoFormat);
     }
+    FSettingForm->SetDSVideo(&engine);
+    FSettingForm->Callback_OpenVideo = [this](const QString& d, const QString& f) { FVideoForm->OpenVideoWith(d, f); };
+    ShowSettingsWindow = [this] {
+        FSettingForm->showModal();
+        return FSettingForm->IsApplied;
+    };
     SetRecordPanel(false);
     SetCompare(false);
     if (Config) {
@@ -392,20 +399,34 @@ float TMainForm::MenuScale()
     return Config && Config->DefaultConfig.MenuSizeLarge ? 1.0f : 0.85f;
 }
 
-void TMainForm::VideoOpenConfigured()
+std::pair<QString, QString> TMainForm::ConfiguredStream() const
 {
     // A camera that is not configured or not attached gives way to the built-in one, and a
     // format the camera lacks to a sharp one it has, so that the teacher always sees a picture.
-    TVideoForm& video = *FVideoForm;
-    TDSVideo& engine = *video.DSVideo();
+    const TDSVideo& engine = *FVideoForm->DSVideo();
     QString device = Config->DefaultConfig.VideoDevice;
     if (!engine.IsHasTheVideoDevice(device))
         device = capture::DeviceCatalogue::builtInCamera().name;
-    engine.SetCurrentVideoDevice(device);
     QString format = Config->DefaultConfig.VideoFormat;
-    if (!engine.IsHasTheVideoFormat(format))
+    // The format list is the current device's: another device's fallback is found once it is chosen.
+    if (engine.CurrentVideoDevice() == device && !engine.IsHasTheVideoFormat(format))
         format = FallbackVideoFormat(engine);
-    video.OpenVideoWith(device, format);
+    return { device, format };
+}
+
+bool TMainForm::RunsConfiguredStream() const
+{
+    const TDSVideo& engine = *FVideoForm->DSVideo();
+    const auto [device, format] = ConfiguredStream();
+    return engine.IsPlaying() && engine.CurrentVideoDevice() == device && engine.CurrentVideoFormat() == format;
+}
+
+void TMainForm::VideoOpenConfigured()
+{
+    TVideoForm& video = *FVideoForm;
+    TDSVideo& engine = *video.DSVideo();
+    engine.SetCurrentVideoDevice(ConfiguredStream().first);
+    video.OpenVideoWith(engine.CurrentVideoDevice(), ConfiguredStream().second);
 }
 
 void TMainForm::ButtonClick(ui::Object* Sender)
@@ -838,22 +859,24 @@ void TMainForm::OpenSettings()
     const TDefaultConfig& config = Config->DefaultConfig;
     if (applied) {
         video.SetImageInterpolation(config.ImageInterpolation);
-        video.SetRotateAngle(float(RotationAngles[size_t(config.DefaultRotation)]));
+        video.SetRotateAngle(float(RotationAngles[size_t(std::min<int>(config.DefaultRotation, rvRotate270))]));
         video.SetBackground(config.BackgroundColor);
         Root->setScale(MenuScale());
-        if (engine.IsHasTheVideoDevice(config.VideoDevice) && engine.IsHasTheVideoFormat(config.VideoFormat)) {
-            vxTrackBrightness->setValue(float(engine.Brightness()));
-            vxTrackContrast->setValue(float(engine.Contrast()));
-        }
-        return;
     }
-    if (!engine.IsHasTheVideoDevice(config.VideoDevice))
-        return;
-    if (engine.CurrentVideoDevice() != config.VideoDevice || engine.CurrentVideoFormat() != config.VideoFormat) {
+    // The window may have left another format running (picked, then cancelled) or none at all (a
+    // reconnect): the configured stream comes back with the camera values of the last apply, or
+    // of before the window when nothing was applied.
+    const bool reopen = !RunsConfiguredStream();
+    if (reopen) {
         video.CloseVideo();
-        video.OpenVideo();
+        VideoOpenConfigured();
     }
-    engine.PopProperty();
+    if (reopen || !applied)
+        engine.PopProperty();
+    if (reopen || (applied && engine.IsHasTheVideoDevice(config.VideoDevice) && engine.IsHasTheVideoFormat(config.VideoFormat))) {
+        vxTrackBrightness->setValue(float(engine.Brightness()));
+        vxTrackContrast->setValue(float(engine.Contrast()));
+    }
 }
 
 void TMainForm::BringToFront()

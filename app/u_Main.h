@@ -1,4 +1,5 @@
 #pragma once
+#include "app/u_Setting.h"
 #include "draw/u_Canvas.h"
 #include "platform/core/Message.h"
 #include "platform/core/Timer.h"
@@ -127,9 +128,10 @@ public:
     void IconDoubleClick();
     bool NavigationMoveDown() const { return FNavigationMoveDown; }
 
-    // Shows the settings window modally and tells whether its changes were applied. Until there
-    // is a settings window this is left empty, which counts as cancelled.
+    // Shows the settings window modally and tells whether its changes were applied; tests may put
+    // another answer in its place (left empty it counts as cancelled).
     std::function<bool()> ShowSettingsWindow;
+    TSettingForm* SettingForm() const { return FSettingForm.get(); }
 
     // Whether the live video runs, and stopping it, for the shut-down.
     bool IsVideoPlaying() const;
@@ -287,6 +289,9 @@ private:
     bool RefusedDuringSeries();
     void BuildBoardLayout();
     void VideoOpenConfigured();
+    // The device and format the toolbar opens: the configured ones, or the fallbacks.
+    std::pair<QString, QString> ConfiguredStream() const;
+    bool RunsConfiguredStream() const;
     void SetupBoardButtons();
     void SetupPopupMenus();
     void ShowBoardBar();
@@ -317,6 +322,7 @@ private:
     void ShowToast(const QString& AText);
 
     bool FFirst = true;
+    ui::FormPtr<TSettingForm> FSettingForm;
     ui::FormPtr<TVideoForm> FVideoForm;
     ui::FormPtr<TCanvasForm> FCanvasForm;
     std::unique_ptr<core::MessageWindow> FMessageWindow;

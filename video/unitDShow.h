@@ -236,6 +236,8 @@ public:
     void CancelSnapShot();
     bool SnapShotRequested() const { return bFlagQuerySnapShot; }
     bool WaitSnapShotFlush() const { return bWaitSnapShotFlush; }
+    // A snapshot was asked for and has not come yet.
+    bool SnapShotQueried() const { return bFlagQuerySnapShot; }
     const TQueryFrameCallBack& OnFrame() const { return FOnFrame; }
     void SetOnFrame(TQueryFrameCallBack AValue) { FOnFrame = std::move(AValue); }
     TQueryFrameCallBack OnQuerySnapShotComplete;

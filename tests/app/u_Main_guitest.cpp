@@ -791,8 +791,11 @@ TEST_F(ToolbarCommands, SettingsPutTheCameraValuesBackWhenCancelledAndApplyWhenC
     TDSVideo& engine = *video.DSVideo();
     t->vxTrackBrightness->setValue(10);
     t->vxTrackContrast->setValue(20);
-    // Without a settings window the button changes nothing.
+    // A settings window closed without a change changes nothing, and restarts no camera.
+    const QString format = engine.CurrentVideoFormat();
+    t->ShowSettingsWindow = [] { return false; };
     click(*t, t->vxBtnSetting);
+    EXPECT_EQ(engine.CurrentVideoFormat(), format);
     EXPECT_EQ(engine.Brightness(), 10);
     EXPECT_EQ(engine.Contrast(), 20);
     EXPECT_TRUE(t->IsVideoPlaying());
