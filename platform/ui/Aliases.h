@@ -2,6 +2,7 @@
 // The scene's classes under the names the system's design gives them, so that code reads beside it.
 // The two editions of the original vector pack (Tvx and Tvg) are one layer here.
 #include "platform/gfx/Bitmap.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BitmapStateButton.h"
 #include "platform/ui/Circle.h"
 #include "platform/ui/ComboBox.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Scene.h"
+#include "platform/ui/SelectionFrame.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
@@ -76,6 +78,8 @@ using TvgHudButton = ui::HudButton;
 using TvgHudCloseButton = ui::HudCloseButton;
 using TvgHudWindow = ui::HudWindow;
 using TvgPopup = ui::Popup;
+using TvgSelection = ui::SelectionFrame;
+using TvxAniIndicator = ui::ActivityIndicator;
 using TvgComboColorBox = ui::ComboColorBox;
 using TvgColorBox = ui::ColorBox;
 using TvgColorQuad = ui::ColorQuad;

@@ -215,12 +215,15 @@ void TextEditor::paintLine(QPainter& painter, const QRectF& area, const Font& fo
     const QFontMetricsF fm(qf);
     const QString shown = m_text.left(m_caret) + m_preedit + m_text.mid(m_caret);
     const float caretX = float(fm.horizontalAdvance(shown.left(m_caret + int(m_preedit.size()))));
-    // Scrolled only as far as needed to keep the caret in view.
-    if (caretX - m_scroll > area.width() - 2)
+    // Scrolled only as far as needed to keep the caret in view; a field without the focus shows
+    // its text from the start.
+    if (!focused)
+        m_scroll = 0;
+    else if (caretX - m_scroll > area.width() - 2)
         m_scroll = caretX - float(area.width()) + 2;
-    if (caretX - m_scroll < 0)
+    if (focused && caretX - m_scroll < 0)
         m_scroll = caretX;
-    if (fm.horizontalAdvance(shown) - m_scroll < area.width() - 2)
+    if (focused && fm.horizontalAdvance(shown) - m_scroll < area.width() - 2)
         m_scroll = std::max(0.0f, float(fm.horizontalAdvance(shown) - area.width() + 2));
     const float textH = float(fm.height());
     const float top = float(area.top() + (area.height() - textH) / 2);
