@@ -9,6 +9,7 @@
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "docs/unitOCRAssist.h"
+#include "docs/u_tts.h"
 #include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
@@ -110,6 +111,7 @@ int RunProgram()
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+    windows.create(QStringLiteral("TTSForm"), TTSForm);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -130,6 +132,7 @@ int RunProgram()
     FormDummy = nullptr;
     MainForm = nullptr;
     FlashMsgBox = nullptr;
+    TTSForm = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }
