@@ -78,9 +78,9 @@ TTTSForm::TTTSForm()
     vgBtnRestart = MakeButton(vgWindow, 166, 76);
     vgBtnStop = MakeButton(vgWindow, 246, 62);
     vgchkRepeat = new TvxHudCheckBox(vgWindow);
-    vgchkRepeat->setBounds(316, ButtonTop, 80, ButtonHeight);
-    vgBtnLoad = MakeButton(vgWindow, 401, 66);
-    vgBtnSave = MakeButton(vgWindow, 473, 66);
+    vgchkRepeat->setBounds(314, ButtonTop, 100, ButtonHeight);
+    vgBtnLoad = MakeButton(vgWindow, 415, 60);
+    vgBtnSave = MakeButton(vgWindow, 479, 60);
 
     const std::pair<ui::Object*, int> tags[] = { { vgBtnPlay, 1 }, { vgBtnPause, 2 }, { vgBtnRestart, 3 }, { vgBtnStop, 4 },
         { vgBtnLoad, 5 }, { vgBtnSave, 6 }, { vgRdoKorean, 7 }, { vgRdoEnglish, 8 }, { vgRdoVoiceMale, 11 },
@@ -210,6 +210,8 @@ void TTTSForm::UpdateButtons()
     vgBtnStop->setEnabled(s.Stop);
     vgBtnRestart->setEnabled(s.Restart);
     LayoutAttr->setEnabled(s.Attributes);
+    // The sliders look at rest as a disabled button does.
+    LayoutAttr->setOpacity(s.Attributes ? 1.0f : 0.4f);
 }
 
 void TTTSForm::LoadText()
