@@ -8,6 +8,10 @@
 #include "common/unitFlashMsg.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
+#include "docs/unitFormOCRTool.h"
+#include "docs/unitDlgWaitFor.h"
+#include "docs/unitFormEBook.h"
+#include "docs/unitFormEbookSelect.h"
 #include "docs/unitOCRAssist.h"
 #include "docs/u_tts.h"
 #include "docs/unitPowerTTS.h"
@@ -112,6 +116,11 @@ int RunProgram()
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
     windows.create(QStringLiteral("TTSForm"), TTSForm);
+    windows.create(QStringLiteral("FormEbook"), FormEbook);
+    // Made hidden; the settings window and the e-book window open it.
+    windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
+    windows.create(QStringLiteral("FormEbookSelect"), FormEbookSelect);
+    windows.create(QStringLiteral("DlgWaitFor"), DlgWaitFor);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
 
@@ -133,6 +142,10 @@ int RunProgram()
     MainForm = nullptr;
     FlashMsgBox = nullptr;
     TTSForm = nullptr;
+    FormEbook = nullptr;
+    FormOCRTool = nullptr;
+    FormEbookSelect = nullptr;
+    DlgWaitFor = nullptr;
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }

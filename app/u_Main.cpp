@@ -14,6 +14,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/media/Sound.h"
+#include "docs/unitFormEBook.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -209,6 +210,7 @@ void TMainForm::BuildLayout()
     imgIconize = MakePicture(Root, QStringLiteral("imgIconize"), 0, 0, 70, 58);
     imgIconize->setWrapMode(ui::WrapMode::Fit);
     imgIconize->setVisible(false);
+    BuildAutoCaptureLayout();
 }
 
 void TMainForm::FormCreate()
@@ -232,16 +234,17 @@ void TMainForm::SetupWindow()
     FBoardStillTimer.OnTimer = [this] { BoardStillTimeout(); };
     CreateChildWindows();
     SetupButtons();
+    SetupAutoCapture();
+    SetupNavigation();
     SetupPopupMenus();
     SetMenuType(mtVideo);
-    if (Language)
-        vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviHide);
 }
 
 void TMainForm::CreateChildWindows()
 {
     FFirst = true;
     SetResolutionText(QString());
+    FSettingForm = ui::Form::create<TSettingForm>();
     FVideoForm = ui::Form::create<TVideoForm>();
     TVideoForm& video = *FVideoForm;
     if (Config)
@@ -253,6 +256,11 @@ void TMainForm::CreateChildWindows()
     video.Callback_Change = [this](TVideoForm*) { core::guarded([this] { VideoChange(); }); };
     video.CallParentCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoParentCommand(s); }); };
     video.Callback_OnCut = [this](TVideoForm* s, const QImage& b) { core::guarded([this, s, &b] { VideoCut(s, b); }); };
+    video.OnEventAreaSelect = [this](ui::Object* s) { core::guarded([this, s] { VideoAreaSelect(s); }); };
+    video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
+    video.OnStillRefused = [this] {
+        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    };
     FCanvasForm = ui::Form::create<TCanvasForm>();
     FCanvasForm->hWndOwner = this;
 
@@ -266,6 +274,12 @@ void TMainForm::CreateChildWindows()
         engine.SetCurrentVideoDevice(Config->DefaultConfig.VideoDevice);
         engine.SetCurrentVideoFormat(Config->DefaultConfig.VideoFormat);
     }
+    FSettingForm->SetDSVideo(&engine);
+    FSettingForm->Callback_OpenVideo = [this](const QString& d, const QString& f) { FVideoForm->OpenVideoWith(d, f); };
+    ShowSettingsWindow = [this] {
+        FSettingForm->showModal();
+        return FSettingForm->IsApplied;
+    };
     SetRecordPanel(false);
     SetCompare(false);
     if (Config) {
@@ -387,20 +401,34 @@ float TMainForm::MenuScale()
     return Config && Config->DefaultConfig.MenuSizeLarge ? 1.0f : 0.85f;
 }
 
-void TMainForm::VideoOpenConfigured()
+std::pair<QString, QString> TMainForm::ConfiguredStream() const
 {
     // A camera that is not configured or not attached gives way to the built-in one, and a
     // format the camera lacks to a sharp one it has, so that the teacher always sees a picture.
-    TVideoForm& video = *FVideoForm;
-    TDSVideo& engine = *video.DSVideo();
+    const TDSVideo& engine = *FVideoForm->DSVideo();
     QString device = Config->DefaultConfig.VideoDevice;
     if (!engine.IsHasTheVideoDevice(device))
         device = capture::DeviceCatalogue::builtInCamera().name;
-    engine.SetCurrentVideoDevice(device);
     QString format = Config->DefaultConfig.VideoFormat;
-    if (!engine.IsHasTheVideoFormat(format))
+    // The format list is the current device's: another device's fallback is found once it is chosen.
+    if (engine.CurrentVideoDevice() == device && !engine.IsHasTheVideoFormat(format))
         format = FallbackVideoFormat(engine);
-    video.OpenVideoWith(device, format);
+    return { device, format };
+}
+
+bool TMainForm::RunsConfiguredStream() const
+{
+    const TDSVideo& engine = *FVideoForm->DSVideo();
+    const auto [device, format] = ConfiguredStream();
+    return engine.IsPlaying() && engine.CurrentVideoDevice() == device && engine.CurrentVideoFormat() == format;
+}
+
+void TMainForm::VideoOpenConfigured()
+{
+    TVideoForm& video = *FVideoForm;
+    TDSVideo& engine = *video.DSVideo();
+    engine.SetCurrentVideoDevice(ConfiguredStream().first);
+    video.OpenVideoWith(engine.CurrentVideoDevice(), ConfiguredStream().second);
 }
 
 void TMainForm::ButtonClick(ui::Object* Sender)
@@ -426,6 +454,12 @@ void TMainForm::ExecuteCommand(int Tag)
     TVideoForm& video = *FVideoForm;
     const TDefaultConfig& config = Config->DefaultConfig;
     switch (Tag) {
+    case 1:
+        SetNavigation(false);
+        break;
+    case 2:
+        SetNavigation(true);
+        break;
     case 5:
         FocusOnce();
         break;
@@ -443,6 +477,9 @@ void TMainForm::ExecuteCommand(int Tag)
         break;
     case 10:
         Capture();
+        break;
+    case 11:
+        SetAutoCaptureWindowVisible(!AutoCaptureWindowVisible());
         break;
     case 12:
         SetRecordPanel(!RecordPanel());
@@ -492,35 +529,44 @@ void TMainForm::ExecuteCommand(int Tag)
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
             video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);
         break;
+    case 27:
+        SetIconize(!Iconize());
+        break;
+    case 24:
+        if (FormEbook)
+            FormEbook->show();
+        break;
     case 888:
         OpenSettings();
         break;
     default:
-        // Navigation, auto-capture, the AR program, e-book, board mode and iconize come with
-        // their own windows and menus.
+        // The AR program and e-book come with their own windows.
         break;
     }
 }
 
-bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+bool TMainForm::RefusedDuringSeries()
 {
-    if (FAutoCapture) {
-        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    if (!FAutoCapture)
         return false;
-    }
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
+    ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
     return true;
 }
 
-void TMainForm::BeginStillSeries(TCallback_StillShot ADone)
+bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+{
+    return FVideoForm->TakeStillShotCompletion(std::move(ADone));
+}
+
+void TMainForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
     FAutoCapture = true;
-    FVideoForm->OnStillShotCallBack = std::move(ADone);
+    FVideoForm->BeginStillSeries(std::move(ADone), std::move(AFailed));
 }
 
 void TMainForm::EndStillSeries()
 {
-    FVideoForm->OnStillShotCallBack = nullptr;
+    FVideoForm->EndStillSeries();
     FAutoCapture = false;
 }
 
@@ -585,18 +631,9 @@ void TMainForm::TTSShotDone(TVideoForm*, const QString& AFileName)
     if (!TTSForm)
         return;
     QString text;
-    if (!AFileName.isEmpty()) {
-        const TOCRReaderResult r = TOCRReader().Execute(AFileName, ocrText, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean);
-        if (r.ok()) {
-            text = ReadOCRText(r.ResultFile);
-            QFile::remove(r.ResultFile);
-        } else if (r.Status != TOCRReaderStatus::NoReader) {
-            ui::MessageBox::error(TOCRReader::FailureText(r), QStringLiteral("OCR"));
-        }
-    }
-    TTSForm->SetText(text);
-    TTSForm->show();
-    TTSForm->bringToFront();
+    if (!AFileName.isEmpty())
+        text = TextForSpeech(TOCRReader().Execute(AFileName, ocrText, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean));
+    TTSForm->ShowWithText(text);
 }
 
 void TMainForm::RotateStep()
@@ -708,6 +745,32 @@ void TMainForm::SetAreaMode(bool AValue)
     }
 }
 
+void TMainForm::VideoAreaSelect(ui::Object* Sender)
+{
+    const bool show = Sender->tag() == 1;
+    const TexRect selection = FVideoForm->AreaSelectionRect();
+    switch (ProgramEdition) {
+    case 0:
+    case 3:
+        ShowAreaPanelAF(show, selection);
+        break;
+    case 1:
+        ShowAreaPanelEbook(show, selection);
+        break;
+    case 2:
+        ShowAreaPanelTTS(show, selection);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::VideoOCRCommand(ui::Object* Sender)
+{
+    if (Sender->tag() == 32)
+        FVideoForm->SetModeOCR(false);
+}
+
 void TMainForm::ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection)
 {
     TVideoForm& video = *FVideoForm;
@@ -729,14 +792,14 @@ void TMainForm::ShowAreaPanelEbook(bool AShow, const TexRect& ASelection)
     ShowAreaPanel(FVideoForm->pnlAreaEbook, AShow, ASelection);
     // Leaving the area leaves its text recognition too.
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::ShowAreaPanelTTS(bool AShow, const TexRect& ASelection)
 {
     ShowAreaPanel(FVideoForm->pnlAreaTTS, AShow, ASelection);
     if (!AShow)
-        FVideoForm->pnlOCRSub->setVisible(false);
+        FVideoForm->SetModeOCR(false);
 }
 
 void TMainForm::VideoParentCommand(ui::Object* Sender)
@@ -792,6 +855,9 @@ void TMainForm::OpenPage(const QString& APage)
 
 void TMainForm::OpenSettings()
 {
+    // The settings restart the camera, which would leave the series without its stills.
+    if (RefusedDuringSeries())
+        return;
     TVideoForm& video = *FVideoForm;
     TDSVideo& engine = *video.DSVideo();
     engine.PushProperty();
@@ -801,44 +867,24 @@ void TMainForm::OpenSettings()
     const TDefaultConfig& config = Config->DefaultConfig;
     if (applied) {
         video.SetImageInterpolation(config.ImageInterpolation);
-        video.SetRotateAngle(float(RotationAngles[size_t(config.DefaultRotation)]));
+        video.SetRotateAngle(float(RotationAngles[size_t(std::min<int>(config.DefaultRotation, rvRotate270))]));
         video.SetBackground(config.BackgroundColor);
         Root->setScale(MenuScale());
-        if (engine.IsHasTheVideoDevice(config.VideoDevice) && engine.IsHasTheVideoFormat(config.VideoFormat)) {
-            vxTrackBrightness->setValue(float(engine.Brightness()));
-            vxTrackContrast->setValue(float(engine.Contrast()));
-        }
-        return;
     }
-    if (!engine.IsHasTheVideoDevice(config.VideoDevice))
-        return;
-    if (engine.CurrentVideoDevice() != config.VideoDevice || engine.CurrentVideoFormat() != config.VideoFormat) {
+    // The window may have left another format running (picked, then cancelled) or none at all (a
+    // reconnect): the configured stream comes back with the camera values of the last apply, or
+    // of before the window when nothing was applied.
+    const bool reopen = !RunsConfiguredStream();
+    if (reopen) {
         video.CloseVideo();
-        video.OpenVideo();
+        VideoOpenConfigured();
     }
-    engine.PopProperty();
-}
-
-void TMainForm::MinimizeApplication()
-{
-    // Every window out of sight; the carrier's taskbar entry brings them back.
-    if (FVideoForm)
-        FVideoForm->minimize();
-    if (FCanvasForm && FCanvasForm->visible())
-        FCanvasForm->minimize();
-    minimize();
-    if (FormDummy)
-        FormDummy->minimize();
-}
-
-void TMainForm::RestoreApplication()
-{
-    if (minimized())
-        restore();
-    if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
-        FVideoForm->restore();
-    if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
-        FCanvasForm->restore();
+    if (reopen || !applied)
+        engine.PopProperty();
+    if (reopen || (applied && engine.IsHasTheVideoDevice(config.VideoDevice) && engine.IsHasTheVideoFormat(config.VideoFormat))) {
+        vxTrackBrightness->setValue(float(engine.Brightness()));
+        vxTrackContrast->setValue(float(engine.Contrast()));
+    }
 }
 
 void TMainForm::BringToFront()
@@ -899,6 +945,11 @@ void TMainForm::FormShow()
         RunProcess({ updater }, false, false);
     }
     FFirst = false;
+    SetNavigation(true);
+    if (FormEbook) {
+        FormEbook->SetDSVideo(FVideoForm ? FVideoForm->DSVideo() : nullptr);
+        FormEbook->SetOwnerForm(this);
+    }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
     Root->setScale(MenuScale());
@@ -922,10 +973,13 @@ void TMainForm::ApplicationEvents1Message(const core::Message& Msg, bool&)
     // Left unhandled, so the focused window still sees the key.
     if (Msg.Msg == core::WM_SYSKEYDOWN && Msg.WParam == core::VK_F4)
         core::Application::terminate();
+    else if (Msg.Msg == core::WM_LBUTTONDBLCLK)
+        IconDoubleClick();
 }
 
 void TMainForm::CloseCommand()
 {
+    SetNavigation(false);
     if (IsVideoPlaying())
         StopVideo();
     close();

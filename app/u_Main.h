@@ -1,13 +1,22 @@
 #pragma once
+#include "app/u_Setting.h"
 #include "draw/u_Canvas.h"
 #include "platform/core/Message.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorQuad.h"
+#include "platform/ui/ColorTrack.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Aliases.h"
+#include "platform/ui/ArrowButton.h"
 #include "platform/ui/Form.h"
 #include "video/u_video.h"
 
+#include <QImage>
+#include <QPointF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
@@ -58,6 +67,9 @@ public:
     void ShowAreaPanelAF(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelEbook(bool AShow, const TexRect& ASelection = {});
     void ShowAreaPanelTTS(bool AShow, const TexRect& ASelection = {});
+    // A selection in the video window started (tag 0) or ended (tag 1).
+    void VideoAreaSelect(ui::Object* Sender);
+    void VideoOCRCommand(ui::Object* Sender);
     void OpenSettings();
     void MinimizeApplication();
     // Brings the windows back after the application was minimised.
@@ -74,12 +86,52 @@ public:
     // A timed series of stills owns the video window's still completion from its start to its
     // end; single stills are refused meanwhile so that none takes the series' completion over.
     bool AutoCapture() const { return FAutoCapture; }
-    void BeginStillSeries(TCallback_StillShot ADone);
+    // AFailed hears of a still that could not be written.
+    void BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
+    // Also forgets a still that was asked for and not yet taken, so that none comes in later.
     void EndStillSeries();
 
-    // Shows the settings window modally and tells whether its changes were applied. Until there
-    // is a settings window this is left empty, which counts as cancelled.
+    // ---- auto-capture ----
+    bool AutoCaptureWindowVisible() const;
+    void SetAutoCaptureWindowVisible(bool AValue);
+    // The timer (tag 1) and the window's buttons, by tag.
+    void AutoCaptureCommand(ui::Object* Sender);
+    void AutoCaptureCommand(int Tag);
+    void AutoCaptureStart(int32_t ACount);
+    void AutoCaptureTick();
+    void AutoCaptureDone(TVideoForm* Sender, const QString& AFileName);
+    void AutoCaptureFailed(TVideoForm* Sender);
+    void AutoCapturePause();
+    void AutoCaptureFinish();
+    int32_t AutoCaptureCount() const { return FAutoCaptureCount; }
+    bool AutoCapturePaused() const { return FAutoCapturePaused; }
+    const core::Timer& AutoCaptureTimer() const { return *FAutoCaptureTimer; }
+
+    // ---- navigation view, iconize, minimise and restore ----
+    bool Navigation() const;
+    void SetNavigation(bool AValue);
+    void NavigationFrame(const QImage& ABitmap, const TexRect& AViewRect, const TexRect& AShowRect);
+    // Where the thumbnail and the view-finder go in a panel of APanelSize for a thumbnail of
+    // ABitmapSize, the view AViewRect and the whole picture's box AShowRect (scene coordinates).
+    struct TNavigationPlace {
+        TexRect Thumbnail;
+        TexRect ViewFinder;
+        bool HitTest = false;
+    };
+    static TNavigationPlace NavigationPlace(TexSize ABitmapSize, TexSize APanelSize, const TexRect& AViewRect, const TexRect& AShowRect);
+    void ViewFinderMouseDown(ui::MouseButton Button, float X, float Y);
+    void ViewFinderMouseMove(float X, float Y);
+    void ViewFinderMouseUp();
+    void imgNavigationDblClick();
+    bool Iconize() const;
+    void SetIconize(bool AValue);
+    void IconDoubleClick();
+    bool NavigationMoveDown() const { return FNavigationMoveDown; }
+
+    // Shows the settings window modally and tells whether its changes were applied; tests may put
+    // another answer in its place (left empty it counts as cancelled).
     std::function<bool()> ShowSettingsWindow;
+    TSettingForm* SettingForm() const { return FSettingForm.get(); }
 
     // Whether the live video runs, and stopping it, for the shut-down.
     bool IsVideoPlaying() const;
@@ -117,8 +169,6 @@ public:
     void PostMessage(uint32_t AMsg, intptr_t AWParam = 0, intptr_t ALParam = 0);
     // How long board mode waits for its still before it gives up.
     int BoardStillTimeoutMs = 3000;
-    // Opens a board menu at a screen point: the platform's pop-up menu, once it is set.
-    std::function<void(const TBoardMenu& AMenu, QPoint AScreenPos)> ShowBoardMenu;
     const TBoardMenu& popShape() const { return FPopShape; }
     const TBoardMenu& popEraser() const { return FPopEraser; }
     const TBoardMenu& popThickness() const { return FPopThickness; }
@@ -202,10 +252,46 @@ public:
     TvxBitmapStateButton* vxBoardBtnZoomOut = nullptr;
     TvxBitmapStateButton* vxBoardBtnArea = nullptr;
     TvxBitmapStateButton* vxBoardBtnEscape = nullptr;
+    TvxHudWindow* AutoCaptureWindow = nullptr;
+    TvxText* txtAutoCaptureInterval = nullptr;
+    TvxText* txtAutoCaptureCount = nullptr;
+    TvxHudNumberBox* nbxAutoCaptureInterval = nullptr;
+    ui::ArrowButton* btnAutoCaptureIntervalUp = nullptr;
+    ui::ArrowButton* btnAutoCaptureIntervalDown = nullptr;
+    TvxHudNumberBox* nbxAutoCaptureCount = nullptr;
+    ui::ArrowButton* btnAutoCaptureCountUp = nullptr;
+    ui::ArrowButton* btnAutoCaptureCountDown = nullptr;
+    TvxHudLabel* lblAutoCaptureSec = nullptr;
+    TvxHudLabel* lblAutoCapturePieces = nullptr;
+    TvxHudButton* btnAutoCaptureStart = nullptr;
+    TvxHudButton* btnAutoCapturePause = nullptr;
+    TvxHudButton* btnAutoCaptureStop = nullptr;
+    TvxHudButton* btnAutoCaptureClose = nullptr;
+    TvxHudCircleButton* btnAutoCaptureCloseX = nullptr;
+    ui::PopupMenu* popShapeMenu = nullptr;
+    ui::PopupMenu* popEraserMenu = nullptr;
+    ui::PopupMenu* popThicknessMenu = nullptr;
+    ui::Popup* vxPopupColor = nullptr;
+    ui::ColorQuad* vxColorPopupQuad = nullptr;
+    ui::ColorBox* vxColorPopupBox = nullptr;
+    ui::HueTrack* vxColorPopupPicker = nullptr;
+    TvxText* vxColorPopupString = nullptr;
+    // Opens the colour pop-up beside its button, showing the pen's colour.
+    void ShowColorPopup();
 
 private:
+    void BuildAutoCaptureLayout();
+    void SetupAutoCapture();
+    void SetAutoCaptureButtons(bool ARunning);
+    void SetupNavigation();
+    // True, and the user told, while a series runs: commands that would stop the camera or take
+    // its still wait until it ends.
+    bool RefusedDuringSeries();
     void BuildBoardLayout();
     void VideoOpenConfigured();
+    // The device and format the toolbar opens: the configured ones, or the fallbacks.
+    std::pair<QString, QString> ConfiguredStream() const;
+    bool RunsConfiguredStream() const;
     void SetupBoardButtons();
     void SetupPopupMenus();
     void ShowBoardBar();
@@ -213,7 +299,8 @@ private:
     void ShowBoardWindow();
     void RequestBoardStill();
     void BoardStillTimeout();
-    void OpenBoardMenu(const TBoardMenu& AMenu);
+    ui::PopupMenu* MakeBoardMenu(const TBoardMenu& AItems);
+    void BuildColorPopup();
     void BuildLayout();
     void SetupWindow();
     void CreateChildWindows();
@@ -235,6 +322,7 @@ private:
     void ShowToast(const QString& AText);
 
     bool FFirst = true;
+    ui::FormPtr<TSettingForm> FSettingForm;
     ui::FormPtr<TVideoForm> FVideoForm;
     ui::FormPtr<TCanvasForm> FCanvasForm;
     std::unique_ptr<core::MessageWindow> FMessageWindow;
@@ -246,6 +334,14 @@ private:
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;
     bool FAutoCapture = false;
+    bool FAutoCapturePaused = false;
+    int32_t FAutoCaptureCount = 0;
+    std::unique_ptr<core::Timer> FAutoCaptureTimer;
+    bool FNavigationMoveDown = false;
+    // The cursor at the last drag step, in the navigation panel's own units.
+    QPointF FNavigationMovePos;
+    // Set while the windows are minimised together, so that bringing one back brings all.
+    bool FApplicationMinimized = false;
     std::vector<ui::Object*> FCommandControls;
 };
 

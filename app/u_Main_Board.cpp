@@ -5,6 +5,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
+#include "platform/art/Artwork.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
@@ -117,6 +118,72 @@ void TMainForm::SetupPopupMenus()
         { QStringLiteral("miEraser_Rect"), QStringLiteral("MENUBOX_POP_ERASER_RECT"), 12, c.Eraser },
         { QStringLiteral("miEraser_All"), QStringLiteral("MENUBOX_POP_ERASER_ALL"), 13, c.EraserAll },
     };
+    popShapeMenu = MakeBoardMenu(FPopShape);
+    popEraserMenu = MakeBoardMenu(FPopEraser);
+    popThicknessMenu = MakeBoardMenu(FPopThickness);
+    BuildColorPopup();
+}
+
+ui::PopupMenu* TMainForm::MakeBoardMenu(const TBoardMenu& AItems)
+{
+    auto* menu = new ui::PopupMenu(Root);
+    for (const TBoardMenuItem& item : AItems)
+        menu->addItem(item.Caption, item.Tag, art::render(item.Picture, QSize(16, 16)))->setName(item.Name);
+    menu->OnItemClick = [this](ui::Object* s) {
+        const int tag = int(s->tag());
+        core::guarded([this, tag] { PopupMenuClick(tag); });
+    };
+    return menu;
+}
+
+void TMainForm::BuildColorPopup()
+{
+    vxPopupColor = new ui::Popup(Root);
+    vxPopupColor->setName(QStringLiteral("vxPopupColor"));
+    vxPopupColor->setSize(175, 144);
+    vxPopupColor->setMargins(ui::Bounds::all(5));
+    vxPopupColor->setPlacementTarget(vxBoardBtnColor);
+    vxPopupColor->setPlacement(ui::Placement::Right);
+    auto* panel = new TvxHudPanel(vxPopupColor);
+    panel->setName(QStringLiteral("HudPanel1"));
+    panel->setAlign(ui::Align::Client);
+    vxColorPopupQuad = new ui::ColorQuad(panel);
+    vxColorPopupQuad->setName(QStringLiteral("vxColorPopupQuad"));
+    vxColorPopupQuad->setBounds(5, 7, 95, 95);
+    vxColorPopupQuad->setAlpha(1);
+    vxColorPopupBox = new ui::ColorBox(panel);
+    vxColorPopupBox->setName(QStringLiteral("vxColorPopupBox"));
+    vxColorPopupBox->setBounds(105, 9, 52, 66);
+    vxColorPopupBox->setHitTest(false);
+    vxColorPopupQuad->setColorBox(vxColorPopupBox);
+    vxColorPopupPicker = new ui::HueTrack(panel);
+    vxColorPopupPicker->setName(QStringLiteral("vxColorPopupPicker"));
+    vxColorPopupPicker->setBounds(75, 44, 14, 152);
+    vxColorPopupPicker->setRotateAngle(-90);
+    vxColorPopupPicker->setColorQuad(vxColorPopupQuad);
+    vxColorPopupString = new TvxText(panel);
+    vxColorPopupString->setName(QStringLiteral("vxColorPopupString"));
+    vxColorPopupString->setBounds(109, 82, 45, 20);
+    vxColorPopupString->setHitTest(false);
+    vxColorPopupString->setFill(TvxBrush::solid(Qt::white));
+    vxColorPopupString->setText(QStringLiteral("FFFFFF"));
+    vxColorPopupQuad->OnChange = [this](ui::Object*) {
+        core::guarded([this] { vxColorPopupQuadChange(vxColorPopupBox->color().rgba()); });
+    };
+    const QColor start = QColor::fromRgba(0xFF0000FF);
+    vxColorPopupPicker->setValue(std::max(0.0f, start.hueF()));
+    vxColorPopupQuad->setColor(start);
+}
+
+void TMainForm::ShowColorPopup()
+{
+    // It opens on the pen's colour, not on whatever it showed last.
+    if (FCanvasForm) {
+        const QColor pen = QColor::fromRgba(FCanvasForm->DrawColor());
+        vxColorPopupPicker->setValue(std::max(0.0f, pen.hueF()));
+        vxColorPopupQuad->setColor(pen);
+    }
+    vxPopupColor->popup();
 }
 
 void TMainForm::ShowBoardBar()
@@ -213,7 +280,8 @@ bool TMainForm::EnterBoardWithStill(const QString& AFileName)
 
 void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
 {
-    if (!FCanvasForm || AvxBitmap.isNull())
+    // Board mode stops the camera under a running series.
+    if (!FCanvasForm || AvxBitmap.isNull() || RefusedDuringSeries())
         return;
     FMenuType = mtDraw;
     TVideoForm& video = *FVideoForm;
@@ -281,12 +349,6 @@ void TMainForm::BoardCommand(ui::Object* Sender)
     core::guarded([this, tag] { ExecuteBoardCommand(tag); });
 }
 
-void TMainForm::OpenBoardMenu(const TBoardMenu& AMenu)
-{
-    if (ShowBoardMenu)
-        ShowBoardMenu(AMenu, QCursor::pos());
-}
-
 void TMainForm::ExecuteBoardCommand(int Tag)
 {
     switch (Tag) {
@@ -317,19 +379,19 @@ void TMainForm::ExecuteBoardCommand(int Tag)
         board.SetDrawTool(dtPen);
         break;
     case 7:
-        OpenBoardMenu(FPopShape);
+        popShapeMenu->popupAt(QCursor::pos());
         break;
     case 8:
         board.SaveImage();
         break;
     case 9:
-        OpenBoardMenu(FPopEraser);
+        popEraserMenu->popupAt(QCursor::pos());
         break;
     case 10:
-        OpenBoardMenu(FPopThickness);
+        popThicknessMenu->popupAt(QCursor::pos());
         break;
     case 11:
-        // The colour pop-up comes with the colour controls.
+        ShowColorPopup();
         break;
     case 12:
         board.SetZoom(board.Zoom() + 0.1f);
@@ -401,6 +463,7 @@ QString TMainForm::ColorPopupText(uint32_t AColor)
 
 void TMainForm::vxColorPopupQuadChange(uint32_t AColor)
 {
+    vxColorPopupString->setText(ColorPopupText(AColor));
     if (FCanvasForm)
         FCanvasForm->SetDrawColor(AColor);
 }

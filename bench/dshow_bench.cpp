@@ -91,6 +91,7 @@ public:
         return true;
     }
     QString ErrorText() override { return {}; }
+    // The fed stream never fails.
     void SetErrorHandler(std::function<void(const QString&)>) override {}
     bool QueryProperty(int, TVideoProperty&) override { return false; }
     bool GetProperty(int, int32_t&, uint32_t&) override { return false; }

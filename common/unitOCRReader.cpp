@@ -1,6 +1,5 @@
 #include "common/unitOCRReader.h"
 #include "common/unitTools.h"
-#include "platform/sys/EndProcess.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 
@@ -50,10 +49,9 @@ TOCRReaderResult TOCRReader::Execute(const QString& AImageFile, TOCRType AMode, 
     result.ExitCode = run.exitCode;
     if (!run.started)
         result.Status = TOCRReaderStatus::NotStarted;
-    else if (run.timedOut) {
-        sys::EndProcess(run.pid);
+    else if (run.timedOut) // the wait has ended it
         result.Status = TOCRReaderStatus::TimedOut;
-    } else if (run.finished && run.exitCode == 0 && QFileInfo(output).isFile())
+    else if (run.finished && run.exitCode == 0 && QFileInfo(output).isFile())
         result.Status = TOCRReaderStatus::Done;
     else
         result.Status = TOCRReaderStatus::Failed;
@@ -116,4 +114,14 @@ bool OpenSearch(const QString& ATemplate, const QString& AText)
 {
     const QString address = SearchAddress(ATemplate, AText);
     return !address.isEmpty() && sys::ShellOpenPage(address);
+}
+
+QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile)
+{
+    const QString text = ReadOCRText(ATextFile);
+    QFile::remove(ATextFile);
+    if (OpenSearch(ATemplate, text))
+        return {};
+    return text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
+                                       : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
 }

@@ -55,3 +55,7 @@ QString SearchAddress(const QString& ATemplate, const QString& AText);
 
 // Opens the search for AText with ATemplate in the web browser; false when nothing was opened.
 bool OpenSearch(const QString& ATemplate, const QString& AText);
+
+// Opens the search with ATemplate for the text of the reader's text document, which is removed
+// then. Empty when a page was opened, else what to tell the user.
+QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile);

@@ -3,10 +3,12 @@
 #include "docs/unitPowerTTS.h"
 
 #include "common/u_Language.h"
+#include "common/unitOCRReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/WindowHooks.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 TTTSForm* TTSForm = nullptr;
@@ -143,6 +145,25 @@ void TTTSForm::SetTTSFile(const QString& AValue)
         return;
     vgMemo->setText(text);
     showModal();
+}
+
+void TTTSForm::ShowWithText(const QString& AText)
+{
+    vgMemo->setText(AText);
+    show();
+    bringToFront();
+}
+
+QString TextForSpeech(const TOCRReaderResult& AResult)
+{
+    if (AResult.ok()) {
+        const QString text = ReadOCRText(AResult.ResultFile);
+        QFile::remove(AResult.ResultFile);
+        return text;
+    }
+    if (AResult.Status != TOCRReaderStatus::NoReader)
+        ui::MessageBox::error(TOCRReader::FailureText(AResult), QStringLiteral("OCR"));
+    return {};
 }
 
 void TTTSForm::ButtonClick(ui::Object* Sender)

@@ -18,6 +18,9 @@ public:
     // Stores the name; an existing file is loaded into the memo and the window shown modal.
     void SetTTSFile(const QString& AValue);
 
+    // Shows the window holding AText, in front.
+    void ShowWithText(const QString& AText);
+
     void ButtonClick(ui::Object* Sender);
     void Play();
     void LoadText();
@@ -62,3 +65,8 @@ private:
 };
 
 extern TTTSForm* TTSForm;
+
+struct TOCRReaderResult;
+// The text of a reader's run for the speech window: the document's text (the document is then
+// removed), or empty. A failure is told, except that no reader is installed.
+QString TextForSpeech(const TOCRReaderResult& AResult);

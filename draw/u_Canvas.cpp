@@ -68,7 +68,6 @@ TCanvasForm::TCanvasForm()
         if (hWndOwner)
             ui::raiseWithoutActivating(*hWndOwner);
     });
-    OnOpenDialog = [this](const QString& AFolder) { return ui::OpenFileDialog::execute(this, AFolder, QString()); };
     BuildLayout();
     SetupForm();
 }

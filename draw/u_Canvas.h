@@ -73,13 +73,6 @@ public:
     TvgRect Rect() const { return FRect; }
     bool Busy() const { return FBusy; }
 
-    // The save and open dialogs and the clipboard: an empty name is a cancelled dialog; false from
-    // the clipboard is a failure. Tests answer them.
-    std::function<QString(const QString& AInitialFolder)> OnSaveDialog;
-    std::function<QString(const QString& AInitialFolder)> OnOpenDialog;
-    std::function<bool(const QImage& APicture)> OnCopyPicture;
-    std::function<bool(const QString& AText)> OnCopyText;
-
     TOCRReader Reader;
     ui::Form* hWndOwner = nullptr;
 

@@ -11,14 +11,15 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "platform/core/Delphi.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/WindowHooks.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <cmath>
 
@@ -100,13 +101,14 @@ bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
         if (MakeFolder(AFolder).isEmpty())
             return false;
         name = BoardPictureName(AFolder, true, QStringLiteral(".JPG"));
-    } else if (OnSaveDialog) {
-        name = OnSaveDialog(DialogFolder());
+    } else {
+        ui::SaveFileOptions options;
+        options.initialFolder = DialogFolder();
+        options.filter = QStringLiteral("JPEG|*.jpg;*.jpeg|PNG|*.png|BMP|*.bmp");
+        options.defaultExtension = QStringLiteral(".jpg");
+        name = ui::SaveFileDialog::execute(this, options);
         if (name.isEmpty())
             return false; // cancelled
-    } else {
-        // Without a dialog the area goes where the board's pictures go.
-        return SaveArea(BoardFolder(), AFileName);
     }
     if (!QDir().mkpath(QFileInfo(name).path())) {
         Fail(QStringLiteral("The folder %1 could not be made.").arg(Quoted(QFileInfo(name).path())), ProgramCaption());
@@ -124,10 +126,8 @@ bool TCanvasForm::CopyArea()
     if (!B || B->isEmpty())
         return false;
     const QImage picture = B->image().convertToFormat(QImage::Format_ARGB32);
-    const bool copied = OnCopyPicture ? OnCopyPicture(picture) : (QGuiApplication::clipboard()->setImage(picture), true);
-    if (!copied)
-        Fail(QStringLiteral("The picture could not be put on the clipboard."), ProgramCaption());
-    return copied;
+    ui::Clipboard::setPicture(picture);
+    return true;
 }
 
 void TCanvasForm::CutArea()
@@ -185,11 +185,7 @@ void TCanvasForm::OCRAreaToClipboard()
         return;
     }
     const QString text = ReadOCRText(r.ResultFile);
-    const bool copied = OnCopyText ? OnCopyText(text) : (QGuiApplication::clipboard()->setText(text), true);
-    if (!copied) {
-        Fail(QStringLiteral("The text could not be put on the clipboard."), QStringLiteral("OCR"));
-        return;
-    }
+    ui::Clipboard::setText(text);
     QFile::remove(r.ResultFile);
     QFile::remove(picture);
     Inform(Language ? Language->UserMessage().CopyToClipboard : QString(), QStringLiteral("OCR"));
@@ -223,21 +219,14 @@ void TCanvasForm::SearchArea()
         Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
         return;
     }
-    const QString text = ReadOCRText(r.ResultFile);
-    QFile::remove(r.ResultFile);
-    const QString site = SearchSite ? SearchSite->CurrentValue() : QString();
-    if (!OpenSearch(site, text)) {
-        const QString why = text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
-                                                        : QStringLiteral("The search site is not a web address: %1").arg(site);
+    const QString why = SearchDocumentText(SearchSite ? SearchSite->CurrentValue() : QString(), r.ResultFile);
+    if (!why.isEmpty())
         Fail(why, QStringLiteral("OCR"));
-    }
 }
 
 void TCanvasForm::LoadImage()
 {
-    if (!OnOpenDialog)
-        return;
-    const QString file = OnOpenDialog(DialogFolder());
+    const QString file = ui::OpenFileDialog::execute(this, DialogFolder(), QString());
     if (file.isEmpty())
         return;
     const QImage picture = gfx::readImageFile(file);

@@ -1,9 +1,11 @@
 #include "draw/u_KAVRI2DDrawCanvas.h"
 
+#include "draw/u_KAVRI2DDrawBlind.h"
 #include "draw/u_KAVRI2DDrawClass.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawLayer_Board.h"
 #include "draw/u_KAVRI2DDrawSelection.h"
+#include "draw/u_KAVRI2DDrawSpotLight.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
 #include "platform/core/Guard.h"
@@ -97,6 +99,23 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
         t->Start();
         FDrawThread.push_back(std::move(t));
     }
+
+    // In front of the layers and the threads' previews: the curtain, then the spotlight.
+    FBlind = new TKAVRI2DBlind(this);
+    FBlind->setVisible(false);
+    FBlind->setPosition(width() / 2 - FBlind->width() / 2, height() / 2 - FBlind->height() / 2);
+    FSpotLight = new TKAVRI2DSpotLight(this);
+    FSpotLight->setVisible(false);
+    const auto picture = [](const char* AName) {
+        gfx::Bitmap B;
+        B.loadFromResource(QString::fromLatin1(AName));
+        return B;
+    };
+    FSpotLight->SetOpacityDecBitmap(picture("RES_SPOTLIGHT_ALPHA_DEC"));
+    FSpotLight->SetOpacityIncBitmap(picture("RES_SPOTLIGHT_ALPHA_INC"));
+    FSpotLight->SetShapeBitmap(picture("RES_SPOTLIGHT_SHAPE"));
+    FSpotLight->SetSizeBitmap(picture("RES_SPOTLIGHT_RESIZING"));
+    FSpotLight->SetCloseBitmap(picture("RES_SPOTLIGHT_CLOSE"));
 
     FCmdPattern = std::make_unique<TKAVRICmdMananger>();
 

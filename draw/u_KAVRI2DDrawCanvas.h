@@ -34,6 +34,8 @@ class TKAVRI2DDrawSelection;
 class TKAVRI2DLayer;
 class TKAVRI2DLayerImage;
 class TKAVRI2DMsg;
+class TKAVRI2DBlind;
+class TKAVRI2DSpotLight;
 class TKAVRI2DDrawCanvas;
 
 struct TvgSize {
@@ -183,6 +185,14 @@ public:
     bool Image_SavetoFile(const QString& AFilename);
     // False when there is no printer or the job failed.
     bool PrinterCurrent();
+    // The curtain and the spotlight; both hidden until switched on, and both in front of every
+    // layer and selection frame.
+    bool ShowBlind() const;
+    void SetShowBlind(bool Value);
+    bool ShowSpotLight() const;
+    void SetShowSpotLight(bool Value);
+    TKAVRI2DBlind* Blind() const { return FBlind; }
+    TKAVRI2DSpotLight* SpotLight() const { return FSpotLight; }
     // ======== end of Background and pictures out ========
 
     // ======== Pages and temporary page files ========
@@ -280,6 +290,8 @@ private:
     // Takes the colour for the plate, keeping the background picture.
     void ShowBackgroundColor(const QString& Value);
     void PlaceBackground(const gfx::Bitmap& B, bool AOpaque);
+    // Whatever was added to the canvas since, the curtain and the spotlight come first.
+    void KeepCoversInFront();
     // ======== end of Background and pictures out ========
 
     // ======== Pages and temporary page files ========
@@ -297,4 +309,7 @@ private:
     TKAVRI2DLayer* RebuildLayer(const class TKAVRIFileLayerInfo& ARecord);
     QStringList PageFiles() const;
     // ======== end of Pages and temporary page files ========
+
+    TKAVRI2DBlind* FBlind = nullptr;
+    TKAVRI2DSpotLight* FSpotLight = nullptr;
 };

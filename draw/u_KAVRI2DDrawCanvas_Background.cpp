@@ -2,8 +2,10 @@
 // snapshots and pictures that leave the canvas, and printing.
 #include "draw/u_KAVRI2DDrawCanvas.h"
 
+#include "draw/u_KAVRI2DDrawBlind.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawPicture.h"
+#include "draw/u_KAVRI2DDrawSpotLight.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
 #include "platform/gfx/ColorText.h"
@@ -146,3 +148,27 @@ bool TKAVRI2DDrawCanvas::Image_SavetoFile(const QString& AFilename)
 }
 
 bool TKAVRI2DDrawCanvas::PrinterCurrent() { return ui::Printer::printStretched({makeScreenshot()}); }
+
+bool TKAVRI2DDrawCanvas::ShowBlind() const { return FBlind->visible(); }
+
+void TKAVRI2DDrawCanvas::SetShowBlind(bool Value)
+{
+    FBlind->setVisible(Value);
+    if (Value)
+        KeepCoversInFront();
+}
+
+bool TKAVRI2DDrawCanvas::ShowSpotLight() const { return FSpotLight->Show(); }
+
+void TKAVRI2DDrawCanvas::SetShowSpotLight(bool Value)
+{
+    FSpotLight->SetShow(Value);
+    if (Value)
+        KeepCoversInFront();
+}
+
+void TKAVRI2DDrawCanvas::KeepCoversInFront()
+{
+    FBlind->bringToFront();
+    FSpotLight->bringToFront();
+}

@@ -10,6 +10,7 @@
 #include "platform/ui/WindowHooks.h"
 #include "video/unitDefine.h"
 #include "video/unitSMIUtility.h"
+#include "video/u_video_Buttons.h"
 
 #include <QColor>
 #include <QPainter>
@@ -20,9 +21,18 @@
 
 namespace {
 
-const QString CompareFilter = QStringLiteral(
+const QString PictureFilterText = QStringLiteral(
     "All Image Files (*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif|JPG Files (*.jpg)|*.jpg|"
     "PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|GIF Files (*.gif)|*.gif|TIFF Files (*.tif)|*.tif");
+
+}
+
+QString TVideoForm::PictureFilter()
+{
+    return PictureFilterText;
+}
+
+namespace {
 
 // Releases the engine's frame however the handler ends.
 struct FrameRelease {
@@ -99,19 +109,6 @@ TvxImage* MakePanel(ui::Object* AParent, const QString& AName, float AWidth, flo
     return panel;
 }
 
-TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float ASize)
-{
-    auto* button = new TvxBitmapStateButton(AParent);
-    const QString name = QStringLiteral("video/") + AName;
-    const QSize size { int(ASize), int(ASize) };
-    button->setName(AName);
-    button->setBounds(X, Y, ASize, ASize);
-    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
-    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
-    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
-    return button;
-}
-
 // A pick mark over a record button; it lets the mouse through to the button.
 TvxImage* MakePick(ui::Object* AButton, const QString& AName)
 {
@@ -124,6 +121,19 @@ TvxImage* MakePick(ui::Object* AButton, const QString& AName)
     return pick;
 }
 
+}
+
+TvxBitmapStateButton* MakeVideoButton(ui::Object* AParent, const QString& AName, float X, float Y, float ASize)
+{
+    auto* button = new TvxBitmapStateButton(AParent);
+    const QString name = QStringLiteral("video/") + AName;
+    const QSize size { int(ASize), int(ASize) };
+    button->setName(AName);
+    button->setBounds(X, Y, ASize, ASize);
+    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
+    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
+    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
+    return button;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,10 +154,10 @@ TVideoForm::TVideoForm(std::unique_ptr<TDSCaptureLayer> ALayer)
     imgCompare->setCursor(Qt::PointingHandCursor);
     pnlCompare = MakePanel(LayoutDual, QStringLiteral("pnlCompare"), 214, 55);
     pnlCompare->setVisible(true);
-    vxBtnCompareOpen = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareOpen"), 8, 8, 40);
-    vxBtnCompareZoomIn = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareZoomIn"), 60, 8, 40);
-    vxBtnCompareZoomOut = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareZoomOut"), 112, 8, 40);
-    vxBtnCompareEscape = MakeButton(pnlCompare, QStringLiteral("vxBtnCompareEscape"), 163, 8, 40);
+    vxBtnCompareOpen = MakeVideoButton(pnlCompare, QStringLiteral("vxBtnCompareOpen"), 8, 8, 40);
+    vxBtnCompareZoomIn = MakeVideoButton(pnlCompare, QStringLiteral("vxBtnCompareZoomIn"), 60, 8, 40);
+    vxBtnCompareZoomOut = MakeVideoButton(pnlCompare, QStringLiteral("vxBtnCompareZoomOut"), 112, 8, 40);
+    vxBtnCompareEscape = MakeVideoButton(pnlCompare, QStringLiteral("vxBtnCompareEscape"), 163, 8, 40);
 
     Splitter = new ui::Splitter(Root1);
     Splitter->setName(QStringLiteral("Splitter"));
@@ -165,21 +175,22 @@ TVideoForm::TVideoForm(std::unique_ptr<TDSCaptureLayer> ALayer)
     ImgFrame->setName(QStringLiteral("ImgFrame"));
 
     pnlMovie = MakePanel(sbVideo, QStringLiteral("pnlMovie"), 213, 55);
-    vxBtnMovieRecord = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieRecord"), 5, 5, 45);
-    vxBtnMoviePause = MakeButton(pnlMovie, QStringLiteral("vxBtnMoviePause"), 57, 5, 45);
+    vxBtnMovieRecord = MakeVideoButton(pnlMovie, QStringLiteral("vxBtnMovieRecord"), 5, 5, 45);
+    vxBtnMoviePause = MakeVideoButton(pnlMovie, QStringLiteral("vxBtnMoviePause"), 57, 5, 45);
     vxBtnMoviePause->setVisible(false);
-    vxBtnMoviePlay = MakeButton(pnlMovie, QStringLiteral("vxBtnMoviePlay"), 109, 5, 45);
-    vxBtnMovieStop = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieStop"), 57, 5, 45);
-    vxBtnMovieEscape = MakeButton(pnlMovie, QStringLiteral("vxBtnMovieEscape"), 161, 5, 45);
+    vxBtnMoviePlay = MakeVideoButton(pnlMovie, QStringLiteral("vxBtnMoviePlay"), 109, 5, 45);
+    vxBtnMovieStop = MakeVideoButton(pnlMovie, QStringLiteral("vxBtnMovieStop"), 57, 5, 45);
+    vxBtnMovieEscape = MakeVideoButton(pnlMovie, QStringLiteral("vxBtnMovieEscape"), 161, 5, 45);
     imgPickMovieRecord = MakePick(vxBtnMovieRecord, QStringLiteral("imgPickMovieRecord"));
     imgPickMoviePause = MakePick(vxBtnMoviePause, QStringLiteral("imgPickMoviePause"));
     imgPickMoviePlay = MakePick(vxBtnMoviePlay, QStringLiteral("imgPickMoviePlay"));
     imgPickMovieStop = MakePick(vxBtnMovieStop, QStringLiteral("imgPickMovieStop"));
-    // The area and OCR sub-tools: their panels stand here; their tools come with area selection.
+    // The area and OCR sub-tools; their buttons and the selection frame are made with them.
     pnlAreaAF = MakePanel(sbVideo, QStringLiteral("pnlAreaAF"), 214, 55);
     pnlAreaEbook = MakePanel(sbVideo, QStringLiteral("pnlAreaEbook"), 161, 110);
     pnlAreaTTS = MakePanel(sbVideo, QStringLiteral("pnlAreaTTS"), 214, 110);
     pnlOCRSub = MakePanel(sbVideo, QStringLiteral("pnlOCRSub"), 161, 110);
+    InitAreaTools();
 
     tmrDelayedAF.setInterval(3000);
     tmrDelayedAF.setEnabled(false);
@@ -299,6 +310,29 @@ void TVideoForm::InitToolButtons()
         { vxBtnMoviePlay, 7, hint([] { return Language->Hint_SubMovie().BtnPlay; }) },
         { vxBtnMovieStop, 8, hint([] { return Language->Hint_SubMovie().BtnStop; }) },
         { vxBtnMovieEscape, 9, hint([] { return Language->Hint_SubCompare().BtnExit; }) },
+        { vxBtnAreaAFSave, 10, hint([] { return Language->Hint_SubAreaAF().BtnSave; }) },
+        { vxBtnAreaAFCopy, 11, hint([] { return Language->Hint_SubAreaAF().BtnCopy; }) },
+        { vxBtnAreaAFCut, 12, hint([] { return Language->Hint_SubAreaAF().BtnCut; }) },
+        { vxBtnAreaAFEscape, 13, hint([] { return Language->Hint_SubAreaAF().BtnExit; }) },
+        { vxBtnAreaEbookSave, 14, hint([] { return Language->Hint_SubAreaEBook().BtnSave; }) },
+        { vxBtnAreaEbookCopy, 15, hint([] { return Language->Hint_SubAreaEBook().BtnCopy; }) },
+        { vxBtnAreaEbookCut, 16, hint([] { return Language->Hint_SubAreaEBook().BtnCut; }) },
+        { vxBtnAreaEbookInternet, 17, hint([] { return Language->Hint_SubAreaEBook().BtnInternet; }) },
+        { vxBtnAreaEbookOCR, 18, hint([] { return Language->Hint_SubAreaEBook().BtnOCR; }) },
+        { vxBtnAreaEbookEscape, 19, hint([] { return Language->Hint_SubAreaEBook().BtnExit; }) },
+        { vxBtnAreaTTSSave, 20, hint([] { return Language->Hint_SubAreaTTS().BtnSave; }) },
+        { vxBtnAreaTTSCopy, 21, hint([] { return Language->Hint_SubAreaTTS().BtnCopy; }) },
+        { vxBtnAreaTTSCut, 22, hint([] { return Language->Hint_SubAreaTTS().BtnCut; }) },
+        { vxBtnAreaTTSInternet, 23, hint([] { return Language->Hint_SubAreaTTS().BtnInternet; }) },
+        { vxBtnAreaTTSOCR, 24, hint([] { return Language->Hint_SubAreaTTS().BtnOCR; }) },
+        { vxBtnAreaTTSTTS, 25, hint([] { return Language->Hint_SubAreaTTS().BtnTTS; }) },
+        { vxBtnAreaTTSEscape, 26, hint([] { return Language->Hint_SubAreaTTS().BtnExit; }) },
+        { vxBtnPDF, 27, hint([] { return Language->Hint_OCR().OCR_PDF; }) },
+        { vxBtnWord, 28, hint([] { return Language->Hint_OCR().OCR_DOC; }) },
+        { vxBtnText, 29, hint([] { return Language->Hint_OCR().OCR_TXT; }) },
+        { vxBtnOCRopen, 30, hint([] { return Language->Hint_OCR().OCR_OPENFOLDER; }) },
+        { vxBtnOCRTextCopy, 31, hint([] { return Language->Hint_OCR().OCR_TEXTCOPY; }) },
+        { vxBtnOCRSubEscape, 32, hint([] { return Language->Hint_OCR().OCR_ESCAPE; }) },
     };
     for (const Entry& e : entries) {
         e.Button->setTag(e.Tag);
@@ -339,9 +373,7 @@ void TVideoForm::ToolButtonClick(ui::Object* Sender)
         MovieEscape(Sender);
         break;
     default:
-        // The area and OCR tools hand their escapes to the toolbar as well.
-        if ((Sender->tag() == 13 || Sender->tag() == 19 || Sender->tag() == 26) && CallParentCommand)
-            CallParentCommand(Sender);
+        AreaToolClick(int(Sender->tag()), Sender);
         break;
     }
 }
@@ -508,7 +540,8 @@ void TVideoForm::SendNavigation(const QImage& AFrame)
     if (RotateAngle() != 0)
         thumb = thumb.transformed(QTransform().rotate(RotateAngle()), Qt::SmoothTransformation);
     const TexRect view { 0, 0, LayoutFrame->width(), LayoutFrame->height() };
-    Callback_Navigation(thumb, view, ImageRect());
+    // The turned box: at 90 and 270 degrees the picture stands on its side, as the thumbnail does.
+    Callback_Navigation(thumb, view, ShownImageRect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,19 +622,34 @@ TexRect TVideoForm::ImageRect() const
     return TexRect { float(p.x()), float(p.y()), float(ImgFrame->width() * s.x()), float(ImgFrame->height() * s.y()) };
 }
 
+TexRect TVideoForm::ShownImageRect() const
+{
+    const QRectF r = ImgFrame->parentRect();
+    return TexRect { float(r.x()), float(r.y()), float(r.width()), float(r.height()) };
+}
+
 void TVideoForm::SetImagePosition(ui::Object* APanel, ui::Object* AImage, ui::Object* ARect)
 {
     const QRectF r = ARect->parentRect();
     const TexRect bounds { float(r.x()), float(r.y()), float(r.width()), float(r.height()) };
     if (exRectEqual(bounds, TexRect { 0, 0, APanel->width(), APanel->height() }))
         return;
-    const TexRect i = ImageRect();
+    // The thumbnail shows the picture as turned, so the view-finder marks a part of the turned box.
+    const TexRect i = ShownImageRect();
     // A picture of no size has no place to move to.
     if (i.CX <= 0 || i.CY <= 0 || AImage->width() <= 0 || AImage->height() <= 0)
         return;
     const float sx = AImage->width() / i.CX;
     const float sy = AImage->height() / i.CY;
-    ImgFrame->setPosition(-(bounds.X - float(AImage->position().x())) / sx, -(bounds.Y - float(AImage->position().y())) / sy);
+    // Along an axis where the whole picture fits the view there is nothing to pan: it stays put.
+    float dx = 0;
+    float dy = 0;
+    if (i.CX > LayoutFrame->width())
+        dx = -(bounds.X - float(AImage->position().x())) / sx - i.X;
+    if (i.CY > LayoutFrame->height())
+        dy = -(bounds.Y - float(AImage->position().y())) / sy - i.Y;
+    const QPointF p = ImgFrame->position();
+    ImgFrame->setPosition(float(p.x() + dx), float(p.y() + dy));
 }
 
 bool TVideoForm::DualScreen() const
@@ -640,33 +688,13 @@ void TVideoForm::SetBackground(const QString& AValue)
         scene().setFill(c);
 }
 
-void TVideoForm::SetModeArea(bool AValue)
-{
-    FModeArea = AValue;
-    // In area mode the picture neither pans nor takes clicks; the frame layout under it does.
-    ImgFrame->setHitTest(!AValue);
-    FMoveDown = false;
-}
-
-void TVideoForm::ShowSubTool(ui::Object* ASubTool, const TexRect& AMainRect, TexSetSubPlacement APlacement)
-{
-    ASubTool->setVisible(true);
-    ASubTool->bringToFront();
-    if (LayoutDual->visible()) {
-        ASubTool->setPosition(0, 0);
-        return;
-    }
-    const TexRect p = exPlaceRect(exGetBounds(ASubTool), AMainRect, APlacement, 1);
-    ASubTool->setPosition(p.X, p.Y - float(LayoutFrame->position().y()));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Compare view
 
 void TVideoForm::OpenCompareImage()
 {
     const QString folder = Config ? Config->DefaultConfig.SavePath : QString();
-    const QString file = ui::OpenFileDialog::execute(this, folder, CompareFilter);
+    const QString file = ui::OpenFileDialog::execute(this, folder, PictureFilterText);
     if (!file.isEmpty())
         LoadCompareImage(file);
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include "common/u_Config.h"
 #include "common/unitBasicObjects.h"
+#include "common/unitOCRReader.h"
 #include "common/unitexDefine.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ImageViewer.h"
 #include "platform/ui/Aliases.h"
+#include "platform/ui/Rectangle.h"
+#include "platform/ui/SelectionFrame.h"
 #include "platform/ui/Splitter.h"
 #include "video/unitDShow.h"
 
@@ -78,6 +81,8 @@ public:
     bool DualScreen() const;
     void SetDualScreen(bool AValue);
     TexRect ImageRect() const;
+    // The box around the picture as turned and zoomed, in the frame layout's coordinates.
+    TexRect ShownImageRect() const;
     bool ImageInterpolation() const;
     void SetImageInterpolation(bool AValue);
     QString Background() const;
@@ -100,6 +105,8 @@ public:
 
     // Stills and recordings.
     void StillShot(const QString& ASavePath, bool AMulti);
+    // A still asked for and not yet taken is not taken.
+    void CancelStillShot();
     void ChangeFormatAsStillShot();
     void ChangeFormatAsRecord();
     void RestoreVideoFormat();
@@ -119,9 +126,40 @@ public:
     // compare pane is open.
     void ShowSubTool(ui::Object* ASubTool, const TexRect& AMainRect, TexSetSubPlacement APlacement);
 
+    // A timed series of stills owns the still completion from its start to its end; every other
+    // still request is refused meanwhile so that none takes the series' completion over.
+    bool StillSeriesRunning() const { return FStillSeries; }
+    // AFailed hears of a still that could not be written.
+    void BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
+    // Also forgets a still that was asked for and not yet taken, so that none comes in later.
+    void EndStillSeries();
+    // Sets the still completion unless a series owns it; false (OnStillRefused told) when refused.
+    bool TakeStillShotCompletion(TCallback_StillShot ADone);
+    std::function<void()> OnStillRefused;
+
     // Area selection: the toolbar switches it; selection and area tools hang on these.
     bool ModeArea() const { return FModeArea; }
     void SetModeArea(bool AValue);
+    // The dragged rectangle in window coordinates; empty when nothing is selected.
+    TexRect AreaSelectionRect() const;
+    // The selected part of the live picture as shown (turned), in whole frame pixels; false and
+    // ABitmap null when the selection does not meet the picture.
+    bool AssignAreaBitmap(QImage& ABitmap) const;
+    void SaveAreaWithDialog();
+    void CopyAreaToClipboard();
+    void CutArea();
+    // The crop written as a 300 dpi picture for the reader; empty (the user told) when it failed.
+    QString SaveAreaToFile();
+    void SearchAreaText();
+    void ReadAreaAloud();
+    // The OCR sub-tool shown for the area selection.
+    bool ModeOCR() const;
+    void SetModeOCR(bool AValue);
+    TOCRLanguage OCRMode() const;
+    void SetOCRMode(TOCRLanguage AValue);
+    TOCRReaderResult ExecuteOCR(const QString& AFileName, TOCRType AOCRType, TOCRLanguage ALanguage);
+    static QString PictureFilter();
+    TOCRReader Reader;
 
     // The shared click handler of the tool buttons, by the button's tag.
     void ToolButtonClick(ui::Object* Sender);
@@ -132,6 +170,9 @@ public:
     TVideoFormEvent Callback_Change;
     TCallback_Navigation Callback_Navigation;
     TCallback_StillShot OnStillShotCallBack;
+    // A still that could not be written, after the user was told; when bound, the format that
+    // the still switched to is left for this handler to restore.
+    TVideoFormEvent OnStillShotFailed;
     TNotifyEvent OnEventAreaSelect;
     TNotifyEvent OnOCRCommand;
     TCallback_OnCut Callback_OnCut;
@@ -163,6 +204,32 @@ public:
     TvxImage* imgPickMoviePause = nullptr;
     TvxImage* imgPickMoviePlay = nullptr;
     TvxImage* imgPickMovieStop = nullptr;
+    ui::SelectionFrame* AreaSelection = nullptr;
+    TvxBitmapStateButton* vxBtnAreaAFSave = nullptr;
+    TvxBitmapStateButton* vxBtnAreaAFCopy = nullptr;
+    TvxBitmapStateButton* vxBtnAreaAFCut = nullptr;
+    TvxBitmapStateButton* vxBtnAreaAFEscape = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookSave = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookCopy = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookCut = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookInternet = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookOCR = nullptr;
+    TvxBitmapStateButton* vxBtnAreaEbookEscape = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSSave = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSCopy = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSCut = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSInternet = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSOCR = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSTTS = nullptr;
+    TvxBitmapStateButton* vxBtnAreaTTSEscape = nullptr;
+    TvxBitmapStateButton* vxBtnPDF = nullptr;
+    TvxBitmapStateButton* vxBtnWord = nullptr;
+    TvxBitmapStateButton* vxBtnOCRopen = nullptr;
+    TvxBitmapStateButton* vxBtnText = nullptr;
+    TvxBitmapStateButton* vxBtnOCRTextCopy = nullptr;
+    TvxBitmapStateButton* vxBtnOCRSubEscape = nullptr;
+    ui::Rectangle* btnOCR_Han = nullptr;
+    ui::Rectangle* btnOCR_Eng = nullptr;
     core::Timer tmrDelayedAF;
 
 private:
@@ -170,6 +237,16 @@ private:
     void InitVideo(std::unique_ptr<TDSCaptureLayer> ALayer);
     void InitLayout();
     void InitToolButtons();
+    void InitAreaTools();
+    void AreaMouseDown(ui::MouseButton AButton, float X, float Y);
+    void AreaMouseMove(float X, float Y);
+    void AreaMouseUp(float X, float Y);
+    bool AreaToolClick(int ATag, ui::Object* Sender);
+    void EndAreaMode(int AEscapeTag);
+    void OCRButton(int ATag);
+    void OCRStillReady(TVideoForm* Sender, const QString& AFileName);
+    void RecogniseAndTell(const QString& APicture);
+    void OCRToClipboard(TVideoForm* Sender, const QString& AFileName);
     void FrameReceived(TDSVideo* Sender, const QImage& AFrame);
     void SendNavigation(const QImage& AFrame);
     bool PlayWithRetries();
@@ -196,6 +273,12 @@ private:
     TvxPoint FMovePos;
     TvxPoint FCriteria;
     bool FModeArea = false;
+    bool FAreaPress = false;
+    TvxPoint FvxAreaStart;
+    TvxPoint FvxAreaEnd;
+    QRectF FAreaRect; // the selection in the frame layout's coordinates
+    TOCRType FOCRType = ocrText;
+    bool FStillSeries = false;
     QString FStillShotFileName;
     QString FSavedVideoFormat;
     TGridShape* FGridShape = nullptr;

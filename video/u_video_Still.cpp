@@ -57,6 +57,11 @@ void TVideoForm::StillShot(const QString& ASavePath, bool /*AMulti*/)
     FDSVideo->QuerySnapShot([this](TDSVideo* s, const QImage& v) { StillShotReady(s, v); });
 }
 
+void TVideoForm::CancelStillShot()
+{
+    FDSVideo->CancelSnapShot();
+}
+
 void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
 {
     QString failure;
@@ -82,13 +87,15 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         // Nothing was written: no completion, the camera back in its running format, and the
         // snapshot given back below so that the next still is served.
         Sender->FlushSnapShot();
-        if (!FSavedVideoFormat.isEmpty())
+        if (!FSavedVideoFormat.isEmpty() && !OnStillShotFailed)
             RestoreVideoFormat();
         ui::MessageBox::error(QStringLiteral("The picture could not be saved as \"%1\". Check that the folder exists, "
                                              "can be written to and that the disk is not full.")
                                       .arg(failure)
                 + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
             caption());
+        if (OnStillShotFailed)
+            OnStillShotFailed(this);
     }
     Sender->FlushSnapShot();
 }
@@ -257,4 +264,32 @@ void TVideoForm::ShowMoviePick(ui::Object* AButton)
     imgPickMoviePause->setVisible(AButton != vxBtnMoviePause);
     imgPickMoviePlay->setVisible(AButton != vxBtnMoviePlay);
     imgPickMovieStop->setVisible(AButton != vxBtnMovieStop);
+}
+
+void TVideoForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
+{
+    FStillSeries = true;
+    OnStillShotCallBack = std::move(ADone);
+    OnStillShotFailed = std::move(AFailed);
+}
+
+void TVideoForm::EndStillSeries()
+{
+    // A still asked for before the end would otherwise be written later, uncounted, perhaps at
+    // the size the camera is switched back to.
+    CancelStillShot();
+    OnStillShotCallBack = nullptr;
+    OnStillShotFailed = nullptr;
+    FStillSeries = false;
+}
+
+bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+{
+    if (FStillSeries) {
+        if (OnStillRefused)
+            OnStillRefused();
+        return false;
+    }
+    OnStillShotCallBack = std::move(ADone);
+    return true;
 }

@@ -614,6 +614,12 @@ void TDSVideo::QuerySnapShot(TQueryFrameCallBack ACallBack)
     bFlagQuerySnapShot = true;
 }
 
+void TDSVideo::CancelSnapShot()
+{
+    bFlagQuerySnapShot = false;
+    OnQuerySnapShotComplete = nullptr;
+}
+
 uint8_t* TDSVideo::acquireFrame(int width, int height, int& stride)
 {
     if (!bWaitFrameFlush) {

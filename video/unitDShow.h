@@ -231,7 +231,13 @@ public:
     void QuerySnapShot(TQueryFrameCallBack ACallBack);
     void FlushFrame() { bWaitFrameFlush = false; }
     void FlushSnapShot() { bWaitSnapShotFlush = false; }
+    // Forgets a requested snapshot: one not yet taken is not taken, one already on its way is
+    // given back unseen.
+    void CancelSnapShot();
+    bool SnapShotRequested() const { return bFlagQuerySnapShot; }
     bool WaitSnapShotFlush() const { return bWaitSnapShotFlush; }
+    // A snapshot was asked for and has not come yet.
+    bool SnapShotQueried() const { return bFlagQuerySnapShot; }
     const TQueryFrameCallBack& OnFrame() const { return FOnFrame; }
     void SetOnFrame(TQueryFrameCallBack AValue) { FOnFrame = std::move(AValue); }
     TQueryFrameCallBack OnQuerySnapShotComplete;

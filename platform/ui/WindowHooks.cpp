@@ -69,6 +69,26 @@ public:
     std::function<void()> m_handler;
 };
 
+class RestoreObject : public QObject {
+public:
+    RestoreObject(QObject* parent, std::function<void()> handler)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange || !m_handler)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        if (w && (change->oldState() & Qt::WindowMinimized) && !(w->windowState() & Qt::WindowMinimized))
+            m_handler();
+        return false;
+    }
+    std::function<void()> m_handler;
+};
+
 // At most one filter of a kind a widget, found again by its object name.
 void replaceFilter(QWidget* target, const QString& kind, QObject* fresh)
 {
@@ -101,6 +121,14 @@ void setActivateHandler(Form& form, std::function<void()> handler)
     if (!window)
         return;
     replaceFilter(window, QStringLiteral("ui.activateHandler"), handler ? new ActivateObject(window, std::move(handler)) : nullptr);
+}
+
+void setRestoreHandler(Form& form, std::function<void()> handler)
+{
+    QWidget* window = form.nativeWidget();
+    if (!window)
+        return;
+    replaceFilter(window, QStringLiteral("ui.restoreHandler"), handler ? new RestoreObject(window, std::move(handler)) : nullptr);
 }
 
 void raiseWithoutActivating(Form& other)

@@ -22,6 +22,10 @@ void setPressFilter(Form& form, PressFilter filter);
 // Called each time the form becomes the active window. nullptr removes it.
 void setActivateHandler(Form& form, std::function<void()> handler);
 
+// Called each time the form comes back from the minimised state (from the task bar, by the window
+// manager or by restore()). nullptr removes it.
+void setRestoreHandler(Form& form, std::function<void()> handler);
+
 // Puts `other` above the other windows without moving, resizing or activating it.
 void raiseWithoutActivating(Form& other);
 

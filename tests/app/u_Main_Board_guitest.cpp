@@ -11,6 +11,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
@@ -51,6 +52,8 @@ protected:
     {
         form.reset();
         MainForm = nullptr;
+        ui::SaveFileDialog::setHandler(nullptr);
+        ui::OpenFileDialog::setHandler(nullptr);
         unitTools_Finalization();
         u_SearchSite::Finalization();
         u_Language::Finalization();
@@ -185,9 +188,16 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
         drag({ 300, 300 + 40.0 * item }, { 500, 330 + 40.0 * item });
     }
     EXPECT_EQ(drawn(), 5u);
-    // A width and a colour take effect on the next stroke.
-    form->PopupMenuClick(4);
-    form->vxColorPopupQuadChange(0xFFFF0000);
+    // A width and a colour from their pop-ups take effect on the next stroke.
+    click(*form, form->vxBoardBtnThickness);
+    ASSERT_TRUE(pumpUntil([&] { return form->popThicknessMenu->isOpen(); }, 2000));
+    ui::PopupMenu& widths = *form->popThicknessMenu;
+    click(widths.form(), widths.items()[3]);
+    EXPECT_FALSE(widths.isOpen());
+    click(*form, form->vxBoardBtnColor);
+    ASSERT_TRUE(pumpUntil([&] { return form->vxPopupColor->isOpen(); }, 2000));
+    form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFFFF0000));
+    form->vxPopupColor->closePopup();
     form->ExecuteBoardCommand(6);
     drag({ 700, 200 }, { 900, 220 });
     EXPECT_EQ(board().DrawThickness(), 7);
@@ -221,7 +231,7 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     ASSERT_TRUE(board().popupArea->isShown());
     EXPECT_EQ(board().popupArea->position(), QPointF(500, 350));
     const QString areaFile = home.file(QStringLiteral("area.png"));
-    board().OnSaveDialog = [&](const QString&) { return areaFile; };
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return areaFile; });
     click(board(), board().btnSave);
     EXPECT_FALSE(board().popupArea->isShown());
     // The board as it stands, its rubber band gone with the save.
@@ -230,7 +240,6 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     ASSERT_EQ(area.size(), QSize(200, 150));
     EXPECT_LT(difference(area, expected), 3.0);
     // Copy puts a picture on the clipboard.
-    board().OnCopyPicture = nullptr;
     drag({ 300, 200 }, { 500, 350 });
     click(board(), board().btnCopy);
     EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->image().size() == QSize(200, 150); }, 3000));
@@ -248,7 +257,7 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(QColor(20, 160, 90));
     ASSERT_TRUE(picture.save(png));
-    board().OnOpenDialog = [&](const QString&) { return png; };
+    ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return png; });
     click(*form, form->vxBoardBtnOpen);
     ASSERT_EQ(canvas().Layers().size(), 1u);
     const QRectF shown = canvas().Layers()[0]->absoluteRect();

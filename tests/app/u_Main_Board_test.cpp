@@ -93,6 +93,12 @@ TEST_F(BoardModeTest, MenuItemsCarryTheirPicturesTagsCaptionsAndTools)
     form->PopupMenuClick(12);
     EXPECT_EQ(board().DrawTool(), dtEraserHand);
     ASSERT_EQ(form->popThickness().size(), 6u);
+    // The menus shown hold the same items.
+    ASSERT_EQ(form->popShapeMenu->items().size(), 4u);
+    EXPECT_EQ(form->popShapeMenu->items()[3]->tag(), 10);
+    EXPECT_EQ(form->popShapeMenu->items()[3]->caption(), Language->Caption_Popup().FilLRect);
+    EXPECT_EQ(form->popEraserMenu->items().size(), 2u);
+    EXPECT_EQ(form->popThicknessMenu->items().size(), 6u);
     for (const TBoardMenu* menu : { &form->popShape(), &form->popEraser(), &form->popThickness() })
         for (const TBoardMenuItem& m : *menu) {
             EXPECT_FALSE(m.Caption.isEmpty()) << m.Name.toStdString();
@@ -110,6 +116,22 @@ TEST_F(BoardModeTest, TheColourTextIsRedGreenBlueWithoutAlpha)
         EXPECT_EQ(TMainForm::ColorPopupText(c.color), QLatin1String(c.text));
     form->vxColorPopupQuadChange(0xFF12AB34);
     EXPECT_EQ(board().DrawColor(), 0xFF12AB34u);
+    EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("12AB34"));
+    // Picking in the square reaches the pen through the colour box.
+    form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFF00FF00));
+    EXPECT_EQ(board().DrawColor(), 0xFF00FF00u);
+    EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("00FF00"));
+}
+
+TEST_F(BoardModeTest, TheColourPopupOpensOnThePensColour)
+{
+    board().SetDrawColor(0xFF20C040);
+    form->ShowColorPopup();
+    EXPECT_TRUE(form->vxPopupColor->isOpen());
+    EXPECT_EQ(form->vxColorPopupQuad->color().rgba(), 0xFF20C040u);
+    EXPECT_EQ(form->vxColorPopupBox->color().rgba(), 0xFF20C040u);
+    EXPECT_EQ(form->vxColorPopupString->text(), QStringLiteral("20C040"));
+    form->vxPopupColor->closePopup();
 }
 
 TEST_F(BoardModeTest, TheZoomMessageSetsTheBoardsZoom)

@@ -24,6 +24,7 @@
 #include "video/unitDefine.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -793,8 +794,11 @@ TEST_F(ToolbarCommands, SettingsPutTheCameraValuesBackWhenCancelledAndApplyWhenC
     TDSVideo& engine = *video.DSVideo();
     t->vxTrackBrightness->setValue(10);
     t->vxTrackContrast->setValue(20);
-    // Without a settings window the button changes nothing.
+    // A settings window closed without a change changes nothing, and restarts no camera.
+    const QString format = engine.CurrentVideoFormat();
+    t->ShowSettingsWindow = [] { return false; };
     click(*t, t->vxBtnSetting);
+    EXPECT_EQ(engine.CurrentVideoFormat(), format);
     EXPECT_EQ(engine.Brightness(), 10);
     EXPECT_EQ(engine.Contrast(), 20);
     EXPECT_TRUE(t->IsVideoPlaying());
@@ -968,4 +972,194 @@ TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonOpensTheWindowEmpty)
     EXPECT_TRUE(boxes.shown.isEmpty());
     TearDownToolbar(t);
     TTSForm = nullptr;
+}
+
+namespace {
+
+// A still's pixel size.
+QSize StillSize(const QString& file)
+{
+    return QImage(file).size();
+}
+
+}
+
+TEST_F(ToolbarCommands, ThreeTimedStillsGoToTodaysFolderWithTheirProgressAndACountAtTheEnd)
+{
+    auto t = liveToolbar();
+    click(*t, t->vxBtnAutoCapture);
+    ASSERT_TRUE(t->AutoCaptureWindowVisible());
+    const auto& texts = Language->u_MainUI();
+    EXPECT_EQ(t->AutoCaptureWindow->text(), texts.AutoCapWindow);
+    EXPECT_EQ(t->txtAutoCaptureInterval->text(), texts.TextAutoCaptureInterval);
+    EXPECT_EQ(t->lblAutoCapturePieces->text(), texts.LabelAutoCapturePieces);
+    EXPECT_EQ(t->btnAutoCaptureStart->text(), texts.ButtonAutoCaptureStart);
+    EXPECT_FALSE(t->btnAutoCapturePause->enabled());
+    EXPECT_FALSE(t->btnAutoCaptureStop->enabled());
+    t->nbxAutoCaptureCount->setValue(3);
+    click(*t, t->btnAutoCaptureStart);
+    ASSERT_TRUE(t->AutoCapture());
+    // The series keeps its window, and single stills wait.
+    click(*t, t->vxBtnAutoCapture);
+    EXPECT_TRUE(t->AutoCaptureWindowVisible());
+    click(*t, t->vxBtnCapture);
+    EXPECT_TRUE(toast->visible());
+    EXPECT_TRUE(toast->txtText->text().startsWith(texts.AutoCapWindow));
+    for (int i = 1; i <= 2; ++i) {
+        const QString progress = texts.AutoCapWindow + QStringLiteral("(%1/3)").arg(i);
+        ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == progress; }, 5000)) << i;
+        EXPECT_EQ(stillsIn(todaysFolder()).size(), i);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !t->AutoCapture(); }, 5000));
+    EXPECT_EQ(toast->txtText->text(), QStringLiteral("3") + texts.MsgAutoCapture);
+    EXPECT_EQ(t->AutoCaptureWindow->text(), texts.AutoCapWindow);
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 3);
+    EXPECT_EQ(QSet<QString>(stills.begin(), stills.end()).size(), 3);
+    EXPECT_EQ(sound.played.size(), 3);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(t->btnAutoCaptureStart->enabled());
+    EXPECT_FALSE(t->btnAutoCaptureStop->enabled());
+    // Now it can be closed.
+    click(*t, t->vxBtnAutoCapture);
+    EXPECT_FALSE(t->AutoCaptureWindowVisible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, APausedSeriesWaitsResumesAtTheStillSizeAndStopLeavesNoStrayStill)
+{
+    auto t = liveToolbar();
+    TDSVideo& engine = *t->VideoForm()->DSVideo();
+    const int32_t width = engine.VideoWidth();
+    const QString resolution = t->ResolutionText();
+    Config->DefaultConfig.SaveResolution = width == 640 ? cr1024x768 : cr640x480;
+    const QSize stillSize = width == 640 ? QSize(1024, 768) : QSize(640, 480);
+    const auto& texts = Language->u_MainUI();
+    t->ExecuteCommand(11);
+    t->nbxAutoCaptureCount->setValue(5);
+    t->AutoCaptureCommand(7);
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(2/5)"); }, 6000));
+    t->AutoCaptureCommand(8);
+    pumpFor(1500);
+    EXPECT_EQ(stillsIn(todaysFolder()).size(), 2);
+    EXPECT_TRUE(t->AutoCapture());
+    t->AutoCaptureCommand(7);
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(3/5)"); }, 4000));
+    // The next still asked for at once, and the series stopped before the camera delivers it.
+    t->AutoCaptureCommand(1);
+    t->AutoCaptureCommand(9);
+    EXPECT_EQ(toast->txtText->text(), QStringLiteral("3") + texts.MsgAutoCapture);
+    pumpFor(1500);
+    const QStringList stills = stillsIn(todaysFolder());
+    ASSERT_EQ(stills.size(), 3);
+    for (const QString& s : stills)
+        EXPECT_EQ(StillSize(todaysFolder() + QLatin1Char('/') + s), stillSize) << s.toStdString();
+    // The camera is back in the format it ran in before the series.
+    ASSERT_TRUE(pumpUntil([&] { return t->ResolutionText() == resolution; }, 3000));
+    EXPECT_EQ(engine.VideoWidth(), width);
+    EXPECT_TRUE(t->IsVideoPlaying());
+    EXPECT_FALSE(engine.SnapShotRequested());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    EXPECT_TRUE(t->Navigation());
+    EXPECT_EQ(t->vxBtnToggleNavigation->tag(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !t->imgNavigation->bitmap().image().isNull(); }));
+    const QImage first = t->imgNavigation->bitmap().image().copy();
+    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->bitmap().image() != first; }, 3000));
+
+    auto finder = [&] { return exGetBounds(t->vxRectViewFinder); };
+    auto thumb = [&] { return exGetBounds(t->imgNavigation); };
+    // A few frames, so that the view-finder shows the latest zoom and position.
+    auto nextFrame = [] { pumpFor(300); };
+    // Small enough to be seen whole: the frame covers the panel and takes no mouse.
+    video.SetZoom(0.5f);
+    t->imgNavigation->OnDblClick(t->imgNavigation);
+    nextFrame();
+    EXPECT_TRUE(exRectEqual(finder(), TexRect { 0, 0, 134, 84 }));
+    EXPECT_FALSE(t->vxRectViewFinder->hitTest());
+
+    // Zoomed in and centred: a centred frame as much smaller than the thumbnail as the view is
+    // than the picture.
+    video.SetZoom(2.0f);
+    t->imgNavigation->OnDblClick(t->imgNavigation);
+    nextFrame();
+    const TexRect shown = video.ShownImageRect();
+    const float viewW = video.LayoutFrame->width();
+    ASSERT_GT(shown.CX, viewW);
+    EXPECT_TRUE(t->vxRectViewFinder->hitTest());
+    EXPECT_NEAR(finder().X + finder().CX / 2, thumb().X + thumb().CX / 2, 0.5f);
+    EXPECT_NEAR(finder().Y + finder().CY / 2, thumb().Y + thumb().CY / 2, 0.5f);
+    EXPECT_NEAR(finder().CX, thumb().CX * viewW / shown.CX, 0.5f);
+
+    // Dragged far right: it stops at the thumbnail's edge, and the picture moves on release only.
+    const QPointF before = video.ImgFrame->position();
+    t->ViewFinderMouseDown(ui::MouseButton::Left, 5, 5);
+    t->ViewFinderMouseMove(1005, 5);
+    EXPECT_NEAR(finder().X + finder().CX, thumb().X + thumb().CX, 0.01f);
+    pumpFor(200);
+    EXPECT_EQ(video.ImgFrame->position(), before);
+    t->ViewFinderMouseUp();
+    const TexRect panned = video.ShownImageRect();
+    EXPECT_NEAR(panned.X + panned.CX, viewW, 2.0f);
+    EXPECT_NEAR(panned.Y, shown.Y, 0.5f);
+
+    // Turned once: the thumbnail and the frame follow the picture standing on its side.
+    t->imgNavigation->OnDblClick(t->imgNavigation);
+    t->ExecuteCommand(8);
+    nextFrame();
+    const TexRect turned = video.ShownImageRect();
+    EXPECT_NEAR(turned.CX, shown.CY, 1.0f);
+    EXPECT_NEAR(thumb().CX / thumb().CY, turned.CX / turned.CY, 0.05f);
+    EXPECT_GE(finder().X, thumb().X - 0.5f);
+    EXPECT_LE(finder().X + finder().CX, thumb().X + thumb().CX + 0.5f);
+    EXPECT_NEAR(finder().CY, thumb().CY * video.LayoutFrame->height() / turned.CY, 0.5f);
+
+    // Off and on again.
+    t->ExecuteCommand(1);
+    EXPECT_FALSE(t->Navigation());
+    EXPECT_EQ(t->vxBtnToggleNavigation->tag(), 2);
+    EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviShow);
+    EXPECT_FALSE(t->imgNavigation->visible());
+    EXPECT_FALSE(t->vxRectViewFinder->visible());
+    t->ExecuteCommand(2);
+    EXPECT_TRUE(t->Navigation());
+    EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviHide);
+    EXPECT_TRUE(t->imgNavigation->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheIconComesBackByADoubleClickOnItAndEveryWindowByRestoringOne)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    auto doubleClick = [](ui::Form& form, QPointF screen) {
+        QCursor::setPos(screen.toPoint());
+        QWidget* viewport = form.scene().nativeWidget();
+        const QPointF at = screen - QPointF(form.left(), form.top());
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, screen, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &dbl);
+    };
+    click(*t, t->vxBtnIcon);
+    ASSERT_TRUE(t->Iconize());
+    EXPECT_FALSE(t->imgBackground->visible());
+    // Elsewhere: still an icon.
+    doubleClick(video, QPointF(video.left() + video.width() / 2, video.top() + video.height() / 2));
+    EXPECT_TRUE(t->Iconize());
+    const QPointF icon = t->imgIconize->absoluteRect().center() + QPointF(t->left(), t->top());
+    doubleClick(*t, icon);
+    EXPECT_FALSE(t->Iconize());
+    EXPECT_TRUE(t->imgBackground->visible());
+
+    // Minimised together; the video window brought back from the task bar brings the toolbar.
+    t->MinimizeApplication();
+    ASSERT_TRUE(pumpUntil([&] { return t->minimized() && video.minimized(); }));
+    video.restore();
+    EXPECT_TRUE(pumpUntil([&] { return !t->minimized() && !video.minimized(); }));
+    TearDownToolbar(t);
 }

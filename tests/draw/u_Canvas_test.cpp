@@ -10,7 +10,10 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "platform/core/Delphi.h"
 #include "platform/sys/Process.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/WindowHooks.h"
 #include "support/FakeReader.h"
 #include "support/TempHome.h"
 
@@ -70,18 +73,12 @@ protected:
         Config->DefaultConfig.SavePath = home.file(QStringLiteral("captures"));
         Config->DefaultConfig.BoardSavePath.clear();
         board = ui::Form::create<TCanvasForm>();
-        board->OnCopyText = [this](const QString& t) {
-            copiedText << t;
-            return true;
-        };
-        board->OnCopyPicture = [this](const QImage& p) {
-            copiedPicture = p;
-            return true;
-        };
     }
     void TearDown() override
     {
         board.reset();
+        ui::SaveFileDialog::setHandler(nullptr);
+        ui::OpenFileDialog::setHandler(nullptr);
         ProgramEdition = savedEdition;
         unitTools_Finalization();
         u_SearchSite::Finalization();
@@ -119,8 +116,7 @@ protected:
     TempHome home;
     ui::FormPtr<TCanvasForm> board;
     ui::MessageBoxDouble boxes;
-    QStringList copiedText;
-    QImage copiedPicture;
+    ui::ClipboardDouble clipboard;
     int32_t savedEdition = 0;
 };
 
@@ -202,10 +198,10 @@ TEST_F(CanvasFormTest, TheAreaSaveWritesExactlyTheRegion)
     board->SetBackground(0, 0, Quarters(400, 300));
     const QString file = home.file(QStringLiteral("chosen/area.png"));
     QString initial;
-    board->OnSaveDialog = [&](const QString& folder) {
-        initial = folder;
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions& o) {
+        initial = o.initialFolder;
         return file;
-    };
+    });
     board->AreaSelected({ 100, 75, 300, 225 });
     QString written;
     ASSERT_TRUE(board->SaveArea(QString(), written));
@@ -222,7 +218,7 @@ TEST_F(CanvasFormTest, TheAreaSaveWritesExactlyTheRegion)
     EXPECT_EQ(initial, WorkTool->GetMyDocuments());
 
     // A cancelled dialog writes nothing and says nothing.
-    board->OnSaveDialog = [](const QString&) { return QString(); };
+    ui::SaveFileDialog::setHandler([](const ui::SaveFileOptions&) { return QString(); });
     EXPECT_FALSE(board->SaveArea(QString(), written));
     EXPECT_TRUE(written.isEmpty());
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -233,8 +229,8 @@ TEST_F(CanvasFormTest, CopyPutsTheAreaOnTheClipboard)
     board->SetBackground(0, 0, Quarters(400, 300));
     board->AreaSelected({ 0, 0, 200, 150 });
     ASSERT_TRUE(board->CopyArea());
-    ASSERT_EQ(copiedPicture.size(), QSize(200, 150));
-    EXPECT_EQ(QColor(copiedPicture.pixel(100, 75)), QColor(200, 30, 30));
+    ASSERT_EQ(clipboard.picture().size(), QSize(200, 150));
+    EXPECT_EQ(QColor(clipboard.picture().pixel(100, 75)), QColor(200, 30, 30));
 }
 
 TEST_F(CanvasFormTest, SavesInOneSecondGetTwoFilesAndSayWhereOnlyWhenWritten)
@@ -307,11 +303,12 @@ TEST_F(CanvasFormTest, RecognisedTextReachesTheClipboardInEitherEncoding)
     const QString text = QStringLiteral("문자 인식\nsecond line\n");
     for (bool utf16 : { false, true }) {
         env.setText(text, utf16);
-        copiedText.clear();
+        const int puts = clipboard.puts;
         boxes.shown.clear();
         board->AreaSelected({ 10, 10, 110, 60 });
         board->OCRAreaToClipboard();
-        ASSERT_EQ(copiedText, QStringList { text }) << utf16;
+        ASSERT_EQ(clipboard.puts, puts + 1) << utf16;
+        EXPECT_EQ(clipboard.text(), text) << utf16;
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].text, Language->UserMessage().CopyToClipboard);
         // The picture and the text file were only the way there.
@@ -335,7 +332,7 @@ TEST_F(CanvasFormTest, AHungReaderIsEndedAndTheBoardComesBack)
     EXPECT_TRUE(board->DrawCanvas()->enabled());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
-    EXPECT_TRUE(copiedText.isEmpty());
+    EXPECT_EQ(clipboard.puts, 0);
     // Strokes are taken again.
     board->SetDrawTool(dtPen);
     board->DrawCanvas()->PenDown(0, 1, 50, 50);
@@ -379,7 +376,7 @@ TEST_F(CanvasFormTest, OpenMakesThePictureTheStillAndRefusesOtherFiles)
     const QString png = home.file(QStringLiteral("open.png"));
     const float bw = board->DrawCanvas()->width(), bh = board->DrawCanvas()->height();
     ASSERT_TRUE(Quarters(int(bw * 2), int(bh)).image().save(png));
-    board->OnOpenDialog = [&](const QString&) { return png; };
+    ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return png; });
     board->LoadImage();
     ASSERT_EQ(board->DrawCanvas()->Layers().size(), 1u);
     TKAVRI2DLayer* still = board->DrawCanvas()->Layers()[0];
@@ -393,7 +390,7 @@ TEST_F(CanvasFormTest, OpenMakesThePictureTheStillAndRefusesOtherFiles)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
     f.close();
-    board->OnOpenDialog = [&](const QString&) { return text; };
+    ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return text; });
     board->LoadImage();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);

@@ -413,6 +413,32 @@ TEST_F(VideoForm, NavigationThumbnailFollowsThePictureAndTheFrameIsReleased)
     const int seen = calls;
     ASSERT_TRUE(pumpUntil([&] { return calls > seen + 1; }));
     EXPECT_EQ(thumb, QSize(120, 160));
+    // The box the picture covers is turned with it, as the thumbnail is.
+    EXPECT_NEAR(shown.CX, 480, 0.01);
+    EXPECT_NEAR(shown.CY, 640, 0.01);
+}
+
+TEST_F(VideoForm, ReleasingTheViewFinderLeavesASideThePictureFitsAlone)
+{
+    form->show();
+    Open("640X480");
+    ASSERT_TRUE(pumpUntil([&] { return !form->ImgFrame->Frame().isNull(); }));
+    // A view narrower than the picture but taller than it.
+    form->LayoutFrame->setAlign(ui::Align::None);
+    form->LayoutFrame->setSize(400, 1000);
+    form->SetZoom(1);
+    form->ImgFrame->setPosition(0, 260);
+    ui::Object panel;
+    panel.setSize(134, 84);
+    ui::Object thumb(&panel);
+    thumb.setBounds(11, 0, 112, 84);
+    ui::Object finder(&panel);
+    // Half the thumbnail's width from its right, the whole height.
+    finder.setBounds(11 + 56, 0, 400 * 112.0f / 640, 84);
+    form->SetImagePosition(&panel, &thumb, &finder);
+    const TexRect shown = form->ShownImageRect();
+    EXPECT_NEAR(shown.X, -320, 0.5);
+    EXPECT_NEAR(shown.Y, 260, 0.01);
 }
 
 TEST_F(VideoForm, PressesOnTheScreensOutermostPixelsAreDropped)

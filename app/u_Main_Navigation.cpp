@@ -1,0 +1,201 @@
+// The toolbar's navigation view, its icon form, and minimising and restoring every window together.
+#include "app/u_DummyForm.h"
+#include "app/u_Main.h"
+#include "platform/core/Guard.h"
+#include "common/u_Language.h"
+#include "platform/ui/WindowHooks.h"
+
+#include <QCursor>
+#include <algorithm>
+
+namespace {
+
+// The part both rectangles cover; nothing (at A's corner) when they do not meet.
+TexRect Overlap(const TexRect& A, const TexRect& B)
+{
+    const float x1 = std::max(A.X, B.X);
+    const float y1 = std::max(A.Y, B.Y);
+    const float x2 = std::min(A.X + A.CX, B.X + B.CX);
+    const float y2 = std::min(A.Y + A.CY, B.Y + B.CY);
+    return { x1, y1, std::max(0.0f, x2 - x1), std::max(0.0f, y2 - y1) };
+}
+
+}
+
+void TMainForm::SetupNavigation()
+{
+    vxRectViewFinder->setAutoCapture(true);
+    vxRectViewFinder->OnMouseDown = [this](ui::Object*, ui::MouseButton b, ui::ShiftState, float x, float y) { ViewFinderMouseDown(b, x, y); };
+    vxRectViewFinder->OnMouseMove = [this](ui::Object*, ui::ShiftState, float x, float y) { ViewFinderMouseMove(x, y); };
+    vxRectViewFinder->OnMouseUp = [this](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ViewFinderMouseUp(); };
+    imgNavigation->OnDblClick = [this](ui::Object*) { core::guarded([this] { imgNavigationDblClick(); }); };
+    // Whichever of the program's windows comes back from the task bar brings the others along.
+    auto restored = [this] { core::guarded([this] { RestoreApplication(); }); };
+    ui::setRestoreHandler(*this, restored);
+    ui::setRestoreHandler(*FVideoForm, restored);
+    ui::setRestoreHandler(*FCanvasForm, restored);
+    SetNavigation(true);
+}
+
+bool TMainForm::Navigation() const
+{
+    return FVideoForm && bool(FVideoForm->Callback_Navigation);
+}
+
+void TMainForm::SetNavigation(bool AValue)
+{
+    if (!FVideoForm || AValue == Navigation())
+        return;
+    if (AValue) {
+        FVideoForm->Callback_Navigation = [this](const QImage& b, const TexRect& v, const TexRect& s) { NavigationFrame(b, v, s); };
+        vxBtnToggleNavigation->setTag(1);
+        if (Language)
+            vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviHide);
+    } else {
+        FVideoForm->Callback_Navigation = nullptr;
+        vxBtnToggleNavigation->setTag(2);
+        if (Language)
+            vxBtnToggleNavigation->setText(Language->u_MainUI().ButtonNaviShow);
+    }
+    vxRectViewFinder->setVisible(AValue);
+    imgNavigation->setVisible(AValue);
+}
+
+TMainForm::TNavigationPlace TMainForm::NavigationPlace(TexSize ABitmapSize, TexSize APanelSize, const TexRect& AViewRect, const TexRect& AShowRect)
+{
+    TNavigationPlace place;
+    const TexRect panel { 0, 0, APanelSize.CX, APanelSize.CY };
+    if (ABitmapSize.CX > 0 && ABitmapSize.CY > 0) {
+        const TexSize size = exFitSize(ABitmapSize.CX, ABitmapSize.CY, APanelSize.CX, APanelSize.CY);
+        place.Thumbnail = { (APanelSize.CX - size.CX) / 2, (APanelSize.CY - size.CY) / 2, size.CX, size.CY };
+    } else {
+        place.Thumbnail = panel;
+    }
+    // A picture of no size, or one shown whole, leaves nothing to look for.
+    if (AShowRect.CX <= 0 || AShowRect.CY <= 0 || exRectEqual(exUnionRect(AViewRect, AShowRect), AViewRect)) {
+        place.ViewFinder = panel;
+        place.HitTest = false;
+        return place;
+    }
+    const TexRect visible = Overlap(AViewRect, AShowRect);
+    const float sx = place.Thumbnail.CX / AShowRect.CX;
+    const float sy = place.Thumbnail.CY / AShowRect.CY;
+    place.ViewFinder = { (visible.X - AShowRect.X) * sx + place.Thumbnail.X, (visible.Y - AShowRect.Y) * sy + place.Thumbnail.Y, visible.CX * sx,
+        visible.CY * sy };
+    place.HitTest = true;
+    return place;
+}
+
+void TMainForm::NavigationFrame(const QImage& ABitmap, const TexRect& AViewRect, const TexRect& AShowRect)
+{
+    // The user's drag owns the view-finder until the release.
+    if (FNavigationMoveDown)
+        return;
+    imgNavigation->bitmap().setImage(ABitmap);
+    const TNavigationPlace place = NavigationPlace({ float(ABitmap.width()), float(ABitmap.height()) },
+        { pnlNavigation->width(), pnlNavigation->height() }, AViewRect, AShowRect);
+    exSetBounds(imgNavigation, place.Thumbnail);
+    exSetBounds(vxRectViewFinder, place.ViewFinder);
+    vxRectViewFinder->setHitTest(place.HitTest);
+    pnlNavigation->repaint();
+}
+
+void TMainForm::ViewFinderMouseDown(ui::MouseButton Button, float X, float Y)
+{
+    FNavigationMoveDown = Button == ui::MouseButton::Left;
+    // Kept in the panel's own units, so that the frame follows the pointer at any toolbar scale.
+    FNavigationMovePos = pnlNavigation->absoluteToLocal(vxRectViewFinder->localToAbsolute(QPointF(X, Y)));
+}
+
+void TMainForm::ViewFinderMouseMove(float X, float Y)
+{
+    if (!FNavigationMoveDown)
+        return;
+    const QPointF now = pnlNavigation->absoluteToLocal(vxRectViewFinder->localToAbsolute(QPointF(X, Y)));
+    const QPointF p = vxRectViewFinder->position();
+    float nx = float(p.x() + now.x() - FNavigationMovePos.x());
+    float ny = float(p.y() + now.y() - FNavigationMovePos.y());
+    const TexRect thumb = exGetBounds(imgNavigation);
+    const float w = vxRectViewFinder->width();
+    const float h = vxRectViewFinder->height();
+    if (nx < thumb.X)
+        nx = thumb.X;
+    else if (nx + w > thumb.X + thumb.CX)
+        nx = thumb.X + thumb.CX - w;
+    if (ny < thumb.Y)
+        ny = thumb.Y;
+    else if (ny + h > thumb.Y + thumb.CY)
+        ny = thumb.Y + thumb.CY - h;
+    vxRectViewFinder->setPosition(nx, ny);
+    FNavigationMovePos = now;
+}
+
+void TMainForm::ViewFinderMouseUp()
+{
+    if (FNavigationMoveDown && FVideoForm)
+        core::guarded([this] { FVideoForm->SetImagePosition(pnlNavigation, imgNavigation, vxRectViewFinder); });
+    FNavigationMoveDown = false;
+}
+
+void TMainForm::imgNavigationDblClick()
+{
+    if (!FVideoForm)
+        return;
+    TVideoForm& video = *FVideoForm;
+    // Centred in the part of the window that shows the live picture.
+    const QPointF s = video.ImgFrame->scale();
+    video.ImgFrame->setPosition(float((video.LayoutFrame->width() - video.ImgFrame->width() * s.x()) / 2),
+        float((video.LayoutFrame->height() - video.ImgFrame->height() * s.y()) / 2));
+}
+
+bool TMainForm::Iconize() const
+{
+    return imgIconize->visible();
+}
+
+void TMainForm::SetIconize(bool AValue)
+{
+    imgIconize->setVisible(AValue);
+    imgBackground->setVisible(!AValue);
+}
+
+void TMainForm::IconDoubleClick()
+{
+    if (!imgIconize->visible())
+        return;
+    const QPointF client = QPointF(QCursor::pos()) - QPointF(left(), top());
+    const QPointF p = Root->absoluteToLocal(client);
+    const QPointF at = imgIconize->position();
+    const bool onIcon = p.x() >= at.x() && p.x() <= at.x() + imgIconize->width() && p.y() >= at.y() && p.y() <= at.y() + imgIconize->height();
+    SetIconize(!onIcon);
+}
+
+void TMainForm::MinimizeApplication()
+{
+    // Every window out of sight; the carrier's taskbar entry brings them back.
+    FApplicationMinimized = true;
+    if (FVideoForm)
+        FVideoForm->minimize();
+    if (FCanvasForm && FCanvasForm->visible())
+        FCanvasForm->minimize();
+    minimize();
+    if (FormDummy)
+        FormDummy->minimize();
+}
+
+void TMainForm::RestoreApplication()
+{
+    // Each window that comes back calls this again; only the first call has work to do.
+    if (!FApplicationMinimized && !minimized())
+        return;
+    FApplicationMinimized = false;
+    if (minimized())
+        restore();
+    scene().root().repaint();
+    if (FormDummy && FormDummy->minimized())
+        FormDummy->restore();
+    if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
+        FVideoForm->restore();
+    if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
+        FCanvasForm->restore();
+}

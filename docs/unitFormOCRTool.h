@@ -1,0 +1,68 @@
+#pragma once
+// The OCR settings window: the clean-up options of the e-book page capture ("ocrconfig.ini"), tried
+// on a sample page before they are kept.
+#include "platform/ui/Aliases.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ImageViewer.h"
+
+#include <QImage>
+#include <QString>
+
+class TFormOCRTool : public ui::Form {
+public:
+    TFormOCRTool();
+
+    // Shows the window. A picture in ASample (a snapshot of the camera) becomes the sample page and
+    // its skew is measured; an empty one keeps the current sample.
+    void Execute(const QImage& ASample = QImage());
+
+    // The angle label's text: txtLabelDeskew filled with AAngle, or without a number when the
+    // library measured nothing.
+    static QString SkewAngleText(const QString& APattern, double AAngle);
+
+    ui::Scene* vxScene1 = nullptr;
+    TvxHudWindow* OCRConfigWindow = nullptr;
+    TvxLayout* layoutControl = nullptr;
+    TvxHudCheckBox* chkUseAssist = nullptr;
+    TvxHudGroupBox* grpDeskew = nullptr;
+    TvxHudLabel* lblSkewAngle = nullptr;
+    TvxHudCheckBox* chkDeskew = nullptr;
+    TvxHudLabel* lblRotate = nullptr;
+    TvxHudComboBox* cmbRotation = nullptr;
+    TvxHudGroupBox* grpEtc = nullptr;
+    TvxHudCheckBox* chkGreyScale = nullptr;
+    TvxHudCheckBox* chkRemoveLines = nullptr;
+    TvxHudGroupBox* grpDespeckle = nullptr;
+    TvxHudLabel* lblDilate = nullptr;
+    TvxHudNumberBox* spnDilate = nullptr;
+    TvxHudLabel* lblMinPixel = nullptr;
+    TvxHudNumberBox* spnMinPixel = nullptr;
+    TvxLayout* layoutButtons = nullptr;
+    TvxHudButton* btnApply = nullptr;
+    TvxHudButton* btnOk = nullptr;
+    TvxHudButton* btnClose = nullptr;
+    TvxText* txtPS = nullptr;
+    TvxText* txtOriginal = nullptr;
+    ui::ImageViewer* imgOriginal = nullptr;
+    TvxText* txtResult = nullptr;
+    ui::ImageViewer* imgResult = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose(ui::CloseAction& Action);
+    void FormDestroy();
+    void FormResize();
+    void btnClick(TvxObject* Sender);
+
+private:
+    void BuildLayout();
+    void AssignTexts();
+    void MeasureSkew();
+    void ApplyToSample();
+    void StoreOptions();
+
+    bool FFirstTime = true;
+};
+
+// Made at start-up with the program's other windows; null before and after.
+extern TFormOCRTool* FormOCRTool;

@@ -1,0 +1,438 @@
+// test-lock: updater
+// The settings window on a real display with the built-in camera: its pages by edition, the camera
+// lists in step with the engine, the ways of closing and what each stores, and the toolbar after it.
+#include "app/u_CameraControls.h"
+#include "app/u_Main.h"
+#include "app/u_Setting.h"
+#include "app/u_SettingColors.h"
+#include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/u_SearchSite.h"
+#include "common/unitTools.h"
+#include "platform/capture/DeviceCatalogue.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/FolderDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHooks.h"
+#include "support/FakeUpdater.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+#include "video/unitDefine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const bool updaterLockHeld = (holdUpdaterLock(), true);
+
+const QString Mjpg640 = QStringLiteral("Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 640X480, 24 bits");
+
+class SettingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+        u_Config::Initialization();
+        u_Language::Initialization();
+        u_SearchSite::Initialization();
+        unitTools_Initialization();
+        savedEdition = ProgramEdition;
+    }
+    void TearDown() override
+    {
+        if (toolbar) {
+            toolbar.reset();
+            MainForm = nullptr;
+        }
+        ProgramEdition = savedEdition;
+        unitTools_Finalization();
+        u_SearchSite::Finalization();
+        u_Language::Finalization();
+        u_Config::Finalization();
+        qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+    }
+    TMainForm& live()
+    {
+        toolbar = ui::Form::create<TMainForm>();
+        MainForm = toolbar.get();
+        toolbar->show();
+        EXPECT_TRUE(toolbar->IsVideoPlaying());
+        EXPECT_TRUE(pumpUntil([&] { return !toolbar->VideoForm()->ImgFrame->Frame().isNull(); }));
+        return *toolbar;
+    }
+    TSettingForm& settings() { return *toolbar->SettingForm(); }
+    TDSVideo& engine() { return *toolbar->VideoForm()->DSVideo(); }
+    // The settings button, with the window shown as the toolbar shows it but without blocking:
+    // `act` plays the user, and the window's outcome goes back to the toolbar.
+    void pressSettings(const std::function<void(TSettingForm&)>& act)
+    {
+        toolbar->ShowSettingsWindow = [this, act] {
+            TSettingForm& s = settings();
+            s.show();
+            act(s);
+            if (s.visible())
+                s.ExecuteTag(16);
+            return s.IsApplied;
+        };
+        toolbar->ExecuteCommand(888);
+    }
+    static void pick(TvxHudComboBox* ACombo, const QString& AText)
+    {
+        const int i = ACombo->indexOfText(AText);
+        ASSERT_GE(i, 0) << AText.toStdString();
+        ACombo->setItemIndex(i);
+    }
+
+    TempHome home;
+    int32_t savedEdition = 0;
+    ui::FormPtr<TMainForm> toolbar;
+};
+
+}
+
+TEST_F(SettingTest, OpensCentredWithTheTitleAndTheRunningCameraSelected)
+{
+    TMainForm& t = live();
+    const QString running = engine().CurrentVideoFormat();
+    bool checked = false;
+    pressSettings([&](TSettingForm& s) {
+        EXPECT_EQ(s.caption(), Language->u_SettingUI().Title + QStringLiteral(" (VornView_AF) v2.51"));
+        EXPECT_EQ(s.SettingWindow->text(), s.caption());
+        EXPECT_EQ(s.clientWidth(), 630);
+        EXPECT_EQ(s.clientHeight(), 550);
+        const QRect screen(QPoint(0, 0), ui::screenSize());
+        EXPECT_LE(std::abs(s.bounds().center().x() - screen.center().x()), 2);
+        EXPECT_LE(std::abs(s.bounds().center().y() - screen.center().y()), 2);
+        // A new user: nothing configured, the running fallback shows.
+        EXPECT_EQ(s.vxCmbDeviceList->text(), capture::DeviceCatalogue::builtInCamera().name);
+        EXPECT_EQ(engine().GetLFbySF(s.vxCmbFormatList->text()), running);
+        EXPECT_EQ(s.TabKind(), tkVideo);
+        EXPECT_TRUE(s.rectVideo->visible());
+        EXPECT_FALSE(s.RectProgram->visible());
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    // Showing the window and cancelling did not restart the camera.
+    EXPECT_EQ(engine().CurrentVideoFormat(), running);
+    EXPECT_TRUE(t.IsVideoPlaying());
+}
+
+TEST_F(SettingTest, PickingAFormatSwitchesAtOnceAndCancelBringsFormatAndBrightnessBack)
+{
+    TMainForm& t = live();
+    ASSERT_NE(engine().CurrentVideoFormat(), Mjpg640);
+    const QString running = engine().CurrentVideoFormat();
+    const QString resolution = t.ResolutionText();
+    t.vxTrackBrightness->setValue(10);
+    pressSettings([&](TSettingForm& s) {
+        pick(s.vxCmbFormatList, QStringLiteral("640X480"));
+        EXPECT_EQ(engine().CurrentVideoFormat(), Mjpg640);
+        EXPECT_EQ(t.ResolutionText(), QStringLiteral("640X480"));
+        engine().SetBrightness(60);
+    });
+    EXPECT_EQ(engine().CurrentVideoFormat(), running);
+    EXPECT_EQ(t.ResolutionText(), resolution);
+    EXPECT_EQ(engine().Brightness(), 10);
+    EXPECT_EQ(t.vxTrackBrightness->value(), 10);
+    EXPECT_TRUE(t.IsVideoPlaying());
+}
+
+TEST_F(SettingTest, OkStoresTheCameraZoomAndMenuSizeAndTheFileHasThemAtExit)
+{
+    TMainForm& t = live();
+    pressSettings([&](TSettingForm& s) {
+        pick(s.vxCmbFormatList, QStringLiteral("640X480"));
+        s.sbZoomvalue->setValue(150);
+        s.ExecuteTag(10);
+        s.ExecuteTag(14);
+        EXPECT_FALSE(s.visible());
+    });
+    EXPECT_EQ(t.Root->scale(), QPointF(1, 1));
+    EXPECT_EQ(engine().CurrentVideoFormat(), Mjpg640);
+    toolbar.reset();
+    MainForm = nullptr;
+    u_Config::Finalization();
+    const ini::IniFile f(home.file(QStringLiteral("config.ini")));
+    EXPECT_EQ(f.ReadString(QStringLiteral("DEVICE"), QStringLiteral("Device"), {}), capture::DeviceCatalogue::builtInCamera().name);
+    EXPECT_EQ(f.ReadString(QStringLiteral("DEVICE"), QStringLiteral("Format"), {}), Mjpg640);
+    EXPECT_EQ(f.ReadString(QStringLiteral("OTHER"), QStringLiteral("ZoomValue"), {}), QStringLiteral("1.5"));
+    EXPECT_EQ(f.ReadString(QStringLiteral("OTHER"), QStringLiteral("MenuSize"), {}), QStringLiteral("1"));
+    u_Config::Initialization();
+}
+
+TEST_F(SettingTest, TabsAndRowsByEdition)
+{
+    struct Case {
+        int edition;
+        bool ocrTab, mail, search, slideShow, ar, boardFolder;
+    };
+    const Case cases[] = {
+        { 0, false, true, false, false, false, true },
+        { 1, true, false, true, true, false, true },
+        { 2, true, false, true, false, false, true },
+        { 3, false, true, false, false, true, false },
+    };
+    for (const Case& c : cases) {
+        ProgramEdition = c.edition;
+        auto s = ui::Form::create<TSettingForm>();
+        SCOPED_TRACE(c.edition);
+        EXPECT_TRUE(s->tabVideo->visible());
+        EXPECT_TRUE(s->TabProgram->visible());
+        EXPECT_EQ(s->TabOCR->visible(), c.ocrTab);
+        EXPECT_EQ(s->LayoutMail->visible(), c.mail);
+        EXPECT_EQ(s->LayoutSearch->visible(), c.search);
+        EXPECT_EQ(s->vxedtSlideShow->visible(), c.slideShow);
+        EXPECT_EQ(s->edtAr->visible(), c.ar);
+        EXPECT_EQ(s->vxEdtBoardSavePath->visible(), c.boardFolder);
+        EXPECT_EQ(s->txtBoardFolder->visible(), c.boardFolder);
+        EXPECT_FALSE(s->vxCmbCaptureResolution->visible());
+        s->SetTabKind(tkProgram);
+        EXPECT_TRUE(s->RectProgram->visible());
+        EXPECT_FALSE(s->rectVideo->visible());
+        EXPECT_EQ(s->vxTxtLarger->text(), Language->u_SettingUI().ButtonMenuLarger);
+    }
+}
+
+// What each way of closing leaves in the settings, the search sites and IsApplied.
+TEST_F(SettingTest, WaysOfClosing)
+{
+    ProgramEdition = 1; // the search-site row and the OCR page
+    struct Case {
+        const char* name;
+        bool selectCamera;
+        std::vector<int> tags;
+        ui::MessageAnswer answer;
+        bool cameraStored, ocrStored, sitesStored, applied, visible;
+    };
+    const Case cases[] = {
+        { "OK", true, { 14 }, ui::MessageAnswer::Yes, true, true, true, true, false },
+        { "OK+Yes", false, { 14 }, ui::MessageAnswer::Yes, false, true, true, true, false },
+        { "OK+No", false, { 14 }, ui::MessageAnswer::No, false, false, false, false, true },
+        { "Apply", true, { 15 }, ui::MessageAnswer::Yes, true, true, true, true, true },
+        { "Apply, Cancel", true, { 15, 16 }, ui::MessageAnswer::Yes, true, true, true, true, false },
+        { "Cancel", true, { 16 }, ui::MessageAnswer::Yes, false, false, false, false, false },
+    };
+    TMainForm& t = live();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MessageBoxDouble boxes;
+        boxes.answer = c.answer;
+        Config->DefaultConfig.VideoDevice.clear();
+        Config->DefaultConfig.VideoFormat.clear();
+        Config->DefaultConfig.OCRLanguage = ocrKorean;
+        Config->DefaultConfig.MenuSizeLarge = false;
+        SearchSite->SetWithDefault();
+        SearchSite->Apply();
+        const QString siteBefore = SearchSite->CustomSite()[0];
+        TSettingForm& s = settings();
+        s.show();
+        if (!c.selectCamera)
+            s.vxCmbDeviceList->setItemIndex(-1);
+        s.rdoOCREnglish->setIsChecked(true);
+        s.cmbSearchSite->setItemIndex(0);
+        s.cmbSearchSite->setText(QStringLiteral("https://search.example/?q=<#KEYWORD#>"));
+        s.ExecuteTag(11); // small menu, at once
+        s.ExecuteTag(10); // large menu, at once
+        EXPECT_TRUE(Config->DefaultConfig.MenuSizeLarge);
+        for (int tag : c.tags)
+            s.ExecuteTag(tag);
+        EXPECT_EQ(!Config->DefaultConfig.VideoDevice.isEmpty(), c.cameraStored);
+        EXPECT_EQ(Config->DefaultConfig.OCRLanguage == ocrEnglish, c.ocrStored);
+        EXPECT_EQ(SearchSite->CustomSite()[0] != siteBefore, c.sitesStored);
+        EXPECT_EQ(s.IsApplied, c.applied);
+        EXPECT_EQ(s.visible(), c.visible);
+        // Cancel goes back to the menu size of the last apply, or of the showing.
+        EXPECT_EQ(Config->DefaultConfig.MenuSizeLarge, c.applied || c.visible);
+        EXPECT_EQ(boxes.shown.size(), c.selectCamera ? 0 : 1);
+        if (s.visible())
+            s.ExecuteTag(16);
+    }
+    EXPECT_TRUE(t.IsVideoPlaying());
+}
+
+TEST_F(SettingTest, ZoomShownAsPercentAndStoredAsFactor)
+{
+    live();
+    const std::pair<float, double> shown[] = { { 0.7f, 70 }, { 0.85f, 85 }, { 1.0f, 100 }, { 4.0f, 400 } };
+    TSettingForm& s = settings();
+    for (const auto& [stored, percent] : shown) {
+        Config->DefaultConfig.ZoomValue = stored;
+        s.show();
+        EXPECT_EQ(s.sbZoomvalue->value(), percent) << stored;
+        s.ExecuteTag(16);
+    }
+    s.show();
+    s.sbZoomvalue->setValue(150);
+    s.ExecuteTag(15);
+    EXPECT_FLOAT_EQ(Config->DefaultConfig.ZoomValue, 1.5f);
+    s.sbZoomvalue->setValue(405);
+    EXPECT_EQ(s.sbZoomvalue->value(), 400);
+    s.ExecuteTag(16);
+}
+
+TEST_F(SettingTest, RecordListIndexAndStoredValue)
+{
+    live();
+    TSettingForm& s = settings();
+    ASSERT_EQ(s.vxCmbRecordResolution->count(), 2);
+    EXPECT_EQ(s.vxCmbRecordResolution->itemText(0), QStringLiteral("640X480"));
+    EXPECT_EQ(s.vxCmbRecordResolution->itemText(1), QStringLiteral("800X600"));
+    const std::pair<int, TCaptureResolution> cases[] = { { 0, cr640x480 }, { 1, cr800x600 } };
+    for (const auto& [index, value] : cases) {
+        Config->DefaultConfig.RecordResolution = value;
+        s.show();
+        EXPECT_EQ(s.vxCmbRecordResolution->itemIndex(), index);
+        s.vxCmbRecordResolution->setItemIndex(1 - index);
+        s.ExecuteTag(15);
+        EXPECT_EQ(Config->DefaultConfig.RecordResolution, cases[1 - index].second);
+        s.ExecuteTag(16);
+    }
+}
+
+TEST_F(SettingTest, OutOfRangeValuesAreNeverWrittenBack)
+{
+    TMainForm& t = live();
+    TDefaultConfig& c = Config->DefaultConfig;
+    c.DefaultRotation = TRotateValue(255);
+    c.RecordResolution = TCaptureResolution(9);
+    c.SearchSiteIndex = 7;
+    c.ZoomValue = 12.0f;
+    c.BackgroundColor = TConfig::DefaultBackgroundColor();
+    pressSettings([&](TSettingForm& s) {
+        EXPECT_EQ(s.vxCmbDefaultRotation->itemIndex(), -1);
+        EXPECT_EQ(s.vxCmbRecordResolution->itemIndex(), -1);
+        s.ExecuteTag(14);
+    });
+    EXPECT_EQ(c.DefaultRotation, rvRotate0);
+    EXPECT_EQ(c.RecordResolution, cr640x480);
+    EXPECT_EQ(c.SearchSiteIndex, 0);
+    EXPECT_FLOAT_EQ(c.ZoomValue, 4.0f);
+    EXPECT_EQ(t.VideoForm()->RotateAngle(), 0);
+    // The default grey is no list entry: the nearest entry is stored.
+    bool listed = false;
+    for (const TSettingColor& e : SettingColors())
+        listed = listed || e.Value == c.BackgroundColor;
+    EXPECT_TRUE(listed) << c.BackgroundColor.toStdString();
+    EXPECT_EQ(c.BackgroundColor, SettingColors()[size_t(NearestSettingColor(QStringLiteral("#FFE0E0E0")))].Value);
+}
+
+TEST_F(SettingTest, PathsThatDoNotExistAreNamedAndOkKeepsTheWindowOpen)
+{
+    live();
+    ui::MessageBoxDouble boxes;
+    TDefaultConfig& c = Config->DefaultConfig;
+    const QString savePath = c.SavePath;
+    c.BoardSavePath = home.path();
+    TSettingForm& s = settings();
+    s.show();
+    s.vxEdtSavePath->setText(home.file(QStringLiteral("missing")));
+    s.vxEdtBoardSavePath->setText(QString());
+    s.vxEdtImageEditor->setText(QString());
+    s.ExecuteTag(14);
+    EXPECT_TRUE(s.visible());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(boxes.shown[0].text.contains(home.file(QStringLiteral("missing"))));
+    EXPECT_TRUE(boxes.shown[0].text.contains(Language->u_SettingUI().TextCaptureFolder));
+    EXPECT_EQ(c.SavePath, savePath);
+    // Empty board folder and editor mean the defaults and are stored; the rest was applied.
+    EXPECT_TRUE(c.BoardSavePath.isEmpty());
+    EXPECT_TRUE(s.IsApplied);
+    // The capture folder is never stored empty.
+    s.vxEdtSavePath->setText(QStringLiteral("  "));
+    s.ExecuteTag(14);
+    EXPECT_EQ(c.SavePath, savePath);
+    EXPECT_TRUE(s.visible());
+    s.vxEdtSavePath->setText(home.path());
+    s.ExecuteTag(14);
+    EXPECT_EQ(c.SavePath, home.path());
+    EXPECT_FALSE(s.visible());
+}
+
+TEST_F(SettingTest, ChoosersFillTheirTextBoxesAndCancelLeavesThem)
+{
+    live();
+    TSettingForm& s = settings();
+    s.show();
+    QString answer;
+    ui::FolderDialog::setHandler([&](const ui::FolderDialogOptions&) { return answer; });
+    ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return answer; });
+    s.vxEdtBoardSavePath->setText(QStringLiteral("/before"));
+    s.vxEdtImageEditor->setText(QStringLiteral("/before/editor"));
+    s.ExecuteTag(1);
+    s.ExecuteTag(2);
+    EXPECT_EQ(s.vxEdtBoardSavePath->text(), QStringLiteral("/before"));
+    EXPECT_EQ(s.vxEdtImageEditor->text(), QStringLiteral("/before/editor"));
+    answer = home.path();
+    s.ExecuteTag(1);
+    s.ExecuteTag(3);
+    s.ExecuteTag(5);
+    EXPECT_EQ(s.vxEdtBoardSavePath->text(), home.path());
+    EXPECT_EQ(s.vxEdtSavePath->text(), home.path());
+    EXPECT_EQ(s.edtAr->text(), home.path());
+    ui::FolderDialog::setHandler(nullptr);
+    ui::OpenFileDialog::setHandler(nullptr);
+    s.ExecuteTag(16);
+}
+
+TEST_F(SettingTest, CameraControlsSetTheCameraAndCancelRestoresIt)
+{
+    TMainForm& t = live();
+    engine().SetBrightness(20);
+    const float bar = t.vxTrackBrightness->value();
+    auto dialog = ui::Form::create<TCameraControlsForm>(engine());
+    const TCameraControlsForm::Row* brightness = nullptr;
+    for (const auto& row : dialog->Rows())
+        if (row.Property == VideoProcAmp_Brightness)
+            brightness = &row;
+    ASSERT_NE(brightness, nullptr);
+    EXPECT_EQ(brightness->Track->value(), 20);
+    dialog->show();
+    const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
+    brightness->Track->setValue(brightness->Track->max());
+    EXPECT_EQ(engine().Brightness(), int(brightness->Track->max()));
+    // The picture follows the camera.
+    EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }, 5000));
+    // The toolbar's bar is still the camera's, not rebound to the dialog.
+    EXPECT_EQ(t.vxTrackBrightness->value(), bar);
+    t.vxTrackBrightness->setValue(30);
+    EXPECT_EQ(engine().Brightness(), 30);
+    brightness->Track->setValue(brightness->Track->max());
+    dialog->Cancel();
+    EXPECT_EQ(engine().Brightness(), 20);
+}
+
+TEST_F(SettingTest, OcrDetailAsksForASnapshotOnlyWhenNonePending)
+{
+    live();
+    TSettingForm& s = settings();
+    int shown = 0;
+    s.ShowOCRToolWindow = [&] { ++shown; };
+    bool stillDone = false;
+    engine().QuerySnapShot([&](TDSVideo* e, const QImage&) {
+        stillDone = true;
+        e->FlushSnapShot();
+    });
+    s.ExecuteTag(9);
+    // The pending still keeps its completion.
+    EXPECT_TRUE(pumpUntil([&] { return stillDone; }, 5000));
+    EXPECT_EQ(shown, 1);
+    s.ExecuteTag(9);
+    EXPECT_TRUE(pumpUntil([&] { return !engine().SnapShotQueried() && !engine().WaitSnapShotFlush(); }, 5000));
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(SettingTest, AReconnectIsFollowedByTheCameraAgainWhenTheWindowCloses)
+{
+    TMainForm& t = live();
+    pressSettings([&](TSettingForm& s) {
+        s.ExecuteTag(6);
+        EXPECT_FALSE(t.IsVideoPlaying());
+        EXPECT_GT(s.vxCmbDeviceList->count(), 0);
+    });
+    EXPECT_TRUE(t.IsVideoPlaying());
+    EXPECT_EQ(engine().CurrentVideoDevice(), capture::DeviceCatalogue::builtInCamera().name);
+}

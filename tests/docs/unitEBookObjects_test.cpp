@@ -1,0 +1,369 @@
+// The e-book pages: names and numbering from the folder, what a shot writes and asks, the areas'
+// file and grip, and the crop from the shown picture to the camera's pixels.
+#include "docs/unitEBookObjects.h"
+#include "common/unitTools.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TempHome.h"
+#include "video/unitDefine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::MessageAnswer;
+using ui::MessageKind;
+
+void touchPicture(const QString& path, QColor color = Qt::white)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+class EBook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unitTools_Initialization();
+        savedEdition = ProgramEdition;
+        ProgramEdition = 1;
+        folder = work.path() + QStringLiteral("/");
+        view = std::make_unique<ui::Object>();
+        view->setSize(1100, 850);
+        image = new TvxImage(view.get());
+        exSetBounds(image, TexRect { 10, 20, 1024, 768 });
+        // The left half of the camera picture black, the right half white.
+        QImage frame(2048, 1536, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        {
+            QPainter paint(&frame);
+            paint.fillRect(0, 0, 1024, 1536, Qt::black);
+        }
+        image->setBitmap(TvxBitmap(frame));
+        left = std::make_unique<TEBookArea>(view.get(), eapLeft);
+        right = std::make_unique<TEBookArea>(view.get(), eapRight);
+        left->SetBounceObject(image);
+        right->SetBounceObject(image);
+        left->SetAreaBounds({ 10, 20, 512, 768 });
+        right->SetAreaBounds({ 522, 20, 512, 768 });
+        manager._LeftArea = left.get();
+        manager._RightArea = right.get();
+    }
+    void TearDown() override
+    {
+        ProgramEdition = savedEdition;
+        unitTools_Finalization();
+    }
+    QStringList pages() const { return QDir(folder).entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name); }
+    void choose(const QString& title)
+    {
+        manager.SetWorkTitle(title);
+        manager.SetWorkFolder(folder);
+    }
+
+    TempHome home;
+    QTemporaryDir work;
+    QString folder;
+    int savedEdition = 0;
+    std::unique_ptr<ui::Object> view;
+    TvxImage* image = nullptr;
+    std::unique_ptr<TEBookArea> left, right;
+    TEBookManager manager;
+    ui::MessageBoxDouble boxes;
+};
+
+TEST(EBookNames, PageNumberOfName)
+{
+    const struct {
+        const char* name;
+        int32_t page;
+    } cases[] = {
+        { "Book_00003.jpg", 3 },
+        { "Book_00010.JPG", 10 },
+        { "Bookmark.jpg", 0 },
+        { "Book_123456.jpg", 123456 }, // past five digits the count goes on
+        { "My_Book_00042.jpg", 42 },
+        { "Book_12a45.jpg", 0 },
+        { "Book_.jpg", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EBookPageNumber(QString::fromLatin1(c.name)), c.page) << c.name;
+    EXPECT_EQ(EBookPageFileName(QStringLiteral("/b/Novel/"), QStringLiteral("Novel"), 7), QStringLiteral("/b/Novel/Novel_00007.jpg"));
+    EXPECT_EQ(EBookPageFileName(QStringLiteral("/b/"), QStringLiteral("B"), 100000), QStringLiteral("/b/B_100000.jpg"));
+}
+
+TEST_F(EBook, ScanOfTheFolder)
+{
+    const struct {
+        QStringList files;
+        int32_t lastPage;
+        QStringList listed;
+    } cases[] = {
+        { {}, 0, {} },
+        { { "Book_00003.jpg", "Book_00010.JPG" }, 11, { "Book_00003.jpg", "Book_00010.JPG" } },
+        { { "Bookmark.jpg" }, 1, { "Bookmark.jpg" } },
+        { { "Other_00005.jpg", "Book_00001.png" }, 0, {} },
+        { { "Book_99999.jpg", "Book_100000.jpg" }, 100001, { "Book_100000.jpg", "Book_99999.jpg" } },
+    };
+    for (const auto& c : cases) {
+        for (const QString& f : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + f);
+        for (const QString& f : c.files)
+            touchPicture(folder + f);
+        TEBookManager m;
+        m.SetWorkFolder(folder);
+        m.SetWorkTitle(QStringLiteral("Book"));
+        EXPECT_EQ(m.LastPage(), c.lastPage) << c.files.join(',').toStdString();
+        QStringList listed;
+        for (const auto& item : m.Items()) {
+            listed << item->ItemName();
+            EXPECT_FALSE(item->ItemImage().isEmpty());
+        }
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+TEST_F(EBook, ShotWritesLeftThenRight)
+{
+    choose(QStringLiteral("Book"));
+    int loads = 0, shots = 0;
+    manager.OnAfterShot = [&] { ++shots; };
+    manager.OnAfterLoad = [&] { ++loads; };
+    manager.Shot(image);
+    EXPECT_EQ(pages(), (QStringList { "Book_00000.jpg", "Book_00001.jpg" }));
+    EXPECT_EQ(manager.LastPage(), 2);
+    EXPECT_EQ(manager.ShotCount(), 2);
+    EXPECT_EQ(shots, 2);
+    EXPECT_EQ(manager.Items().size(), 2u);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    QImage l(folder + "Book_00000.jpg"), r(folder + "Book_00001.jpg");
+    EXPECT_EQ(l.size(), QSize(1024, 1536));
+    EXPECT_LT(qGray(l.pixel(500, 700)), 40);
+    EXPECT_GT(qGray(r.pixel(500, 700)), 215);
+}
+
+TEST_F(EBook, OnlySelectedAreasAreTaken)
+{
+    choose(QStringLiteral("Book"));
+    left->SetSelected(false);
+    manager.Shot(image);
+    ASSERT_EQ(pages(), QStringList { "Book_00000.jpg" });
+    EXPECT_GT(qGray(QImage(folder + "Book_00000.jpg").pixel(10, 10)), 215);
+}
+
+TEST_F(EBook, NoFolderStopsBeforeTheRightArea)
+{
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(manager.LastPage(), 0);
+}
+
+TEST_F(EBook, PageLimitWarnsAndStillWrites)
+{
+    choose(QStringLiteral("Book"));
+    right->SetSelected(false);
+    manager.SetLastPage(498);
+    manager.Shot(image);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("PDF"));
+    EXPECT_EQ(boxes.shown[0].text.count(QStringLiteral("500")), 2);
+    EXPECT_TRUE(QFile::exists(folder + "Book_00499.jpg"));
+    EXPECT_EQ(manager.LastPage(), 500);
+    manager.Shot(image);
+    EXPECT_EQ(boxes.shown.size(), 2);
+    // Choosing a folder that already holds 500 pages warns as well.
+    TEBookManager again;
+    again.SetWorkTitle(QStringLiteral("Book"));
+    again.SetWorkFolder(folder);
+    EXPECT_EQ(boxes.shown.size(), 3);
+}
+
+TEST_F(EBook, OverwriteQuestion)
+{
+    choose(QStringLiteral("Book"));
+    right->SetSelected(false);
+    manager.Shot(image);
+    const qint64 before = QFileInfo(folder + "Book_00000.jpg").size();
+    // An existing page the list does not show yet: a Yes writes it and lists it.
+    touchPicture(folder + "Book_00001.jpg");
+    boxes.answer = MessageAnswer::Yes;
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, MessageKind::Question);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("'Book_00001.jpg' ")));
+    EXPECT_EQ(QImage(folder + "Book_00001.jpg").size(), QSize(1024, 1536));
+    EXPECT_EQ(manager.Items().size(), 2u);
+    // No: nothing written, yet the number moves on.
+    manager.SetLastPage(0);
+    touchPicture(folder + "Book_00000.jpg", Qt::red);
+    boxes.answer = MessageAnswer::No;
+    manager.Shot(image);
+    EXPECT_EQ(QImage(folder + "Book_00000.jpg").size(), QSize(40, 30));
+    EXPECT_EQ(manager.LastPage(), 1);
+    EXPECT_NE(before, 0);
+}
+
+TEST_F(EBook, FailedWriteAddsNoItem)
+{
+    choose(QStringLiteral("Book"));
+    right->SetSelected(false);
+    // A folder under the page's name cannot be replaced by a picture.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Book_00000.jpg")));
+    boxes.answer = MessageAnswer::Yes;
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].kind, MessageKind::Error);
+    EXPECT_TRUE(manager.Items().empty());
+}
+
+TEST_F(EBook, EmptyCropIsRefused)
+{
+    choose(QStringLiteral("Book"));
+    right->SetSelected(false);
+    exSetBounds(left.get(), TexRect { 1040, 800, 50, 40 }); // beside the picture
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(manager.LastPage(), 0);
+    EXPECT_TRUE(pages().isEmpty());
+}
+
+TEST_F(EBook, StartPageIsClamped)
+{
+    for (auto [given, kept] : { std::pair { -5, 0 }, { 42, 42 }, { 123456, 99999 } }) {
+        manager.SetLastPage(given);
+        EXPECT_EQ(manager.LastPage(), kept);
+    }
+}
+
+TEST_F(EBook, DeleteMovesThePageToTheTrash)
+{
+    QTemporaryDir data;
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    choose(QStringLiteral("Book"));
+    manager.Shot(image);
+    ASSERT_EQ(manager.Items().size(), 2u);
+    TEBookListBoxItem* first = manager.Items()[0].get();
+    first->OnItemClose(first);
+    EXPECT_EQ(pages(), QStringList { "Book_00001.jpg" });
+    EXPECT_EQ(manager.Items().size(), 1u);
+    EXPECT_EQ(manager.LastPage(), 2);
+    EXPECT_FALSE(QDir(data.path() + "/Trash/files").entryList({ "Book_00000*" }).isEmpty());
+    if (old.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", old);
+}
+
+TEST_F(EBook, AreasRoundTripThroughTheirFile)
+{
+    left->SetAreaBounds({ 30.5f, 40, 300, 500 });
+    left->SetSelected(false);
+    left.reset();
+    ui::Object other;
+    {
+        TEBookArea read(&other, eapLeft);
+        EXPECT_TRUE(read.LaidOut());
+        EXPECT_EQ(read.position(), QPointF(30.5, 40));
+        EXPECT_EQ(read.width(), 300);
+        EXPECT_EQ(read.height(), 500);
+        EXPECT_FALSE(read.Selected());
+        EXPECT_EQ(read.SelPoint()->point(), QPointF(330.5, 540));
+    }
+    // An area never laid out keeps what is stored.
+    {
+        TEBookArea unused(&other, eapRight);
+    }
+    QFile f(EBookConfigFileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("[AreaInfo_1]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[AreaInfo_0]")));
+    const QStringList keys = { "Selected=0", "Type=0", "PositionX=30.5", "PositionY=40", "Width=300", "Height=500" };
+    qsizetype at = text.indexOf(QStringLiteral("[AreaInfo_0]"));
+    for (const QString& k : keys) {
+        const qsizetype next = text.indexOf(k, at);
+        EXPECT_GT(next, at) << k.toStdString();
+        at = next;
+    }
+}
+
+TEST(EBookDefaults, AreaWithoutFileIsNotWritten)
+{
+    TempHome home;
+    ui::Object view;
+    {
+        TEBookArea area(&view, eapLeft);
+        EXPECT_FALSE(area.LaidOut());
+        EXPECT_EQ(area.width(), 50);
+        EXPECT_TRUE(area.Selected());
+    }
+    EXPECT_FALSE(QFile::exists(EBookConfigFileName()));
+}
+
+TEST(EBookGeometry, GripSpansTheArea)
+{
+    const TexRect picture { 10, 20, 1024, 768 };
+    const struct {
+        TexPoint grip;
+        TexRect area;
+        TexPoint kept;
+    } cases[] = {
+        { { 300, 400 }, { 100, 100, 200, 300 }, { 300, 400 } },
+        { { 50, 60 }, { 50, 60, 50, 40 }, { 50, 60 } },            // above and left: that corner moves
+        { { 50, 400 }, { 50, 100, 50, 300 }, { 50, 400 } },        // left only
+        { { 2000, 2000 }, { 100, 100, 934, 688 }, { 1034, 788 } }, // kept on the picture
+        { { -50, -50 }, { 10, 20, 90, 80 }, { 10, 20 } },
+        { { 103, 104 }, { 100, 100, 10, 10 }, { 103, 104 } },      // never smaller than a grip
+    };
+    for (const auto& c : cases) {
+        TexPoint grip = c.grip;
+        const TexRect r = EBookGripRect({ 100, 100 }, grip, picture);
+        EXPECT_TRUE(exRectEqual(r, c.area)) << r.X << "," << r.Y << " " << r.CX << "x" << r.CY;
+        EXPECT_TRUE(exPointEqual(grip, c.kept));
+    }
+}
+
+TEST_F(EBook, GripDraggedAboveTheAreaMovesThatCorner)
+{
+    left->SetAreaBounds({ 200, 200, 100, 100 });
+    left->SelPoint()->setPoint(QPointF(150, 120));
+    left->SelPoint()->OnTrack(left->SelPoint());
+    EXPECT_TRUE(exRectEqual(exGetBounds(static_cast<const ui::Object*>(left.get())), TexRect { 150, 120, 50, 80 }));
+}
+
+TEST(EBookGeometry, CropFromTheShownPicture)
+{
+    const TexRect shown { 10, 20, 1024, 768 };
+    const struct {
+        TexRect area;
+        QRect source;
+        QSize size;
+    } cases[] = {
+        { { 10, 20, 512, 768 }, { 0, 0, 1024, 1536 }, { 1024, 1536 } },
+        { { 522, 20, 512, 768 }, { 1024, 0, 1024, 1536 }, { 1024, 1536 } },
+        { { 110, 70, 400, 600 }, { 200, 100, 800, 1200 }, { 800, 1200 } },
+        { { 900, 700, 400, 400 }, { 1780, 1360, 268, 176 }, { 268, 176 } }, // cut at the picture's edge
+        { { 0, 0, 20, 30 }, { 0, 0, 20, 20 }, { 20, 20 } },
+        { { 10.25f, 20, 100.5f, 50 }, { 0, 0, 202, 100 }, { 201, 100 } }, // halves round to even
+    };
+    for (const auto& c : cases) {
+        const TEBookCrop crop = EBookCropRect(c.area, shown, 2048, 1536);
+        EXPECT_EQ(crop.Source, c.source) << c.area.X << "," << c.area.Y;
+        EXPECT_EQ(crop.Size, c.size);
+    }
+    EXPECT_TRUE(EBookCropRect({ 1100, 20, 50, 50 }, shown, 2048, 1536).IsEmpty());
+    EXPECT_TRUE(EBookCropRect({ 100, 100, 0, 50 }, shown, 2048, 1536).IsEmpty());
+    EXPECT_TRUE(EBookCropRect({ 100, 100, 50, 50 }, shown, 0, 0).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The e-book window without a camera: start page, area drags, where a PDF may go and how the
+// reader's run is reported, and the e-book program.
+#include "docs/unitFormEBook.h"
+#include "common/unitTools.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "support/FakeReader.h"
+#include "support/TempHome.h"
+#include "video/unitDefine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+namespace {
+
+void page(const QString& path)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+class EBookWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unitTools_Initialization();
+        saved = ProgramEdition;
+        ProgramEdition = 1;
+        form = ui::Form::create<TFormEbook>();
+        ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Novel")));
+        work = root.path() + QStringLiteral("/Novel/");
+    }
+    void TearDown() override
+    {
+        ui::SaveFileDialog::setHandler(nullptr);
+        form.reset();
+        ProgramEdition = saved;
+        unitTools_Finalization();
+    }
+    void chooseNovel()
+    {
+        form->EBookManager().SetWorkTitle(QStringLiteral("Novel"));
+        form->EBookManager().SetWorkFolder(work);
+    }
+
+    TempHome home;
+    QTemporaryDir root;
+    QString work;
+    int saved = 0;
+    ui::FormPtr<TFormEbook> form;
+    ui::MessageBoxDouble boxes;
+};
+
+TEST_F(EBookWindow, StartPageTakesNumbersOnly)
+{
+    const struct {
+        const char* typed;
+        int32_t page;
+    } cases[] = { { "abc", 0 }, { "12", 12 }, { " 7 ", 7 }, { "-3", 0 }, { "1234567", 99999 }, { "", 0 } };
+    for (const auto& c : cases) {
+        form->edtStartPage->setText(QString::fromLatin1(c.typed));
+        form->edtStartPageKillFocus();
+        EXPECT_EQ(form->EBookManager().LastPage(), c.page) << c.typed;
+        EXPECT_EQ(form->edtStartPage->text(), QString::number(c.page));
+    }
+}
+
+TEST_F(EBookWindow, AreaDragStopsAtThePictureEdge)
+{
+    exSetBounds(form->imgCamera, TexRect { 100, 50, 800, 600 });
+    TEBookArea* area = form->AreaLeft();
+    exSetBounds(area, TexRect { 200, 100, 300, 200 });
+    const struct {
+        float x, y, ex, ey;
+    } cases[] = { { 50, 20, 100, 50 }, { 700, 500, 600, 450 }, { 300, 200, 300, 200 } };
+    for (const auto& c : cases) {
+        float dx = c.x, dy = c.y;
+        bool bx = true, by = true;
+        form->AreaMoveTo(area, dx, dy, bx, by);
+        EXPECT_EQ(dx, c.ex);
+        EXPECT_EQ(dy, c.ey);
+    }
+}
+
+TEST_F(EBookWindow, PDFIntoTheWorkFolderIsRefused)
+{
+    chooseNovel();
+    QStringList offered;
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions& o) {
+        offered << o.defaultExtension;
+        return offered.size() == 1 ? work + QStringLiteral("book.pdf") : QString();
+    });
+    form->CreatePDF();
+    EXPECT_EQ(offered, (QStringList { ".pdf", ".pdf" })); // asked again, then cancelled
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("book.pdf")));
+}
+
+TEST_F(EBookWindow, PDFResultIsReported)
+{
+    chooseNovel();
+    page(work + QStringLiteral("Novel_00000.jpg"));
+    const QString log = root.filePath(QStringLiteral("reader.log"));
+    const QString out = root.filePath(QStringLiteral("book.pdf"));
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return out; });
+    {
+        FakeReaderEnvironment reader(log, "write");
+        form->CreatePDF();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Information);
+        EXPECT_TRUE(QFile::exists(out));
+        const QString calls = FakeReaderEnvironment::logLines(log).join('\n');
+        EXPECT_TRUE(calls.contains(QStringLiteral("Novel/*.jpg"))) << calls.toStdString();
+        EXPECT_FALSE(form->Busy());
+        EXPECT_TRUE(form->Root1->enabled());
+    }
+    {
+        FakeReaderEnvironment reader(log, "fail");
+        form->CreatePDF(); // the dialog asks about replacing the first document: Yes
+        ASSERT_EQ(boxes.shown.size(), 3);
+        EXPECT_EQ(boxes.shown[1].kind, ui::MessageKind::Question);
+        EXPECT_EQ(boxes.shown[2].kind, ui::MessageKind::Error);
+        EXPECT_FALSE(QFile::exists(out)); // no half document left
+    }
+    {
+        FakeReaderEnvironment reader(log, "write", root.filePath(QStringLiteral("nothing")));
+        form->CreatePDF();
+        ASSERT_EQ(boxes.shown.size(), 4);
+        EXPECT_EQ(boxes.shown[3].kind, ui::MessageKind::Error);
+    }
+}
+
+TEST_F(EBookWindow, ForcedExtensionAsksBeforeReplacing)
+{
+    chooseNovel();
+    const QString typed = root.filePath(QStringLiteral("book.txt"));
+    const QString pdf = root.filePath(QStringLiteral("book.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    int asked = 0;
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return ++asked == 1 ? typed : QString(); });
+    boxes.answer = ui::MessageAnswer::No;
+    form->CreatePDF();
+    ASSERT_GE(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Question);
+    EXPECT_EQ(asked, 2);
+    QFile again(pdf);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("keep"));
+}
+
+TEST(EBookPDF, WaitGrowsWithThePages)
+{
+    EXPECT_LT(EBookPDFTimeoutMs(1), EBookPDFTimeoutMs(10));
+    EXPECT_GE(EBookPDFTimeoutMs(500), 500 * 10000);
+}
+
+TEST_F(EBookWindow, EBookProgramOnlyFromItsInstallFolder)
+{
+    chooseNovel();
+    sys::ProcessLauncherDouble launcher;
+    const QByteArray old = qgetenv("VORNVIEW_PROGRAM_FILES");
+    qputenv("VORNVIEW_PROGRAM_FILES", (root.path() + "/").toUtf8());
+    form->RunEbookProgram();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(launcher.calls.empty());
+
+    // A file that is not executable is no program.
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("ZERITH/VornZoom eBook")));
+    const QString program = root.path() + QStringLiteral("/ZERITH/VornZoom eBook/VornZoomEbook");
+    QFile p(program);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("#!/bin/sh\n");
+    p.close();
+    form->RunEbookProgram();
+    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(launcher.calls.empty());
+
+    p.setPermissions(p.permissions() | QFile::ExeOwner);
+    form->RunEbookProgram();
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.program, program);
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { QStringLiteral("/Source=") + root.path() + QStringLiteral("/Novel") });
+    qputenv("VORNVIEW_PROGRAM_FILES", old);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EBookFrames, QuarterTurnsClockwise)
+{
+    QImage src(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.setPixel(x, y, qRgb(x * 50, y * 50, 7));
+    for (int turns : { 0, 1, 2, 3 }) {
+        const QImage want = src.transformed(QTransform().rotate(90.0 * turns)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage got(want.size(), QImage::Format_ARGB32_Premultiplied);
+        RotateFrame(src, got, turns);
+        EXPECT_EQ(got, want) << turns;
+    }
+}
+
+}
