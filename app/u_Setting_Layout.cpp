@@ -145,10 +145,10 @@ void TSettingForm::BuildLayout()
     constexpr float L = 14, C = 150;
     txtVideoDevice = Label(rectVideo, "txtVideoDevice", L, 10, 400);
     vxCmbDeviceList = Combo(rectVideo, "vxCmbDeviceList", L, 34, 302);
-    btnRemakeVideoDevice = Button(rectVideo, "btnRemakeVideoDevice", L + 308, 34, 100, 22);
+    btnRemakeVideoDevice = Button(rectVideo, "btnRemakeVideoDevice", L + 308, 34, 112, 22);
     txtCameraResolution = Label(rectVideo, "txtCameraResolution", L, 66, 400);
     vxCmbFormatList = Combo(rectVideo, "vxCmbFormatList", L, 90, 302);
-    vxBtnVideoFilter = Button(rectVideo, "vxBtnVideoFilter", L + 308, 90, 100, 22);
+    vxBtnVideoFilter = Button(rectVideo, "vxBtnVideoFilter", L + 308, 90, 112, 22);
     txtRecordResolution = Label(rectVideo, "txtRecordResolution", L, 130, C - L);
     vxCmbRecordResolution = Combo(rectVideo, "vxCmbRecordResolution", C, 130, 150);
     txtBasicRotation = Label(rectVideo, "txtBasicRotation", L, 164, C - L);
@@ -215,4 +215,10 @@ void TSettingForm::BuildLayout()
     for (TvxHudRadioButton* r : { rdoOCRKorean, rdoOCREnglish })
         r->setGroupName(QStringLiteral("OCRLanguage"));
     btnOCRTool = Button(rectOCR, "btnOCRTool", L, 104, 116, 40);
+
+    // Texts of some languages are long for the buttons' fixed widths.
+    ui::Font small = vxBtnRequestRemote->font();
+    small.size = 9;
+    for (TvxHudButton* b : { vxBtnRequestRemote, vxBtnHelp, btnRemakeVideoDevice, vxBtnVideoFilter })
+        b->setFont(small);
 }

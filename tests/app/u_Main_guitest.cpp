@@ -219,8 +219,9 @@ TEST_F(ToolbarTest, StartingOpensTheBuiltInCameraWhenNoneIsConfigured)
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_TRUE(pumpUntil([&] { return t->ResolutionText().contains(QLatin1Char('X')); }));
     EXPECT_EQ(t->vxTxtZoom->text(), QStringLiteral("%1%").arg(qRound(Config->DefaultConfig.ZoomValue * 100)));
-    // The close button ends the live video and closes the toolbar; without a settings window the
-    // settings button leaves both as they are.
+    // The close button ends the live video and closes the toolbar; a settings window closed
+    // without applying leaves both as they are.
+    t->ShowSettingsWindow = [] { return false; };
     for (ui::Object* b : { static_cast<ui::Object*>(t->vxBtnSetting) }) {
         b->OnClick(b);
         EXPECT_TRUE(t->IsVideoPlaying());
