@@ -13,6 +13,7 @@
 #include "docs/unitFormEBook.h"
 #include "docs/unitFormEbookSelect.h"
 #include "docs/unitOCRAssist.h"
+#include "docs/u_tts.h"
 #include "docs/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
@@ -114,6 +115,7 @@ int RunProgram()
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+    windows.create(QStringLiteral("TTSForm"), TTSForm);
     windows.create(QStringLiteral("FormEbook"), FormEbook);
     // Made hidden; the settings window and the e-book window open it.
     windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
@@ -139,6 +141,7 @@ int RunProgram()
     FormDummy = nullptr;
     MainForm = nullptr;
     FlashMsgBox = nullptr;
+    TTSForm = nullptr;
     FormEbook = nullptr;
     FormOCRTool = nullptr;
     FormEbookSelect = nullptr;

@@ -4,6 +4,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
+#include "common/unitOCRReader.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "platform/art/Artwork.h"
@@ -18,6 +19,7 @@
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/sys/ProcessList.h"
+#include "docs/u_tts.h"
 #include "video/unitACamDll.h"
 #include "video/unitDefine.h"
 #include "video/unitSMIUtility.h"
@@ -623,9 +625,15 @@ void TMainForm::CompareShotDone(TVideoForm*, const QString& AFileName)
     FVideoForm->DSVideo()->FlushSnapShot();
 }
 
-void TMainForm::TTSShotDone(TVideoForm*, const QString&)
+void TMainForm::TTSShotDone(TVideoForm*, const QString& AFileName)
 {
-    // The still in the board folder is all this button asks for.
+    // The still's text goes to the speech window; without a reader the window opens empty.
+    if (!TTSForm)
+        return;
+    QString text;
+    if (!AFileName.isEmpty())
+        text = TextForSpeech(TOCRReader().Execute(AFileName, ocrText, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean));
+    TTSForm->ShowWithText(text);
 }
 
 void TMainForm::RotateStep()

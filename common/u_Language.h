@@ -84,6 +84,8 @@ struct TCaption_TTS {
         GBSpeed, GBVolumn, GBPitch, chkRepeat, BtnPlay, BtnPause, BtnRestart, BtnStop, BtnLoad, BtnSave;
     // The resume button's own text: BtnRestart reads "from the start", which the button does not do.
     QString BtnResume;
+    // What the speech window tells about a text file it could not open or save.
+    QString MsgTextTooLarge, MsgTextUnreadable, MsgTextNotSaved;
 };
 
 struct Tu_SettingUI {

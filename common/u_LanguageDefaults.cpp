@@ -173,6 +173,9 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         T(BtnLoad, "BTN_LOAD", u"열기"),
         T(BtnSave, "BTN_SAVE", u"저장"),
         T(BtnResume, "BTN_RESUME", u"이어서 읽기"),
+        T(MsgTextTooLarge, "MSG_TEXT_TOO_LARGE", u"글 파일이 너무 큽니다. 4 MiB까지 열 수 있습니다."),
+        T(MsgTextUnreadable, "MSG_TEXT_UNREADABLE", u"글 파일을 읽을 수 없습니다."),
+        T(MsgTextNotSaved, "MSG_TEXT_NOT_SAVED", u"글을 저장하지 못했습니다."),
 #undef T
 
 #define U(fld, key, def) L_("CAPTION_MESSAGE", FUserMessage, fld, key, def)

@@ -151,6 +151,7 @@ public:
     // The crop written as a 300 dpi picture for the reader; empty (the user told) when it failed.
     QString SaveAreaToFile();
     void SearchAreaText();
+    void ReadAreaAloud();
     // The OCR sub-tool shown for the area selection.
     bool ModeOCR() const;
     void SetModeOCR(bool AValue);

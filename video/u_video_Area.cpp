@@ -5,6 +5,7 @@
 #include "common/u_Language.h"
 #include "common/u_SearchSite.h"
 #include "common/unitProcess.h"
+#include "docs/u_tts.h"
 #include "draw/u_Canvas.h"
 #include "platform/art/Artwork.h"
 #include "platform/core/Guard.h"
@@ -291,6 +292,18 @@ void TVideoForm::SearchAreaText()
         ui::MessageBox::error(why, OCRCaption);
 }
 
+void TVideoForm::ReadAreaAloud()
+{
+    // The area's text goes to the speech window; without a reader the window opens empty.
+    if (!TTSForm)
+        return;
+    QString text;
+    const QString picture = SaveAreaToFile();
+    if (!picture.isEmpty())
+        text = TextForSpeech(ExecuteOCR(picture, ocrText, OCRMode()));
+    TTSForm->ShowWithText(text);
+}
+
 void TVideoForm::EndAreaMode(int AEscapeTag)
 {
     if (!CallParentCommand)
@@ -333,6 +346,8 @@ bool TVideoForm::AreaToolClick(int ATag, ui::Object* Sender)
         SetModeOCR(true);
         return true;
     case 25:
+        ReadAreaAloud();
+        EndAreaMode(escape);
         return true;
     case 13:
     case 19:

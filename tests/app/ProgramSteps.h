@@ -32,7 +32,7 @@ inline QStringList expectedRun(bool withUpdater, bool videoRunsAtLoopEnd)
     std::reverse(reversed.begin(), reversed.end());
     steps << prefixed(QStringLiteral("fin "), reversed);
     steps << QStringLiteral("destroy DlgWaitFor") << QStringLiteral("destroy FormEbookSelect") << QStringLiteral("destroy FormOCRTool") << QStringLiteral("destroy FormEbook")
-          << QStringLiteral("destroy FlashMsgBox") << QStringLiteral("destroy MainForm") << QStringLiteral("terminate updater")
+          << QStringLiteral("destroy TTSForm") << QStringLiteral("destroy FlashMsgBox") << QStringLiteral("destroy MainForm") << QStringLiteral("terminate updater")
           << QStringLiteral("destroy FormDummy") << QStringLiteral("exit 0");
     return steps;
 }

@@ -6,12 +6,15 @@
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
 #include "common/unitTools.h"
+#include "docs/u_tts.h"
+#include "docs/unitPowerTTS.h"
 #include "platform/core/Delphi.h"
 #include "platform/ini/IniFile.h"
 #include "platform/media/Sound.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
+#include "support/FakeReader.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
@@ -299,7 +302,7 @@ protected:
     }
 
     // A left click at the middle of a control, as the window system delivers it.
-    static void click(TMainForm& t, ui::Object* control)
+    static void click(ui::Form& t, ui::Object* control)
     {
         QWidget* viewport = t.scene().nativeWidget();
         ASSERT_NE(viewport, nullptr);
@@ -904,6 +907,72 @@ TEST_F(ToolbarCommands, ASecondCaptureRightAfterTheFirstKeepsBothAndToastsTheSec
     EXPECT_TRUE(toast->visible());
     EXPECT_EQ(sound.played.size(), 2);
     TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndReadsItAloud)
+{
+    const QString libraries = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QLatin1Char('/');
+    if (!QFileInfo::exists(libraries + QStringLiteral("libPowerTTS_M.so")))
+        GTEST_SKIP() << "the speech engine was not built";
+    ProgramEdition = 2;
+    // The speech goes to an output that plays in real time but makes no sound.
+    qputenv("POWERTTS_SINK", "fakesink sync=true");
+    TPowerTTS_M engine(libraries + QStringLiteral("libPowerTTS_M.so"), libraries + QStringLiteral("libRecordTTS.so"));
+    ASSERT_TRUE(engine.CanUse());
+    PowerTTS = &engine;
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")));
+    // The fake reader really runs.
+    sys::setProcessLauncher(nullptr);
+    const QString korean = QString::fromUtf8("안녕하세요. 오늘은 책을 읽습니다.");
+    reader.setText(korean);
+
+    auto t = liveToolbar();
+    ASSERT_TRUE(t->vxBtnTTS->visible());
+    click(*t, t->vxBtnTTS);
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }, 15000));
+    EXPECT_TRUE(speech->vgBtnPlay->enabled());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    click(*speech, speech->vgBtnPlay);
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    EXPECT_TRUE(speech->vgBtnStop->enabled());
+    EXPECT_FALSE(speech->vgBtnPlay->enabled());
+    EXPECT_FALSE(speech->LayoutAttr->enabled()) << "the sliders rest while the text is read";
+    click(*speech, speech->vgBtnPause);
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnRestart->enabled(); }, 5000));
+    EXPECT_FALSE(speech->vgBtnPause->enabled());
+    click(*speech, speech->vgBtnRestart);
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    // Read to its end, the window is ready to read again.
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPlay->enabled(); }, 30000));
+    EXPECT_EQ(speech->TTSState(), tsStop);
+    EXPECT_TRUE(speech->LayoutAttr->enabled());
+
+    TearDownToolbar(t);
+    sys::setProcessLauncher(&launcher);
+    TTSForm = nullptr;
+    speech.reset();
+    PowerTTS = nullptr;
+    qunsetenv("POWERTTS_SINK");
+}
+
+TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonOpensTheWindowEmpty)
+{
+    ProgramEdition = 2;
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    speech->SetText(QStringLiteral("left from before"));
+    QTemporaryDir nothingInstalled;
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")), "write", nothingInstalled.path());
+    auto t = liveToolbar();
+    click(*t, t->vxBtnTTS);
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 15000));
+    EXPECT_EQ(speech->Text(), QString());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+    TTSForm = nullptr;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "docs/u_tts.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTransform>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -373,4 +375,35 @@ TEST_F(AreaTest, EveryToolButtonCarriesItsTagAndHint)
     form->OnOCRCommand = [&](ui::Object* s) { ocrEscapes += s->tag() == 32; };
     form->ToolButtonClick(form->vxBtnOCRSubEscape);
     EXPECT_EQ(ocrEscapes, 1);
+}
+
+TEST_F(AreaTest, TheSpeechButtonOpensTheSpeechWindowWithTheAreasTextOrEmptyWithoutAReader)
+{
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    Config->DefaultConfig.BoardSavePath = home.file("board");
+    Place(1, 0);
+    ProgramEdition = 2;
+    {
+        const QString log = home.file("reader.log");
+        FakeReaderEnvironment reader(log);
+        reader.setText(QString::fromUtf8("영역의 글"));
+        Select(QRectF(210, 160, 40, 20));
+        form->ToolButtonClick(form->vxBtnAreaTTSTTS);
+        EXPECT_TRUE(speech->visible());
+        EXPECT_EQ(speech->Text(), QString::fromUtf8("영역의 글"));
+        // The reader's document is not left behind; the area's picture is.
+        const QString input = FakeReaderEnvironment::logLines(log).at(FakeReaderEnvironment::logLines(log).size() - 2).section('=', 1);
+        EXPECT_TRUE(QFileInfo::exists(input));
+        EXPECT_FALSE(QFileInfo::exists(input.left(input.size() - 4) + ".txt"));
+    }
+    speech->hide();
+    QTemporaryDir nothingInstalled;
+    FakeReaderEnvironment none(home.file("none.log"), "write", nothingInstalled.path());
+    Select(QRectF(210, 160, 40, 20));
+    form->ToolButtonClick(form->vxBtnAreaTTSTTS);
+    EXPECT_TRUE(speech->visible());
+    EXPECT_EQ(speech->Text(), QString());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TTSForm = nullptr;
 }

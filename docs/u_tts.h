@@ -1,0 +1,72 @@
+#pragma once
+// The speech window: text in a memo, read aloud through the speech engine with a language, a
+// voice, speed, volume and pitch; play, pause, resume, stop, repeat, and text files.
+#include "docs/u_tts_Speech.h"
+#include "docs/unitTTSAttribute.h"
+#include "platform/core/Message.h"
+#include "platform/ui/Aliases.h"
+#include "platform/ui/Form.h"
+
+class TTTSForm : public ui::Form {
+public:
+    TTTSForm();
+    ~TTTSForm() override;
+
+    QString Text() const { return vgMemo->text(); }
+    void SetText(const QString& AValue) { vgMemo->setText(AValue); }
+    QString TTSFile() const { return FTTSFile; }
+    // Stores the name; an existing file is loaded into the memo and the window shown modal.
+    void SetTTSFile(const QString& AValue);
+
+    // Shows the window holding AText, in front.
+    void ShowWithText(const QString& AText);
+
+    void ButtonClick(ui::Object* Sender);
+    void Play();
+    void LoadText();
+    void SaveText();
+
+    TTTSState TTSState() const { return FSpeech.State(); }
+    int32_t TTSLanguage() const { return FSpeech.Language(); }
+    int32_t TTSVoice() const { return FSpeech.Voice(); }
+    bool TTSRepeat() const { return FSpeech.Repeat(); }
+    TAttrTTSGroup* AttrGroup() const { return FAttrGroup; }
+    // Where the engine's progress messages arrive.
+    core::WindowHandle MessageHandle() const { return FMessages.handle(); }
+
+    TvxHudWindow* vgWindow = nullptr;
+    TvxHudGroupBox* vgGBLanguage = nullptr;
+    TvxHudRadioButton* vgRdoKorean = nullptr;
+    TvxHudRadioButton* vgRdoEnglish = nullptr;
+    TvxHudGroupBox* vgGBVoice = nullptr;
+    TvxHudRadioButton* vgRdoVoiceMale = nullptr;
+    TvxHudRadioButton* vgRdoVoiceFemale = nullptr;
+    TvxLayout* LayoutText = nullptr;
+    TvxHudMemo* vgMemo = nullptr;
+    TvxLayout* LayoutAttr = nullptr;
+    TvxHudButton* vgBtnPlay = nullptr;
+    TvxHudButton* vgBtnPause = nullptr;
+    TvxHudButton* vgBtnRestart = nullptr;
+    TvxHudButton* vgBtnStop = nullptr;
+    TvxHudCheckBox* vgchkRepeat = nullptr;
+    TvxHudButton* vgBtnLoad = nullptr;
+    TvxHudButton* vgBtnSave = nullptr;
+
+private:
+    void WMTTSNotify(const core::Message& AMessage);
+    void UpdateButtons();
+    void SetTexts();
+
+    core::MessageWindow FMessages;
+    TTTSSpeech FSpeech;
+    TAttrTTSGroup* FAttrGroup = nullptr;
+    bool FFirstTime = true;
+    QString FTTSFile;
+};
+
+extern TTTSForm* TTSForm;
+
+struct TOCRReaderResult;
+// The text of a reader's run for the speech window: the document's text (the document is then
+// removed), or empty. A failure is told, except that no reader is installed.
+QString TextForSpeech(const TOCRReaderResult& AResult);
