@@ -5,6 +5,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
+#include "docs/unitFormOCRTool.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/ShellOpen.h"
@@ -534,11 +535,7 @@ void TSettingForm::OpenCameraControls()
 
 void TSettingForm::QueryOCRSnapShot()
 {
-    // A still on its way owns the snapshot completion; asking again would take it away.
-    if (FDSVideo && !FDSVideo->SnapShotQueried() && !FDSVideo->WaitSnapShotFlush())
-        FDSVideo->QuerySnapShot([](TDSVideo* s, const QImage&) { s->FlushSnapShot(); });
-    if (ShowOCRToolWindow)
-        ShowOCRToolWindow();
+    OpenOCRToolWithSnapShot(FDSVideo, ShowOCRToolWindow);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/ui/Aliases.h"
 #include "platform/ui/Form.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,8 +64,9 @@ public:
 
     // The camera's picture controls; a dialog of our own unless a test puts another in its place.
     std::function<void()> ShowCameraControls;
-    // The OCR detail window, where one exists; the snapshot is released all the same.
-    std::function<void()> ShowOCRToolWindow;
+    // Opens the OCR settings window with the camera's snapshot (empty when none came);
+    // OpenOCRTool unless a test puts another in its place.
+    std::function<void(const QImage& ASnapShot)> ShowOCRToolWindow;
     // The settings the last apply kept old because their path was not there, each with its path.
     const QStringList& KeptSettings() const { return FKeptSettings; }
     // The remote-support page the help row opens.

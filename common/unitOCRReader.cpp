@@ -28,37 +28,49 @@ QString TOCRReader::ResultFileName(const QString& AImageFile, TOCRType AMode)
 
 TOCRReaderResult TOCRReader::Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const
 {
+    return Run(AImageFile, ResultFileName(AImageFile, AMode), AMode, ALanguage, QFileInfo(AImageFile).absolutePath());
+}
+
+bool TOCRReader::DocumentWritten(const QString& AOutput, TOCRType AMode)
+{
+    const QFileInfo info(AOutput);
+    return info.isFile() && (AMode == ocrText || info.size() > 0);
+}
+
+TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
+    const QString& AWorkingFolder) const
+{
     TOCRReaderResult result;
     const QString reader = ProgramPath();
     if (!sys::IsExecutableFile(reader))
         return result;
-    const QString output = ResultFileName(AImageFile, AMode);
-    if (QFileInfo::exists(output) && !QFile::remove(output)) {
+    if (QFileInfo::exists(AOutput) && !QFile::remove(AOutput)) {
         result.Status = TOCRReaderStatus::StaleOutput;
         return result;
     }
     const QStringList arguments {
         QString::number(OCRLanguageCodes[size_t(ALanguage)]),
         QString::number(int(AMode)),
-        AImageFile,
-        output,
+        AInput,
+        AOutput,
     };
     // The windows keep painting meanwhile; callers keep the user's hands off what is running.
-    const sys::ProcessOutcome run = sys::RunProgram({ reader, arguments, true, QFileInfo(AImageFile).absolutePath() },
-        sys::ProcessWait::PumpMessages, TimeoutMs);
+    const sys::ProcessOutcome run = sys::RunProgram({ reader, arguments, true, AWorkingFolder }, sys::ProcessWait::PumpMessages, TimeoutMs);
     result.ExitCode = run.exitCode;
     if (!run.started)
         result.Status = TOCRReaderStatus::NotStarted;
-    else if (run.timedOut) // the wait has ended it
+    else if (run.cancelled) // the wait has ended it
+        result.Status = TOCRReaderStatus::Cancelled;
+    else if (run.timedOut)
         result.Status = TOCRReaderStatus::TimedOut;
-    else if (run.finished && run.exitCode == 0 && QFileInfo(output).isFile())
+    else if (run.finished && run.exitCode == 0 && DocumentWritten(AOutput, AMode))
         result.Status = TOCRReaderStatus::Done;
     else
         result.Status = TOCRReaderStatus::Failed;
     if (result.ok())
-        result.ResultFile = output;
+        result.ResultFile = AOutput;
     else
-        QFile::remove(output); // half a document is no document
+        QFile::remove(AOutput); // half a document is no document
     return result;
 }
 
@@ -75,6 +87,8 @@ QString TOCRReader::FailureText(const TOCRReaderResult& AResult)
         return QStringLiteral("The text recognition program could not be started.");
     case TOCRReaderStatus::TimedOut:
         return QStringLiteral("The text recognition did not finish in time and was stopped.");
+    case TOCRReaderStatus::Cancelled:
+        return QStringLiteral("The text recognition was stopped because the program is ending.");
     case TOCRReaderStatus::Failed:
         break;
     }

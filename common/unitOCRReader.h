@@ -12,6 +12,7 @@ enum class TOCRReaderStatus {
     NotStarted,  // the reader could not be started
     Failed,      // finished with another exit code, or without writing the document
     TimedOut,    // did not finish in time and was ended
+    Cancelled,   // the program was ending: the reader was ended with it
 };
 
 struct TOCRReaderResult {
@@ -37,6 +38,17 @@ public:
     // keep repainting; nothing else of the program's state changes. A document left from an
     // earlier run is removed first and never taken for a result; a failed run leaves none.
     TOCRReaderResult Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const;
+
+    // The one run every caller makes: AInput (a picture, or a folder and a "*.jpg" pattern) into
+    // the document AOutput, from AWorkingFolder, waiting at most TimeoutMs. The same rules as
+    // Execute: the old document goes first, only a finished run with exit code 0 that wrote its
+    // document counts, anything else leaves no document behind.
+    TOCRReaderResult Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
+        const QString& AWorkingFolder) const;
+
+    // Whether the run's document is there: a file, and not empty unless it is plain text (a page
+    // without text reads as an empty one).
+    static bool DocumentWritten(const QString& AOutput, TOCRType AMode);
 
     // What to tell the user about a run that gave no document.
     static QString FailureText(const TOCRReaderResult& AResult);

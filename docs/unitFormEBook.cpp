@@ -7,6 +7,7 @@
 #include "common/unitTools.h"
 #include "docs/unitDlgWaitFor.h"
 #include "docs/unitFormEbookSelect.h"
+#include "docs/unitFormOCRTool.h"
 #include "platform/art/Artwork.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
@@ -65,36 +66,10 @@ int EBookPDFTimeoutMs(int APageCount)
 
 TOCRReaderResult EBookMakePDF(const QString& AWorkFolder, const QString& AOutput, TOCRLanguage ALanguage, int ATimeoutMs)
 {
-    TOCRReaderResult result;
-    const QString reader = TOCRReader::ProgramPath();
-    if (!sys::IsExecutableFile(reader))
-        return result;
-    if (QFileInfo::exists(AOutput) && !QFile::remove(AOutput)) {
-        result.Status = TOCRReaderStatus::StaleOutput;
-        return result;
-    }
     const QString folder = sys::WithTrailingSeparator(AWorkFolder);
-    const QStringList arguments {
-        QString::number(OCRLanguageCodes[size_t(ALanguage)]),
-        QString::number(int(ocrPDF)),
-        folder + QStringLiteral("*.jpg"),
-        AOutput,
-    };
-    const sys::ProcessOutcome run = sys::RunProgram({ reader, arguments, true, folder }, sys::ProcessWait::PumpMessages, ATimeoutMs);
-    result.ExitCode = run.exitCode;
-    if (!run.started)
-        result.Status = TOCRReaderStatus::NotStarted;
-    else if (run.timedOut)
-        result.Status = TOCRReaderStatus::TimedOut; // the wait has ended it already
-    else if (run.finished && run.exitCode == 0 && QFileInfo(AOutput).isFile() && QFileInfo(AOutput).size() > 0)
-        result.Status = TOCRReaderStatus::Done;
-    else
-        result.Status = TOCRReaderStatus::Failed;
-    if (result.ok())
-        result.ResultFile = AOutput;
-    else
-        QFile::remove(AOutput); // half a document is no document
-    return result;
+    TOCRReader reader;
+    reader.TimeoutMs = ATimeoutMs;
+    return reader.Run(folder + QStringLiteral("*.jpg"), AOutput, ocrPDF, ALanguage, folder);
 }
 
 QString EBookProgramPath()
@@ -128,22 +103,28 @@ void RotateFrame(const QImage& ASource, QImage& ATarget, int AQuarterTurns)
         }
         return;
     }
-    // Tiles keep both the rows read and the columns written in the cache.
-    constexpr int tile = 32;
-    for (int ty = 0; ty < sh; ty += tile)
+    // Small tiles keep the source rows in the cache while each turned row is written in one run:
+    // the stores, not the loads, set the pace.
+    constexpr int tile = 16;
+    for (int ty = 0; ty < sh; ty += tile) {
+        const int ey = std::min(sh, ty + tile);
         for (int tx = 0; tx < sw; tx += tile) {
-            const int ey = std::min(sh, ty + tile), ex = std::min(sw, tx + tile);
-            for (int y = ty; y < ey; ++y) {
-                const uint32_t* row = s + y * sStride;
-                for (int x = tx; x < ex; ++x) {
-                    // Clockwise: (x, y) -> (sh-1-y, x); anticlockwise: (x, y) -> (y, sw-1-x).
-                    if (AQuarterTurns == 1)
-                        d[x * dStride + (sh - 1 - y)] = row[x];
-                    else
-                        d[(sw - 1 - x) * dStride + y] = row[x];
+            const int ex = std::min(sw, tx + tile);
+            for (int x = tx; x < ex; ++x) {
+                const uint32_t* in = s + ty * sStride + x;
+                // Clockwise: (x, y) -> (sh-1-y, x); anticlockwise: (x, y) -> (y, sw-1-x).
+                if (AQuarterTurns == 1) {
+                    uint32_t* out = d + x * dStride + (sh - 1 - ty);
+                    for (int y = ty; y < ey; ++y, in += sStride)
+                        *out-- = *in;
+                } else {
+                    uint32_t* out = d + (sw - 1 - x) * dStride + ty;
+                    for (int y = ty; y < ey; ++y, in += sStride)
+                        *out++ = *in;
                 }
             }
         }
+    }
 }
 
 TFormEbook::TFormEbook()
@@ -326,8 +307,7 @@ void TFormEbook::ExecuteButton(int ATag)
         FPassFlag = false;
         break;
     case 6:
-        if (FDSVideo)
-            FDSVideo->QuerySnapShot([](TDSVideo* s, const QImage&) { s->FlushSnapShot(); });
+        OpenOCRToolWithSnapShot(FDSVideo, ShowOCRToolWindow);
         break;
     case 7:
         FPassFlag = true;
@@ -543,12 +523,15 @@ void TFormEbook::CreatePDF()
     Root1->setEnabled(false);
     if (DlgWaitFor)
         DlgWaitFor->OpenMsg(EBookUIText(&Tu_EBookUI::MsgWaitForConvert));
-    const TOCRReaderResult result = EBookMakePDF(work, output, language, EBookPDFTimeoutMs(pages));
+    const TOCRReaderResult result = EBookMakePDF(work, output, language, PDFTimeoutMs ? PDFTimeoutMs(pages) : EBookPDFTimeoutMs(pages));
     if (DlgWaitFor)
         DlgWaitFor->close();
     Root1->setEnabled(true);
     FBusy = false;
 
+    // The program is ending and has ended the reader: nobody is there to read a message.
+    if (result.Status == TOCRReaderStatus::Cancelled)
+        return;
     const Tu_VornViewTTS* t = Language ? &Language->u_VornViewTTS() : nullptr;
     if (result.ok())
         ui::MessageBox::information((t ? t->MsgSuccess : QString()) + QStringLiteral("\n") + output, t ? t->MsgCaptionSuccess : QString());

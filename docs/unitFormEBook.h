@@ -35,6 +35,10 @@ public:
     TEBookArea* AreaRight() const { return FAreaRight.get(); }
     // Whether the reader is making a PDF now.
     bool Busy() const { return FBusy; }
+    // How long the reader may take for a number of pages; EBookPDFTimeoutMs unless a test sets it.
+    std::function<int(int APageCount)> PDFTimeoutMs;
+    // Opens the OCR settings window with the camera's snapshot; OpenOCRTool unless a test sets it.
+    std::function<void(const QImage& ASnapShot)> ShowOCRToolWindow;
 
     void FormCreate();
     void FormShow();

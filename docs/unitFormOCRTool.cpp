@@ -4,9 +4,13 @@
 #include "common/u_Language.h"
 #include "docs/unitOCRAssist.h"
 #include "platform/core/Delphi.h"
+#include "platform/core/Guard.h"
 #include "platform/gfx/Resources.h"
+#include "video/unitDShow.h"
 
 #include <QRegularExpression>
+#include <QTimer>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -243,18 +247,53 @@ void TFormOCRTool::FormShow()
     MeasureSkew();
 }
 
+void TFormOCRTool::LoadSample(const QImage& ASample)
+{
+    if (ASample.isNull())
+        return;
+    showFitted(*imgOriginal, TvxBitmap(ASample));
+    // The result of another page would now mislead.
+    imgResult->setBitmap(TvxBitmap());
+    // The first show measures the new sample anyway.
+    if (!FFirstTime)
+        MeasureSkew();
+}
+
 void TFormOCRTool::Execute(const QImage& ASample)
 {
-    if (!ASample.isNull()) {
-        showFitted(*imgOriginal, TvxBitmap(ASample));
-        // The result of another page would now mislead.
-        imgResult->setBitmap(TvxBitmap());
-        // The first show measures the new sample anyway.
-        if (!FFirstTime)
-            MeasureSkew();
-    }
+    LoadSample(ASample);
     show();
     bringToFront();
+}
+
+int TFormOCRTool::ExecuteModal(const QImage& ASample)
+{
+    LoadSample(ASample);
+    return showModal();
+}
+
+void OpenOCRTool(const QImage& ASample)
+{
+    if (FormOCRTool)
+        FormOCRTool->ExecuteModal(ASample);
+}
+
+void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen)
+{
+    if (!AOpen)
+        AOpen = OpenOCRTool;
+    // A still on its way owns the snapshot completion; asking again would take it away.
+    if (!AVideo || !AVideo->IsPlaying() || AVideo->SnapShotQueried() || AVideo->WaitSnapShotFlush()) {
+        AOpen(QImage());
+        return;
+    }
+    AVideo->QuerySnapShot([AOpen](TDSVideo* Sender, const QImage& Value) {
+        const int turns = Config ? int(Config->DefaultConfig.DefaultRotation) & 3 : 0;
+        const QImage sample = turns ? Value.transformed(QTransform().rotate(90.0 * turns)) : Value.copy();
+        Sender->FlushSnapShot();
+        // The window runs a loop of its own; the engine's message must be over by then.
+        QTimer::singleShot(0, [AOpen, sample] { core::guarded([&] { AOpen(sample); }); });
+    });
 }
 
 void TFormOCRTool::ApplyToSample()

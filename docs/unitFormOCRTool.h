@@ -7,6 +7,9 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
+
+class TDSVideo;
 
 class TFormOCRTool : public ui::Form {
 public:
@@ -15,6 +18,9 @@ public:
     // Shows the window. A picture in ASample (a snapshot of the camera) becomes the sample page and
     // its skew is measured; an empty one keeps the current sample.
     void Execute(const QImage& ASample = QImage());
+    // The same, shown modally: from another modal window, or over a full-screen one it must not
+    // slip behind. Returns when the window is closed.
+    int ExecuteModal(const QImage& ASample = QImage());
 
     // The angle label's text: txtLabelDeskew filled with AAngle, or without a number when the
     // library measured nothing.
@@ -55,6 +61,7 @@ public:
     void btnClick(TvxObject* Sender);
 
 private:
+    void LoadSample(const QImage& ASample);
     void BuildLayout();
     void AssignTexts();
     void MeasureSkew();
@@ -66,3 +73,11 @@ private:
 
 // Made at start-up with the program's other windows; null before and after.
 extern TFormOCRTool* FormOCRTool;
+
+// Opens FormOCRTool modally with ASample (empty: the sample it holds).
+void OpenOCRTool(const QImage& ASample);
+
+// Asks AVideo for a snapshot of the camera and hands it to AOpen (OpenOCRTool when empty), turned
+// as the live picture is, once it has arrived and the engine's message is done. Without a running
+// camera, or while a still is on its way, AOpen gets an empty picture at once.
+void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen = {});

@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -66,7 +67,10 @@ public:
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.setInputChannelMode(QProcess::ForwardedInputChannel);
         // Its own process group, so that a time-out can end whatever it started.
-        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        p.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
         p.start();
         if (!p.waitForStarted(-1))
             return out;
@@ -76,6 +80,9 @@ public:
         QElapsedTimer clock;
         clock.start();
         bool ended = false;
+        // Only an end that comes during this wait cancels it; work done after the loop has ended
+        // still waits for its programs.
+        const bool endingBefore = core::Application::terminated();
         for (;;) {
             const qint64 left = timeoutMs < 0 ? -1 : std::max<qint64>(0, timeoutMs - clock.elapsed());
             if (wait == ProcessWait::Block) {
@@ -90,15 +97,21 @@ public:
             if (left >= 0 && clock.elapsed() >= timeoutMs)
                 break;
             core::Application::processMessages();
+            // The loop this wait runs inside has been told to end: nobody will want the result.
+            if (!endingBefore && core::Application::terminated()) {
+                out.cancelled = true;
+                break;
+            }
         }
 
         if (ended) {
             out.finished = true;
             out.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         } else {
-            out.timedOut = true;
+            out.timedOut = !out.cancelled;
             out.stopped = stop(p, out);
-            core::OutputDebugString(QStringLiteral("%1 outlived its %2 ms and was %3").arg(request.program).arg(timeoutMs).arg(out.stopped ? (out.killed ? QStringLiteral("killed") : QStringLiteral("ended")) : QStringLiteral("not ended")));
+            const QString why = out.cancelled ? QStringLiteral("was running at exit") : QStringLiteral("outlived its %1 ms").arg(timeoutMs);
+            core::OutputDebugString(QStringLiteral("%1 %2 and was %3").arg(request.program, why).arg(out.stopped ? (out.killed ? QStringLiteral("killed") : QStringLiteral("ended")) : QStringLiteral("not ended")));
         }
         return out;
     }

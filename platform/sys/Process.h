@@ -27,7 +27,8 @@ struct ProcessRequest {
 enum class ProcessWait {
     None,         // start and return
     Block,        // block the calling thread until the end or the time-out
-    PumpMessages, // wait in short slices, letting the application handle its messages between them
+    PumpMessages, // wait in short slices, letting the application handle its messages between them;
+                  // a program still running when the application is ending is ended with it
 };
 
 struct ProcessOutcome {
@@ -36,6 +37,7 @@ struct ProcessOutcome {
     bool timedOut = false; // still running when the wait gave up
     bool stopped = false;  // after a time-out: ended by us (SIGTERM, SIGKILL after a short grace)
     bool killed = false;   // the grace ran out and SIGKILL was needed
+    bool cancelled = false; // the application was ending during the wait: ended by us as after a time-out
     int exitCode = -1;     // valid when finished
     int64_t pid = 0;
 };
@@ -49,7 +51,8 @@ public:
 
 // Starts `request`; with a wait, waits at most `timeoutMs` (negative: no limit). A program still
 // running then is ended, with everything it started: SIGTERM, and SIGKILL when it is not gone
-// after kStopGraceMs.
+// after kStopGraceMs. A program waited for also gets SIGTERM when this process dies without
+// ending it, so none is left working for nobody.
 constexpr int kStopGraceMs = 1000;
 ProcessOutcome RunProgram(const ProcessRequest& request, ProcessWait wait = ProcessWait::None, int timeoutMs = -1);
 

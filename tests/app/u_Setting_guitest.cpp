@@ -18,10 +18,12 @@
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
+#include "docs/unitFormOCRTool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -409,20 +411,54 @@ TEST_F(SettingTest, OcrDetailAsksForASnapshotOnlyWhenNonePending)
 {
     live();
     TSettingForm& s = settings();
-    int shown = 0;
-    s.ShowOCRToolWindow = [&] { ++shown; };
+    std::vector<QImage> shown;
+    s.ShowOCRToolWindow = [&](const QImage& ASnapShot) { shown.push_back(ASnapShot); };
     bool stillDone = false;
     engine().QuerySnapShot([&](TDSVideo* e, const QImage&) {
         stillDone = true;
         e->FlushSnapShot();
     });
     s.ExecuteTag(9);
-    // The pending still keeps its completion.
+    // The pending still keeps its completion; the window opens with the sample it has.
     EXPECT_TRUE(pumpUntil([&] { return stillDone; }, 5000));
-    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].isNull());
     s.ExecuteTag(9);
-    EXPECT_TRUE(pumpUntil([&] { return !engine().SnapShotQueried() && !engine().WaitSnapShotFlush(); }, 5000));
-    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(pumpUntil([&] { return shown.size() == 2; }, 5000));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].size(), QSize(engine().VideoWidth(), engine().VideoHeight()));
+    EXPECT_FALSE(engine().SnapShotQueried());
+    EXPECT_FALSE(engine().WaitSnapShotFlush()) << "the snapshot is given back";
+}
+
+TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
+{
+    ProgramEdition = 1;
+    live();
+    auto tool = ui::Form::create<TFormOCRTool>();
+    FormOCRTool = tool.get();
+    const QImage before = tool->imgOriginal->bitmap().image();
+    Config->DefaultConfig.DefaultRotation = rvRotate90;
+    QSize sample;
+    bool wasModal = false;
+    // The tool is modal over the modal settings window; the user closes it.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!tool->isModal() || !tool->visible())
+            return;
+        wasModal = true;
+        sample = tool->imgOriginal->bitmap().image().size();
+        tool->btnClick(tool->btnClose);
+    });
+    poll.start();
+    settings().ExecuteTag(9);
+    EXPECT_TRUE(pumpUntil([&] { return wasModal && !tool->visible(); }, 10000));
+    poll.stop();
+    // Turned as the live picture is.
+    EXPECT_EQ(sample, QSize(engine().VideoHeight(), engine().VideoWidth()));
+    EXPECT_NE(sample, before.size());
+    FormOCRTool = nullptr;
 }
 
 TEST_F(SettingTest, AReconnectIsFollowedByTheCameraAgainWhenTheWindowCloses)

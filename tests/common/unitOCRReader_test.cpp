@@ -1,11 +1,14 @@
 #include "common/unitOCRReader.h"
 #include "platform/sys/Process.h"
+#include "platform/core/Application.h"
 #include "support/FakeReader.h"
+#include "support/ProcessGone.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,24 +24,6 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Whether any live process was started with `argument` on its command line.
-bool processWithArgumentAlive(const QString& argument)
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) {
-        bool ok = false;
-        e.toLongLong(&ok);
-        if (!ok)
-            continue;
-        const QByteArray cmdline = readBytes(QStringLiteral("/proc/%1/cmdline").arg(e));
-        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(e));
-        const bool zombie = stat.contains(") Z");
-        if (!zombie && cmdline.split('\0').contains(argument.toUtf8()))
-            return true;
-    }
-    return false;
 }
 
 class OCRReaderTest : public ::testing::Test {
@@ -155,6 +140,40 @@ TEST_F(OCRReaderTest, AHungReaderIsEndedAtTheTimeOut)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(processWithArgumentAlive(picture)) << "the hung reader must be ended";
     EXPECT_FALSE(QFile::exists(TOCRReader::ResultFileName(picture, ocrText)));
+}
+
+TEST_F(OCRReaderTest, AReaderStillRunningWhenTheProgramEndsIsEndedWithIt)
+{
+    FakeReaderEnvironment env(log, "hang");
+    QTimer::singleShot(200, [] { core::Application::terminate(); });
+    QElapsedTimer clock;
+    clock.start();
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
+    core::Application::resetTerminated();
+    EXPECT_EQ(r.Status, TOCRReaderStatus::Cancelled);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(processWithArgumentAlive(picture)) << "no reader may outlive the program";
+    EXPECT_FALSE(QFile::exists(TOCRReader::ResultFileName(picture, ocrPDF)));
+}
+
+TEST_F(OCRReaderTest, AnEmptyDocumentCountsOnlyAsText)
+{
+    struct Case {
+        TOCRType mode;
+        TOCRReaderStatus status;
+    };
+    const Case cases[] = {
+        { ocrText, TOCRReaderStatus::Done }, // a page without text
+        { ocrPDF, TOCRReaderStatus::Failed },
+        { ocrWord, TOCRReaderStatus::Failed },
+    };
+    for (const Case& c : cases) {
+        FakeReaderEnvironment env(log);
+        env.setText(QString());
+        const TOCRReaderResult r = TOCRReader().Execute(picture, c.mode, ocrEnglish);
+        EXPECT_EQ(r.Status, c.status) << int(c.mode);
+        EXPECT_EQ(QFile::exists(TOCRReader::ResultFileName(picture, c.mode)), c.status == TOCRReaderStatus::Done) << int(c.mode);
+    }
 }
 
 TEST_F(OCRReaderTest, NoExecutableReaderStartsNothing)

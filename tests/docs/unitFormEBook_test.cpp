@@ -5,13 +5,16 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
+#include "platform/core/Application.h"
 #include "support/FakeReader.h"
+#include "support/ProcessGone.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -159,8 +162,66 @@ TEST_F(EBookWindow, ForcedExtensionAsksBeforeReplacing)
 
 TEST(EBookPDF, WaitGrowsWithThePages)
 {
-    EXPECT_LT(EBookPDFTimeoutMs(1), EBookPDFTimeoutMs(10));
-    EXPECT_GE(EBookPDFTimeoutMs(500), 500 * 10000);
+    // A minute to start, a quarter of a minute a page.
+    const std::pair<int, int> cases[] = { { 0, 60000 }, { 1, 75000 }, { 2, 90000 }, { 500, 7560000 }, { -1, 60000 } };
+    for (auto [pages, ms] : cases)
+        EXPECT_EQ(EBookPDFTimeoutMs(pages), ms) << pages;
+}
+
+TEST_F(EBookWindow, APDFThatRunsOutOfTimeEndsTheReaderAndSaysSo)
+{
+    chooseNovel();
+    page(work + QStringLiteral("Novel_00000.jpg"));
+    page(work + QStringLiteral("Novel_00001.jpg"));
+    const QString out = root.filePath(QStringLiteral("slow book.pdf"));
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return out; });
+    std::vector<int> asked;
+    form->PDFTimeoutMs = [&](int APages) {
+        asked.push_back(APages);
+        return 300;
+    };
+    FakeReaderEnvironment reader(root.filePath(QStringLiteral("reader.log")), "hang");
+    form->CreatePDF();
+    EXPECT_EQ(asked, std::vector<int> { 2 });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    TOCRReaderResult timedOut;
+    timedOut.Status = TOCRReaderStatus::TimedOut;
+    EXPECT_TRUE(boxes.shown[0].text.contains(TOCRReader::FailureText(timedOut))) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(processWithArgumentAlive(out)) << "the reader is ended at the time-out";
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(form->Busy());
+    EXPECT_TRUE(form->Root1->enabled());
+}
+
+TEST_F(EBookWindow, EndingTheProgramDuringAPDFEndsTheReaderWithoutAWord)
+{
+    chooseNovel();
+    page(work + QStringLiteral("Novel_00000.jpg"));
+    const QString out = root.filePath(QStringLiteral("book.pdf"));
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return out; });
+    FakeReaderEnvironment reader(root.filePath(QStringLiteral("reader.log")), "hang");
+    bool closable = true;
+    QTimer::singleShot(200, [&] {
+        form->OnCloseQuery(closable);
+        core::Application::terminate();
+    });
+    form->CreatePDF();
+    core::Application::resetTerminated();
+    EXPECT_FALSE(closable) << "the window stays while the reader writes";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(processWithArgumentAlive(out));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(form->Busy());
+}
+
+TEST_F(EBookWindow, ConfigOpensTheOcrSettingsEvenWithoutACamera)
+{
+    std::vector<QImage> opened;
+    form->ShowOCRToolWindow = [&](const QImage& ASnapShot) { opened.push_back(ASnapShot); };
+    form->ExecuteButton(6);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isNull()) << "no camera: the window keeps its own sample";
 }
 
 TEST_F(EBookWindow, EBookProgramOnlyFromItsInstallFolder)
@@ -199,15 +260,18 @@ namespace {
 
 TEST(EBookFrames, QuarterTurnsClockwise)
 {
-    QImage src(3, 2, QImage::Format_RGB32);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            src.setPixel(x, y, qRgb(x * 50, y * 50, 7));
-    for (int turns : { 0, 1, 2, 3 }) {
-        const QImage want = src.transformed(QTransform().rotate(90.0 * turns)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage got(want.size(), QImage::Format_ARGB32_Premultiplied);
-        RotateFrame(src, got, turns);
-        EXPECT_EQ(got, want) << turns;
+    // Sizes that fill no tile exactly, so the edges of the last tiles count too.
+    for (const QSize size : { QSize(3, 2), QSize(37, 21), QSize(16, 33) }) {
+        QImage src(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                src.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) & 0xFF));
+        for (int turns : { 0, 1, 2, 3 }) {
+            const QImage want = src.transformed(QTransform().rotate(90.0 * turns)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage got(want.size(), QImage::Format_ARGB32_Premultiplied);
+            RotateFrame(src, got, turns);
+            EXPECT_EQ(got, want) << size.width() << "x" << size.height() << " turns " << turns;
+        }
     }
 }
 
