@@ -4,12 +4,15 @@
 #include "common/u_Language.h"
 #include "common/unitTools.h"
 #include "docs/unitOCRAssist.h"
+#include "platform/core/Timer.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "video/unitDefine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRectF>
@@ -272,13 +275,10 @@ void TEBookListBoxItem::SetItemPath(const QString& APath)
 
 bool TEBookListBoxItem::LoadThumbnail()
 {
-    TvxBitmap page;
-    if (!page.loadFromFile(FFilePath) || page.isEmpty()) {
-        FItemImage = TvxBitmap();
-        return false;
-    }
-    FItemImage = TvxBitmap(page.image().scaled(kEBookThumbnailSize, kEBookThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return true;
+    FThumbnailTried = true;
+    const QImage thumbnail = gfx::readImageFileFitted(FFilePath, QSize(kEBookThumbnailSize, kEBookThumbnailSize));
+    FItemImage = thumbnail.isNull() ? TvxBitmap() : TvxBitmap(thumbnail);
+    return !thumbnail.isNull();
 }
 
 void TEBookListBoxItem::ImageSave() const
@@ -367,8 +367,15 @@ void TEBookManager::RebuildList()
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     FItems.clear();
     for (const QString& name : names)
-        AddItem(FWorkFolder + name)->LoadThumbnail();
+        AddItem(FWorkFolder + name);
     ShowItems();
+    // Reading hundreds of camera pages at once would hold the live picture for many seconds.
+    if (!FThumbnailTimer) {
+        FThumbnailTimer = std::make_unique<core::Timer>();
+        FThumbnailTimer->setInterval(1);
+        FThumbnailTimer->OnTimer = [this] { LoadSomeThumbnails(); };
+    }
+    FThumbnailTimer->setEnabled(!FItems.empty());
     if (!names.isEmpty() && OnAfterLoad)
         OnAfterLoad();
 }
@@ -388,6 +395,29 @@ TEBookListBoxItem* TEBookManager::FindItem(const QString& APath) const
         if (item->ItemPath().compare(APath, Qt::CaseInsensitive) == 0)
             return item.get();
     return nullptr;
+}
+
+bool TEBookManager::ThumbnailsLoaded() const
+{
+    return std::all_of(FItems.begin(), FItems.end(), [](const auto& item) { return item->ThumbnailTried(); });
+}
+
+void TEBookManager::LoadSomeThumbnails()
+{
+    // A share of the time between two camera frames, then the frames have their turn.
+    constexpr qint64 budgetMs = 15;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < FItems.size() && clock.elapsed() < budgetMs; ++i) {
+        TEBookListBoxItem& item = *FItems[i];
+        if (item.ThumbnailTried())
+            continue;
+        item.LoadThumbnail();
+        if (FListBox && int(i) < FListBox->count())
+            FListBox->setItemPicture(int(i), item.ItemImage().image());
+    }
+    if (ThumbnailsLoaded())
+        FThumbnailTimer->setEnabled(false);
 }
 
 void TEBookManager::ShowItems()

@@ -106,6 +106,8 @@ public:
     const QString& ItemName() const { return FItemName; }
     // The file's picture fitted into the thumbnail size; false when it cannot be read.
     bool LoadThumbnail();
+    // Whether LoadThumbnail was tried, successfully or not.
+    bool ThumbnailTried() const { return FThumbnailTried; }
     void ImageSave() const;
 
     std::function<void(TEBookListBoxItem* Sender)> OnItemClose;
@@ -114,9 +116,13 @@ private:
     QString FFilePath;
     TvxBitmap FItemImage;
     QString FItemName;
+    bool FThumbnailTried = false;
 };
 
 class TOCRAssist;
+namespace core {
+class Timer;
+}
 
 class TEBookManager {
 public:
@@ -143,6 +149,9 @@ public:
     void SetLastPage(int32_t AValue);
     int32_t ShotCount() const { return FShotCount; }
     const std::vector<std::unique_ptr<TEBookListBoxItem>>& Items() const { return FItems; }
+    // Whether every page of the list has had its thumbnail read. A folder's pages are listed at
+    // once and their thumbnails read a few at a time meanwhile, so the live picture goes on.
+    bool ThumbnailsLoaded() const;
 
     // Captures the selected areas of the live picture, left before right.
     void Shot(TvxImage* AImage);
@@ -163,8 +172,10 @@ private:
     TEBookListBoxItem* AddItem(const QString& APath);
     TEBookListBoxItem* FindItem(const QString& APath) const;
     void ShowItems();
+    void LoadSomeThumbnails();
 
     TvxHudListBox* FListBox = nullptr;
+    std::unique_ptr<core::Timer> FThumbnailTimer;
     TEBookAreaPosition FShotOrder = eapLeft;
     QString FWorkFolder;
     QString FWorkTitle;

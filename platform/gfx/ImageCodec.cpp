@@ -57,6 +57,22 @@ QImage readImageFile(const QString& fileName)
     return read(reader);
 }
 
+QImage readImageFileFitted(const QString& fileName, const QSize& box)
+{
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    const QSize full = reader.size();
+    if (full.isValid() && !box.isEmpty() && (full.width() > box.width() || full.height() > box.height()))
+        reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    // A reader that cannot tell the size before decoding gives the whole picture.
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 QByteArray formatForFileName(const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();

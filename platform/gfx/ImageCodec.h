@@ -12,6 +12,9 @@ namespace gfx {
 QImage readImage(QIODevice& device);
 QImage readImage(const QByteArray& bytes);
 QImage readImageFile(const QString& fileName);
+// The picture fitted into `box` (aspect kept; a smaller one as it is). JPEG pages are decoded at a
+// reduced scale straight away, several times faster than reading them whole.
+QImage readImageFileFitted(const QString& fileName, const QSize& box);
 
 // The writer format for a file name's extension ("JPEG", "PNG", ...), empty when none.
 QByteArray formatForFileName(const QString& fileName);

@@ -45,6 +45,14 @@ void ListBox::setItemText(int index, const QString& text)
     repaint();
 }
 
+void ListBox::setItemPicture(int index, const QImage& picture)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_items[size_t(index)].picture = picture;
+    repaint();
+}
+
 void ListBox::setItemIndex(int index)
 {
     if (index < -1 || index >= count())

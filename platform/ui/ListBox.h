@@ -26,6 +26,7 @@ public:
     int count() const { return int(m_items.size()); }
     const ListItem& item(int index) const { return m_items.at(size_t(index)); }
     void setItemText(int index, const QString& text);
+    void setItemPicture(int index, const QImage& picture);
     // -1 when none is chosen.
     int itemIndex() const { return m_index; }
     void setItemIndex(int index);

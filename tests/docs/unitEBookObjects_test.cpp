@@ -3,6 +3,7 @@
 #include "docs/unitEBookObjects.h"
 #include "common/unitTools.h"
 #include "platform/ui/MessageBox.h"
+#include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
 
@@ -118,6 +119,7 @@ TEST_F(EBook, ScanOfTheFolder)
         m.SetWorkFolder(folder);
         m.SetWorkTitle(QStringLiteral("Book"));
         EXPECT_EQ(m.LastPage(), c.lastPage) << c.files.join(',').toStdString();
+        EXPECT_TRUE(pumpUntil([&] { return m.ThumbnailsLoaded(); }));
         QStringList listed;
         for (const auto& item : m.Items()) {
             listed << item->ItemName();
@@ -125,6 +127,37 @@ TEST_F(EBook, ScanOfTheFolder)
         }
         EXPECT_EQ(listed, c.listed);
     }
+}
+
+TEST_F(EBook, AFolderIsListedAtOnceAndItsThumbnailsFollow)
+{
+    // Camera-sized pages: read all at once they would hold the live picture for seconds.
+    QImage page(2048, 1536, QImage::Format_RGB32);
+    page.fill(Qt::darkGreen);
+    ASSERT_TRUE(page.save(folder + QStringLiteral("Book_00000.jpg"), "JPG"));
+    for (int i = 1; i < 12; ++i)
+        ASSERT_TRUE(QFile::copy(folder + QStringLiteral("Book_00000.jpg"), folder + QStringLiteral("Book_%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+    TvxHudListBox list;
+    manager.Set_ListBox(&list);
+    choose(QStringLiteral("Book"));
+    ASSERT_EQ(manager.Items().size(), 12u);
+    EXPECT_EQ(list.count(), 12);
+    EXPECT_EQ(manager.LastPage(), 12);
+    EXPECT_FALSE(manager.ThumbnailsLoaded()) << "the pages are read after the folder is chosen, not before";
+    ASSERT_TRUE(pumpUntil([&] { return manager.ThumbnailsLoaded(); }));
+    for (int i = 0; i < list.count(); ++i) {
+        const QImage thumbnail = manager.Items()[size_t(i)]->ItemImage().image();
+        EXPECT_EQ(thumbnail.size(), QSize(kEBookThumbnailSize, kEBookThumbnailSize * 3 / 4)) << i;
+        EXPECT_EQ(list.item(i).picture.size(), thumbnail.size()) << i;
+        EXPECT_EQ(QColor(thumbnail.pixel(100, 75)).green(), QColor(Qt::darkGreen).green()) << i;
+    }
+    // A page taken meanwhile has its thumbnail at once; a closed list stops the reading.
+    choose(QStringLiteral("Book"));
+    manager.ItemClose(manager.Items()[0].get());
+    EXPECT_EQ(list.count(), 11);
+    EXPECT_TRUE(pumpUntil([&] { return manager.ThumbnailsLoaded(); }));
+    EXPECT_FALSE(list.item(0).picture.isNull());
+    manager.Set_ListBox(nullptr);
 }
 
 TEST_F(EBook, ShotWritesLeftThenRight)

@@ -228,4 +228,36 @@ TEST_F(EBookWalk, FromTheToolbarToAPDFAndBack)
     EXPECT_FALSE(Live([&] { return ebookPicture(); })) << "and the e-book window none";
 }
 
+TEST_F(EBookWalk, AFolderOfManyPagesKeepsThePictureLiveWhileItsPagesAreRead)
+{
+    // A book half photographed: camera-sized pages already in the folder.
+    QImage page(2048, 1536, QImage::Format_RGB32);
+    page.fill(Qt::darkBlue);
+    ASSERT_TRUE(page.save(work + QStringLiteral("/Novel_00000.jpg"), "JPG"));
+    const int pages = 60;
+    for (int i = 1; i < pages; ++i)
+        ASSERT_TRUE(QFile::copy(work + QStringLiteral("/Novel_00000.jpg"), work + QStringLiteral("/Novel_%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+    toolbar->ExecuteCommand(24);
+    ASSERT_TRUE(Live([&] { return ebookPicture(); }));
+
+    answerFolderChooser(work);
+    click(*ebook, ebook->btnWorkFolder);
+    ASSERT_EQ(ebook->EBookManager().Items().size(), size_t(pages));
+    EXPECT_EQ(ebook->edtStartPage->text(), QString::number(pages));
+    // New frames reach the picture while the thumbnails are still being read.
+    int framesWhileReading = 0;
+    qint64 last = ebookPicture().cacheKey();
+    ASSERT_TRUE(pumpUntil([&] {
+        const bool loaded = ebook->EBookManager().ThumbnailsLoaded();
+        if (!loaded && ebookPicture().cacheKey() != last) {
+            ++framesWhileReading;
+            last = ebookPicture().cacheKey();
+        }
+        return loaded;
+    }, 60000));
+    EXPECT_GT(framesWhileReading, 0);
+    EXPECT_TRUE(Live([&] { return ebookPicture(); }));
+    click(*ebook, ebook->btnQuit);
+}
+
 }
