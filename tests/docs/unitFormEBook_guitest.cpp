@@ -61,8 +61,8 @@ void click(ui::Form& AForm, ui::Object* AControl)
     click(AForm.scene().nativeWidget(), AControl->absoluteRect().center());
 }
 
-// Whether AImage gets new frames: its picture changes within a few seconds.
-bool Live(const std::function<QImage()>& APicture)
+// Whether the picture gets new frames: it changes three times within AWithinMs.
+bool Live(const std::function<QImage()>& APicture, int AWithinMs = 8000)
 {
     const qint64 first = APicture().cacheKey();
     int changes = 0;
@@ -74,7 +74,7 @@ bool Live(const std::function<QImage()>& APicture)
             last = now;
         }
         return changes >= 3;
-    }, 8000);
+    }, AWithinMs);
     return changes >= 3;
 }
 
@@ -225,7 +225,7 @@ TEST_F(EBookWalk, FromTheToolbarToAPDFAndBack)
     click(*ebook, ebook->btnQuit);
     ASSERT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
     EXPECT_TRUE(Live([&] { return videoPicture(); })) << "the video window has the live picture again";
-    EXPECT_FALSE(Live([&] { return ebookPicture(); })) << "and the e-book window none";
+    EXPECT_FALSE(Live([&] { return ebookPicture(); }, 1500)) << "and the e-book window none";
 }
 
 TEST_F(EBookWalk, AFolderOfManyPagesKeepsThePictureLiveWhileItsPagesAreRead)

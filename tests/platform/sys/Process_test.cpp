@@ -1,12 +1,15 @@
+#include "platform/core/Application.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessList.h"
 #include "support/ProcessGone.h"
 
 #include <csignal>
+#include <sys/types.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -101,6 +104,62 @@ TEST(Process, BlockingWaitDoesNotHandleMessages)
     EXPECT_EQ(fired, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
+}
+
+TEST(Process, AProgramWaitedForWhenTheApplicationEndsIsEndedWithIt)
+{
+    QTimer::singleShot(100, [] { core::Application::terminate(); });
+    const auto out = sys::RunProgram({ QStringLiteral("/bin/sleep"), { QStringLiteral("30") } }, sys::ProcessWait::PumpMessages, -1);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_FALSE(out.timedOut);
+    EXPECT_FALSE(out.finished);
+    EXPECT_FALSE(sys::IsProcessAlive(out.pid));
+    // Work done once the end has begun (writing settings, say) still waits for its programs.
+    const auto after = sys::RunProgram({ QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.2; exit 4") } },
+        sys::ProcessWait::PumpMessages, 10000);
+    core::Application::resetTerminated();
+    EXPECT_TRUE(after.finished);
+    EXPECT_EQ(after.exitCode, 4);
+}
+
+// Run by the next test in a process of its own, which that test then kills.
+TEST(Process, ParentThatDiesWhileWaiting)
+{
+    const QString pidFile = qEnvironmentVariable("PROCESS_TEST_CHILD_PID_FILE");
+    if (pidFile.isEmpty())
+        GTEST_SKIP() << "only run as the parent of the next test";
+    sys::RunProgram({ QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; exec sleep 30"), QStringLiteral("sh"), pidFile } },
+        sys::ProcessWait::Block, -1);
+}
+
+TEST(Process, AWaitedProgramDoesNotOutliveAKilledParent)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child.pid"));
+    QProcess parent;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PROCESS_TEST_CHILD_PID_FILE"), pidFile);
+    parent.setProcessEnvironment(env);
+    parent.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=Process.ParentThatDiesWhileWaiting") });
+    ASSERT_TRUE(parent.waitForStarted(10000));
+    QElapsedTimer t;
+    t.start();
+    int64_t child = 0;
+    while (child <= 0 && t.elapsed() < 10000) {
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly))
+            child = f.readAll().trimmed().toLongLong();
+        if (child <= 0)
+            QThread::msleep(10);
+    }
+    ASSERT_GT(child, 0);
+    // A crash gives the program no chance to end what it waits for.
+    ::kill(pid_t(parent.processId()), SIGKILL);
+    parent.waitForFinished(5000);
+    EXPECT_TRUE(waitUntilGone(child)) << "the reader of a crashed program must not work on for nobody";
+    if (sys::IsProcessAlive(child))
+        ::kill(pid_t(child), SIGKILL);
 }
 
 TEST(Process, ExecutableFileTest)
