@@ -9,6 +9,7 @@
 #include "common/unitTools.h"
 #include "docs/unitDlgWaitFor.h"
 #include "docs/unitFormEBook.h"
+#include "docs/unitFormOCRTool.h"
 #include "platform/ui/FolderDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
@@ -226,6 +227,36 @@ TEST_F(EBookWalk, FromTheToolbarToAPDFAndBack)
     ASSERT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
     EXPECT_TRUE(Live([&] { return videoPicture(); })) << "the video window has the live picture again";
     EXPECT_FALSE(Live([&] { return ebookPicture(); }, 1500)) << "and the e-book window none";
+}
+
+TEST_F(EBookWalk, ConfigOpensTheOcrSettingsWithTheTurnedCameraPicture)
+{
+    auto tool = ui::Form::create<TFormOCRTool>();
+    FormOCRTool = tool.get();
+    Config->DefaultConfig.DefaultRotation = rvRotate90;
+    toolbar->ExecuteCommand(24);
+    ASSERT_TRUE(Live([&] { return ebookPicture(); }));
+    QSize sample;
+    bool livePictureMeanwhile = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!tool->isModal() || !tool->visible())
+            return;
+        poll.stop();
+        sample = tool->imgOriginal->bitmap().image().size();
+        livePictureMeanwhile = Live([&] { return ebookPicture(); });
+        click(*tool, tool->btnClose);
+    });
+    poll.start();
+    click(*ebook, ebook->btnConfig);
+    ASSERT_TRUE(pumpUntil([&] { return !sample.isEmpty() && !tool->visible(); }, 10000));
+    const TDSVideo& camera = *toolbar->VideoForm()->DSVideo();
+    EXPECT_EQ(sample, QSize(camera.VideoHeight(), camera.VideoWidth()));
+    EXPECT_TRUE(livePictureMeanwhile) << "the e-book window stays live under the OCR settings";
+    EXPECT_TRUE(ebook->visible());
+    click(*ebook, ebook->btnQuit);
+    FormOCRTool = nullptr;
 }
 
 TEST_F(EBookWalk, AFolderOfManyPagesKeepsThePictureLiveWhileItsPagesAreRead)
