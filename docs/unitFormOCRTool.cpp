@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TFormOCRTool* FormOCRTool = nullptr;
 
@@ -278,7 +279,7 @@ void OpenOCRTool(const QImage& ASample)
         FormOCRTool->ExecuteModal(ASample);
 }
 
-void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen)
+void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen, int AWaitMs)
 {
     if (!AOpen)
         AOpen = OpenOCRTool;
@@ -287,12 +288,25 @@ void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)
         AOpen(QImage());
         return;
     }
-    AVideo->QuerySnapShot([AOpen](TDSVideo* Sender, const QImage& Value) {
+    // Whichever comes first opens the window: the snapshot, or the end of the wait for it.
+    auto opened = std::make_shared<bool>(false);
+    AVideo->QuerySnapShot([AOpen, opened](TDSVideo* Sender, const QImage& Value) {
+        const bool late = *opened;
+        *opened = true;
         const int turns = Config ? int(Config->DefaultConfig.DefaultRotation) & 3 : 0;
-        const QImage sample = turns ? Value.transformed(QTransform().rotate(90.0 * turns)) : Value.copy();
+        const QImage sample = late ? QImage() : turns ? Value.transformed(QTransform().rotate(90.0 * turns)) : Value.copy();
         Sender->FlushSnapShot();
+        if (late)
+            return;
         // The window runs a loop of its own; the engine's message must be over by then.
         QTimer::singleShot(0, [AOpen, sample] { core::guarded([&] { AOpen(sample); }); });
+    });
+    // A camera that runs but sends nothing must not leave the button dead.
+    QTimer::singleShot(AWaitMs, [AOpen, opened] {
+        if (*opened)
+            return;
+        *opened = true;
+        core::guarded([&] { AOpen(QImage()); });
     });
 }
 

@@ -79,5 +79,7 @@ void OpenOCRTool(const QImage& ASample);
 
 // Asks AVideo for a snapshot of the camera and hands it to AOpen (OpenOCRTool when empty), turned
 // as the live picture is, once it has arrived and the engine's message is done. Without a running
-// camera, or while a still is on its way, AOpen gets an empty picture at once.
-void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen = {});
+// camera, or while a still is on its way, AOpen gets an empty picture at once; so it does when a
+// running camera sends no picture within AWaitMs.
+constexpr int kOCRToolSnapShotWaitMs = 3000;
+void OpenOCRToolWithSnapShot(TDSVideo* AVideo, std::function<void(const QImage&)> AOpen = {}, int AWaitMs = kOCRToolSnapShotWaitMs);
