@@ -227,6 +227,14 @@ TEST_F(EBookWalk, FromTheToolbarToAPDFAndBack)
     ASSERT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
     EXPECT_TRUE(Live([&] { return videoPicture(); })) << "the video window has the live picture again";
     EXPECT_FALSE(Live([&] { return ebookPicture(); }, 1500)) << "and the e-book window none";
+
+    // Shown again, the window takes the frames again and keeps its pages.
+    toolbar->ExecuteCommand(24);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->visible() && !toolbar->visible(); }));
+    EXPECT_TRUE(Live([&] { return ebookPicture(); }));
+    EXPECT_EQ(ebook->lbxImageList->count(), 1);
+    click(*ebook, ebook->btnSysQuit);
+    EXPECT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
 }
 
 TEST_F(EBookWalk, ConfigOpensTheOcrSettingsWithTheTurnedCameraPicture)
