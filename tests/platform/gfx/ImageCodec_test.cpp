@@ -190,3 +190,32 @@ TEST(ImageCodec, PictureFilesAreWrittenAtQuality90UnlessTold)
     // out-of-range qualities are held to the scale's ends
     EXPECT_EQ(bytes("over.jpg", 150), bytes("q100.jpg", 100));
 }
+
+TEST(ImageCodec, FittedReadsKeepTheAspectAndNeverEnlarge)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QSize size;
+        QSize box;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { "page.jpg", QSize(2048, 1536), QSize(200, 200), QSize(200, 150) },
+        { "tall.jpg", QSize(1536, 2048), QSize(200, 200), QSize(150, 200) },
+        { "wide.png", QSize(400, 100), QSize(200, 200), QSize(200, 50) },
+        { "small.jpg", QSize(40, 30), QSize(200, 200), QSize(40, 30) },
+        // A PNG named .jpg is still read.
+        { "named-wrong.jpg", QSize(300, 300), QSize(100, 100), QSize(100, 100) },
+    };
+    for (const Case& c : cases) {
+        QImage image(c.size, QImage::Format_RGB32);
+        image.fill(QColor(20, 120, 220));
+        const QString path = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(image.save(path, QByteArray(c.name).startsWith("named-wrong") ? "PNG" : nullptr)) << c.name;
+        const QImage fitted = gfx::readImageFileFitted(path, c.box);
+        EXPECT_EQ(fitted.size(), c.expected) << c.name;
+        EXPECT_NEAR(QColor(fitted.pixel(fitted.width() / 2, fitted.height() / 2)).blue(), 220, 8) << c.name;
+    }
+    EXPECT_TRUE(gfx::readImageFileFitted(dir.filePath(QStringLiteral("missing.jpg")), QSize(200, 200)).isNull());
+}
