@@ -70,9 +70,12 @@ struct RasterTarget {
         return true;
     }
 
-    // A device edge as the painter rounds it; the way there and back through the logical
-    // coordinates must not tip an edge that lies on half a pixel.
-    static int edge(double v) { return qRound(std::round(v * 1048576.0) / 1048576.0); }
+    // A device edge or a dot's place. Half a pixel goes up, on either side of the picture's
+    // origin: a dot hanging off the left edge lands where it lands one pixel further in, so the
+    // board's pixels follow a layer moved by whole pixels. Neither the way there and back through
+    // the logical coordinates nor a move summed in single precision (up to about 1e-4 of a pixel
+    // off) may tip a place on half a pixel, so the value is first taken to 1/1024 of a pixel.
+    static int edge(double v) { return int(std::floor(std::floor(v * 1024.0 + 0.5) / 1024.0 + 0.5)); }
 
     static std::optional<RasterTarget> of(QPainter& APainter)
     {
@@ -149,7 +152,7 @@ struct RasterTarget {
     // The picture with its top-left at the painter's point AAt.
     void blend(QPoint AAt, const QImage& ASprite) const
     {
-        const QPoint at(qRound(AAt.x() + Dx), qRound(AAt.y() + Dy));
+        const QPoint at(edge(AAt.x() + Dx), edge(AAt.y() + Dy));
         const QRect to = QRect(at, ASprite.size()) & Clip;
         if (to.isEmpty())
             return;
@@ -185,7 +188,7 @@ public:
         if (m_target)
             m_target->blend(at, img);
         else
-            m_painter.drawImage(at, img);
+            m_painter.drawImage(QPointF(at) + tieNudge(at), img);
     }
     void dots(const TDrawEventArray& a)
     {
@@ -194,6 +197,20 @@ public:
     }
 
 private:
+    // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
+    // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
+    QPointF tieNudge(QPoint AAt) const
+    {
+        const QTransform t = m_painter.deviceTransform();
+        if (t.type() > QTransform::TxTranslate)
+            return {};
+        const auto nudge = [](double v) {
+            const double s = std::floor(v * 1024.0 + 0.5) / 1024.0;
+            return s - std::floor(s) == 0.5 ? s - v + 1.0 / 4096 : 0.0;
+        };
+        return {nudge(AAt.x() + t.dx()), nudge(AAt.y() + t.dy())};
+    }
+
     const QImage& sprite(int key)
     {
         for (const auto& [k, img] : m_sprites)
