@@ -195,6 +195,18 @@ public:
         for (const TDrawEvent& d : a)
             dot(d.Position.X, d.Position.Y, d.Pressure);
     }
+    // Whether dots of that diameter along the segment may land inside the picture's clip; true
+    // when the target is not a picture, whose clip is not known here.
+    bool mayReach(TvgPoint a, TvgPoint b, float diameter) const
+    {
+        if (!m_target)
+            return true;
+        const double r = diameter * std::max(m_sx, m_sy) / 2.0 + 2.0;
+        const double x0 = std::min(a.X, b.X) * m_sx + m_target->Dx - r, x1 = std::max(a.X, b.X) * m_sx + m_target->Dx + r;
+        const double y0 = std::min(a.Y, b.Y) * m_sy + m_target->Dy - r, y1 = std::max(a.Y, b.Y) * m_sy + m_target->Dy + r;
+        const QRect& c = m_target->Clip;
+        return x1 >= c.left() && x0 <= c.right() + 1 && y1 >= c.top() && y0 <= c.bottom() + 1;
+    }
 
 private:
     // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
@@ -458,6 +470,12 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY
             }
             if (!still)
                 still = &ev;
+            // A segment out of the picture's clip (a band, a strip that came into view) makes no
+            // pixel; once a segment has moved, skipping one changes nothing else.
+            if (moved && !stamp.mayReach(prev, ev.Position, t)) {
+                prev = ev.Position;
+                continue;
+            }
             GetPenPoints(prev, ev.Position, dots, t);
             stamp.dots(dots);
             moved = moved || !dots.empty();
