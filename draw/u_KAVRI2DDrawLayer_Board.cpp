@@ -331,7 +331,7 @@ std::optional<QTransform> TKAVRI2DLayerBoard::Moved(const std::vector<TShown>& A
     return by;
 }
 
-void TKAVRI2DLayerBoard::StartJob(const std::vector<TShown>& AShown, QSize ASize)
+bool TKAVRI2DLayerBoard::StartJob(const std::vector<TShown>& AShown, QSize ASize)
 {
     auto job = std::make_unique<TJob>();
     job->Shown = AShown;
@@ -344,43 +344,59 @@ void TKAVRI2DLayerBoard::StartJob(const std::vector<TShown>& AShown, QSize ASize
     job->Base = FDrawn;
     // One core is left to the GUI thread.
     job->Bands = std::max(1, std::min(FBands, sys::UsableCores() - 1));
+    job->Id = ++FJobs;
     TJob* raw = job.get();
     const ui::Weak<TKAVRI2DLayerBoard> self(this);
-    FWorker = std::thread([raw, self] {
-        try {
-            raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
-            if (!raw->Picture.isNull()) {
-                DrawBands(raw->Picture, raw->Shown, raw->Bands,
-                    [raw](QPainter& p, std::size_t i) { raw->Drawings[i]->Paint(p); }, &raw->Stop);
-                raw->Complete = !raw->Stop;
+    try {
+        FWorker = std::thread([raw, self, id = job->Id] {
+            try {
+                raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
+                if (!raw->Picture.isNull()) {
+                    DrawBands(raw->Picture, raw->Shown, raw->Bands,
+                        [raw](QPainter& p, std::size_t i) { raw->Drawings[i]->Paint(p); }, &raw->Stop);
+                    raw->Complete = !raw->Stop;
+                }
+            } catch (...) {
+                // Out of memory: the board is drawn on the GUI thread instead.
             }
-        } catch (...) {
-            // Out of memory: the scaled picture stays until the next change draws again.
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self] {
-                if (TKAVRI2DLayerBoard* board = self.get())
-                    board->JobDone();
-            },
-            Qt::QueuedConnection);
-    });
+            raw->Finished = true;
+            try {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, id] {
+                        if (TKAVRI2DLayerBoard* board = self.get())
+                            board->JobDone(id, true);
+                    },
+                    Qt::QueuedConnection);
+            } catch (...) {
+                // The next paint finds the picture done all the same.
+            }
+        });
+    } catch (...) {
+        return false; // no thread to be had: the picture is drawn here
+    }
     FJob = std::move(job);
+    return true;
 }
 
-void TKAVRI2DLayerBoard::JobDone()
+void TKAVRI2DLayerBoard::JobDone(uint64_t AId, bool ARepaint)
 {
+    // The message of a job a paint has already taken in finds another job, or none.
+    if (!FJob || FJob->Id != AId)
+        return;
     if (FWorker.joinable())
         FWorker.join();
     const std::unique_ptr<TJob> job = std::move(FJob);
-    if (!job)
-        return;
+    // A worker that failed on its own (out of memory) is not asked again until a picture has been
+    // drawn here.
+    FWorkerFailed = !job->Complete && !job->Stop;
     if (job->Complete && job->Base == FDrawn && job->Size == FPicture.size() && job->Fraction == FFraction
         && job->Scale == FScale) {
         FPicture = std::move(job->Picture);
         FShown = std::move(job->Shown);
     }
-    repaint();
+    if (ARepaint)
+        repaint();
 }
 
 void TKAVRI2DLayerBoard::StopJob()
@@ -422,6 +438,9 @@ void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TKA
 
 void TKAVRI2DLayerBoard::paint(QPainter& APainter)
 {
+    // A picture the worker has done lands now, whether or not its message has come.
+    if (FJob && FJob->Finished)
+        JobDone(FJob->Id, false);
     ++FPass;
     const std::vector<TKAVRI2DLayer*> settled = Settled();
     for (TKAVRI2DLayer* L : settled)
@@ -468,19 +487,26 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         if (!by.isNull())
             dirty += Scroll(by, shown);
         whole = !Changes(shown, before, dirty);
-        if (whole && FDrawInBackground && onScreen(APainter)) {
-            if (const std::optional<QTransform> moved = Moved(shown, before)) {
+        if (whole && FDrawInBackground && !FWorkerFailed && onScreen(APainter)) {
+            const std::optional<QTransform> moved = Moved(shown, before);
+            // A worker busy with an earlier change finishes first; its picture is closer than
+            // the last one, and the next is started when it lands.
+            if (moved && (FJob || StartJob(shown, size))) {
                 // The last picture where the layers went, until the worker has drawn the new one.
-                // A worker busy with an earlier change finishes first; its picture is closer than
-                // this one, and the next is started when it lands.
-                if (!FJob)
-                    StartJob(shown, size);
                 APainter.save();
                 APainter.setWorldTransform(*moved * QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
                 // Unsmoothed: shown for a moment, at a third of the cost.
                 APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
                 APainter.drawImage(QPointF(0, 0), FPicture);
                 APainter.restore();
+                // A layer the last picture does not hold (a stroke just finished) shows on it.
+                std::vector<TKAVRI2DLayer*> fresh;
+                for (const TShown& now : shown) {
+                    const auto it = before.find(now.Layer);
+                    if (it == before.end() || FShown[it->second].Serial != now.Serial)
+                        fresh.push_back(now.Layer);
+                }
+                PaintOneByOne(APainter, fresh);
                 FLastUpdate = TUpdate::Scaled;
                 return;
             }
@@ -490,6 +516,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         if (FJob)
             FJob->Stop = true; // what it would bring is drawn here now
         DrawWhole(shown);
+        FWorkerFailed = false;
         FLastUpdate = TUpdate::Whole;
     } else if (!dirty.isEmpty()) {
         DrawPart(shown, dirty);

@@ -109,19 +109,22 @@ private:
         QSize Size;
         QPointF Fraction;
         double Scale;
+        uint64_t Id;
         uint64_t Base; // FDrawn when it started
         int Bands;
         std::atomic<bool> Stop {false};
         std::atomic<bool> Complete {false};
+        std::atomic<bool> Finished {false}; // the worker is past its last use of the job
     };
     // Draws the layers whole into APicture, in ABands bands each on a thread of its own;
     // APaintLayer paints the layer of that index. Stops between layers when AStop is set.
     static void DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
         const std::function<void(QPainter&, std::size_t)>& APaintLayer, const std::atomic<bool>* AStop);
-    void StartJob(const std::vector<TShown>& AShown, QSize ASize);
+    // False when no thread could be had.
+    bool StartJob(const std::vector<TShown>& AShown, QSize ASize);
     // On the GUI thread once the worker is done: the picture replaces the shown one when nothing
-    // was drawn whole meanwhile.
-    void JobDone();
+    // was drawn whole meanwhile; ARepaint asks for the paint that shows it.
+    void JobDone(uint64_t AId, bool ARepaint);
     void StopJob();
     // The layers as they paint themselves, kept pictures and all.
     void PaintOneByOne(QPainter& APainter, const std::vector<TKAVRI2DLayer*>& ALayers);
@@ -136,6 +139,8 @@ private:
     TUpdate FLastUpdate = TUpdate::None;
     bool FDrawInBackground = true;
     uint64_t FDrawn = 0; // whole pictures drawn on the GUI thread so far
+    bool FWorkerFailed = false;
+    uint64_t FJobs = 0; // jobs started so far
     std::unique_ptr<TJob> FJob;
     std::thread FWorker;
 };

@@ -410,6 +410,41 @@ TEST(LayerBoard, AZoomShownScaledSettlesAsTheBoardDrawnWhole)
     }
 }
 
+// A stroke finished while the scaled picture shows is on the screen at once, not only once the
+// worker's picture lands.
+TEST(LayerBoard, AStrokeFinishedDuringAZoomShowsAtOnce)
+{
+    ShownBoard s;
+    s.c->SetZoom(1.3f);
+    (void)s.screen();
+    ASSERT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+    TDrawInfo info;
+    info.DrawTool = dtPen;
+    info.StrokeColor = info.FillColor = 0xFF00FF00; // a green found nowhere else
+    info.StrokeThickness = 8;
+    info.StrokeStyle = info.FillStyle = vgBrushSolid;
+    TDrawEventArray points;
+    for (int i = 0; i <= 20; ++i) {
+        TDrawEvent e;
+        e.Position = {float(60 + i * 10), 455.0f};
+        e.Pressure = -1;
+        points.push_back(e);
+    }
+    s.c->AddPenLayer(info, points);
+    const auto green = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == 0xFF00FF00;
+        return n;
+    };
+    const int during = green(s.screen());
+    s.expectSettledAsDrawnWhole();
+    const int settled = green(s.screen());
+    EXPECT_GT(settled, 500);
+    EXPECT_GT(during, settled * 9 / 10);
+}
+
 // Wheel steps faster than the worker draws: each paint shows the latest picture scaled, and the
 // board settles at the last zoom.
 TEST(LayerBoard, ZoomStepsInARowSettleAtTheLastZoom)
