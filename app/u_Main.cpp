@@ -258,9 +258,7 @@ void TMainForm::CreateChildWindows()
     video.Callback_OnCut = [this](TVideoForm* s, const QImage& b) { core::guarded([this, s, &b] { VideoCut(s, b); }); };
     video.OnEventAreaSelect = [this](ui::Object* s) { core::guarded([this, s] { VideoAreaSelect(s); }); };
     video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
-    video.OnStillRefused = [this] {
-        ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
-    };
+    video.OnStillRefused = [this] { ShowSeriesRunningToast(); };
     FCanvasForm = ui::Form::create<TCanvasForm>();
     FCanvasForm->hWndOwner = this;
 
@@ -549,8 +547,13 @@ bool TMainForm::RefusedDuringSeries()
 {
     if (!FAutoCapture)
         return false;
-    ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
+    ShowSeriesRunningToast();
     return true;
+}
+
+void TMainForm::ShowSeriesRunningToast()
+{
+    ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
 }
 
 bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)

@@ -287,6 +287,7 @@ private:
     // True, and the user told, while a series runs: commands that would stop the camera or take
     // its still wait until it ends.
     bool RefusedDuringSeries();
+    void ShowSeriesRunningToast();
     void BuildBoardLayout();
     void VideoOpenConfigured();
     // The device and format the toolbar opens: the configured ones, or the fallbacks.

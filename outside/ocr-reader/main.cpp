@@ -8,6 +8,7 @@
 // complete; after any other exit it is not there.
 #include "AtomicOutput.h"
 #include "PageList.h"
+#include "PageSplit.h"
 #include "RtfText.h"
 
 #include <leptonica/allheaders.h>
@@ -92,16 +93,25 @@ struct PageWorker {
         started = api.Init(nullptr, language, tesseract::OEM_DEFAULT) == 0;
         // Automatic layout drops lines at the top of a page; a page is read as one column.
         api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+        // Light text on dark ground is not looked for: it would read every weak line twice.
+        api.SetVariable("tessedit_do_invert", "0");
     }
 
     void read(const std::string& page, bool wantText)
     {
-        text.clear();
         Pix* pix = pixRead(page.c_str());
         if (!pix) {
+            text.clear();
             result = kNoInput;
             return;
         }
+        read(pix, page, wantText);
+    }
+
+    // Reads `pix`, which it takes over, as the page named `page`.
+    void read(Pix* pix, const std::string& page, bool wantText)
+    {
+        text.clear();
         api.SetInputName(page.c_str());
         api.SetImage(pix);
         api.SetSourceResolution(plausibleDensity(pix));
@@ -168,6 +178,18 @@ int run(int argc, char** argv)
     if (pages.empty())
         return fail(kNoInput, "no picture at " + input);
 
+    // A single page for a text document is cut between two lines and its halves read side by
+    // side, when a second core is there to read one.
+    int cut = -1;
+    Pix* single = nullptr;
+    if (type != OutputType::Pdf && pages.size() == 1 && workerCount(2) >= 2) {
+        single = pixRead(pages[0].c_str());
+        if (!single)
+            return fail(kNoInput, "not a picture: " + pages[0]);
+        cut = reader::splitRow(single);
+    }
+    const std::unique_ptr<Pix, void (*)(Pix*)> singleOwner(single, [](Pix* p) { pixDestroy(&p); });
+
     reader::removeOutputOnTermination();
     reader::AtomicOutput document(output);
     // The PDF writer adds its own extension to the name it is given.
@@ -176,7 +198,7 @@ int run(int argc, char** argv)
 
     // Pages are read side by side, one engine a core; each engine keeps its page's result until
     // the document has taken it, in page order.
-    std::vector<std::unique_ptr<PageWorker>> workers(workerCount(pages.size()));
+    std::vector<std::unique_ptr<PageWorker>> workers(cut >= 0 ? 2 : workerCount(pages.size()));
     {
         std::vector<std::thread> starting;
         for (auto& w : workers) {
@@ -198,7 +220,28 @@ int run(int argc, char** argv)
     }
 
     std::vector<std::string> texts;
-    for (size_t first = 0; first < pages.size(); first += workers.size()) {
+    if (cut >= 0) {
+        // Each engine gets its own picture: Leptonica's reference counts are not shared safely.
+        const int bottoms[2] = { cut, pixGetHeight(single) };
+        std::vector<std::thread> reading;
+        for (int k = 0; k < 2; ++k) {
+            const int top = k == 0 ? 0 : cut;
+            Box* rows = boxCreate(0, top, pixGetWidth(single), bottoms[k] - top);
+            Pix* own = rows ? pixClipRectangle(single, rows, nullptr) : nullptr;
+            boxDestroy(&rows);
+            if (!own)
+                return fail(kRecognitionFailed, "out of memory reading " + pages[0]);
+            pixCopyResolution(own, single);
+            reading.emplace_back([&, k, own] { workers[k]->read(own, pages[0], true); });
+        }
+        for (auto& t : reading)
+            t.join();
+        for (const auto& w : workers)
+            if (w->result != kDone)
+                return fail(w->result, "cannot read " + pages[0]);
+        texts.push_back(workers[0]->text + workers[1]->text);
+    }
+    for (size_t first = 0; cut < 0 && first < pages.size(); first += workers.size()) {
         const size_t count = std::min(workers.size(), pages.size() - first);
         std::vector<std::thread> reading;
         for (size_t k = 0; k < count; ++k)

@@ -87,7 +87,14 @@ Application::Application(int& argc, char** argv)
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->app = std::make_unique<GuardedApplication>(argc, argv);
+    keepEveryPointerMove();
     g_terminated = false;
+}
+
+void Application::keepEveryPointerMove()
+{
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
 }
 
 Application::~Application()

@@ -35,6 +35,10 @@ public:
     using MessageHook = std::function<void(const Message& msg, bool& handled)>;
     static void setMessageHook(MessageHook hook);
 
+    // Every pointer sample reaches the windows: Qt would otherwise merge the moves that queue up
+    // while a frame is painted, and a fast pen stroke would lose its corners.
+    static void keepEveryPointerMove();
+
     // Name of the program, used as the caption of error boxes.
     static void setTitle(const QString& title);
     static QString title();

@@ -1,3 +1,5 @@
+#include "platform/core/Application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    core::Application::keepEveryPointerMove();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

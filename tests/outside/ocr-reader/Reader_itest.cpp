@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -231,6 +232,38 @@ TEST(Reader, MixedKoreanAndEnglishPageAsTextRtfAndPdf)
     EXPECT_EQ(pdfText.count(QLatin1Char('\f')), 2);
 }
 
+// A single page may be read as two halves side by side: every line comes back once, in order,
+// whether the page has blank rows between its lines or a rule down its margin leaves it none.
+TEST(Reader, SinglePageLinesComeBackOnceAndInOrder)
+{
+    const QStringList words = { QStringLiteral("apple"), QStringLiteral("bridge"), QStringLiteral("candle"),
+        QStringLiteral("garden"), QStringLiteral("harbor"), QStringLiteral("island"), QStringLiteral("jacket"),
+        QStringLiteral("kettle"), QStringLiteral("lemon"), QStringLiteral("market"), QStringLiteral("number"),
+        QStringLiteral("orange") };
+    QStringList lines;
+    for (int i = 0; i < words.size(); ++i)
+        lines += QStringLiteral("Row %1 the %2 stands here").arg(i + 1).arg(words[i]);
+    for (const bool ruled : { false, true }) {
+        SCOPED_TRACE(ruled ? "ruled margin" : "blank rows between lines");
+        QTemporaryDir dir;
+        QImage picture = textPage(lines, { 1400, 1100 });
+        if (ruled) {
+            QPainter p(&picture);
+            p.fillRect(QRect(8, 0, 6, picture.height()), Qt::black);
+        }
+        const QString page = dir.filePath(QStringLiteral("page.jpg"));
+        ASSERT_TRUE(picture.save(page, "JPG", 95));
+        const QString out = dir.filePath(QStringLiteral("page.txt"));
+        ASSERT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), page, out }), 0);
+        const QString text = readText(out);
+        QStringList found;
+        for (const QString& word : wordsOf(text))
+            if (words.contains(word))
+                found += word;
+        EXPECT_EQ(found, words) << qPrintable(text);
+    }
+}
+
 TEST(Reader, BuiltInCameraPictureReadExactly)
 {
     QTemporaryDir dir;
@@ -293,8 +326,8 @@ TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
     }
     ASSERT_EQ(p.state(), QProcess::Running) << "the page was read too fast to be stopped";
     EXPECT_TRUE(limited);
-    // The main thread and the one page's engine: no OpenMP team.
-    EXPECT_LE(mostThreads, 2);
+    // The main thread and an engine for each half of the page: no OpenMP team.
+    EXPECT_LE(mostThreads, 3);
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_NE(p.exitCode(), 0);

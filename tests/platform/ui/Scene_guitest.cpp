@@ -5,6 +5,8 @@
 #include "tests/platform/ui/SceneHarness.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -79,6 +81,48 @@ TEST(SceneOnX, AHintIsLightTextOnTheDarkPanelFill)
     }, 3000);
     EXPECT_TRUE(readable) << "panel " << seen.panel << " light " << seen.light << " of " << seen.total;
     QToolTip::hideText();
+}
+
+// Records where the held pointer went.
+class Trail final : public ui::Object {
+public:
+    using ui::Object::Object;
+    void mouseMove(ui::ShiftState shift, float x, float y) override
+    {
+        if (shift & ui::ssLeft)
+            points.push_back(QPoint(int(x), int(y)));
+    }
+    std::vector<QPoint> points;
+};
+
+// Moves that queue up while the program is busy all arrive, so a fast stroke keeps its corners.
+TEST(SceneOnX, EveryQueuedPointerMoveArrives)
+{
+    SceneHarness window(400, 300);
+    window.form->setBorderStyle(ui::BorderStyle::None);
+    auto* trail = new Trail(&window.root());
+    trail->setBounds(0, 0, 400, 300);
+    window.form->setBounds(300, 200, 400, 300);
+    window.form->show();
+    window.form->activate();
+    ASSERT_TRUE(pumpUntil([&] { return window.form->nativeWidget()->isVisible(); }));
+    pumpFor(100);
+
+    const QPoint origin = window.form->nativeWidget()->mapToGlobal(QPoint(0, 0));
+    std::vector<QPoint> corners;
+    for (int i = 0; i < 16; ++i)
+        corners.push_back(QPoint(40 + 20 * i, i % 2 ? 200 : 100));
+    QStringList args { QStringLiteral("mousemove"), QString::number(origin.x() + 20), QString::number(origin.y() + 150),
+        QStringLiteral("mousedown"), QStringLiteral("1") };
+    for (const QPoint& c : corners)
+        args << QStringLiteral("mousemove") << QString::number(origin.x() + c.x()) << QString::number(origin.y() + c.y());
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    // The whole stroke is sent while this thread is not reading its events.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
+    pumpFor(300);
+    for (const QPoint& c : corners)
+        EXPECT_NE(std::find(trail->points.begin(), trail->points.end(), c), trail->points.end())
+            << "corner " << c.x() << "," << c.y() << " of " << trail->points.size() << " moves";
 }
 
 // The pointer resting on a button of a window that is not the active one still brings its hint.
