@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// A board in a shown window; paint() paints its view at once.
+// A board in a shown window.
 struct ShownBoard {
     ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
     TKAVRI2DDrawCanvas* canvas = nullptr;
@@ -47,12 +47,20 @@ struct ShownBoard {
         board().SetDrawInBackground(inBackground);
         form->show();
         view = form->scene().nativeWidget();
-        paint();
+        view->repaint();
         settleBoard();
     }
     TKAVRI2DLayerBoard& board() const { return *static_cast<TKAVRI2DLayerBoard*>(canvas->LayerLayout()); }
-    // The whole view painted at once, as after a zoom or a pan step, where all of it changes.
-    void paint() const { view->repaint(); }
+    // The board's change painted as the event loop paints it: the scene gathers its changes and
+    // the view paints them. Until the board has painted once more.
+    void paint() const
+    {
+        const uint64_t before = board().Paints();
+        QElapsedTimer t;
+        t.start();
+        while (board().Paints() == before && t.elapsed() < 2000)
+            QCoreApplication::processEvents();
+    }
     // What the scene marked as changed painted, as the event loop paints it: the scene gathers
     // its changes in one pass and the view paints them in the next.
     void paintChanged() const
@@ -152,7 +160,7 @@ static void BM_ViewColdRedraw500(benchmark::State& state)
         const double cpu0 = processCpuMs();
         const auto t0 = Clock::now();
         b.board().Invalidate();
-        b.paint();
+        b.view->repaint();
         wall.push_back(msSince(t0));
         cpu.push_back(processCpuMs() - cpu0);
     }

@@ -62,6 +62,8 @@ public:
     // Scaled: the last picture shown scaled while the new one is drawn on the worker.
     enum class TUpdate { None, Part, Whole, Direct, Scaled };
     TUpdate LastUpdate() const { return FLastUpdate; }
+    // How many times the board has painted, for benchmarks that wait for the screen.
+    uint64_t Paints() const { return FPass - 1; }
 
 protected:
     void paint(QPainter& APainter) override;
