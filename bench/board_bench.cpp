@@ -6,9 +6,13 @@
 //
 // Run it where the desktop's work area is 1920 x 1080 (for example under
 // xvfb-run -s "-screen 0 1920x1080x24" with QT_QPA_PLATFORM=xcb): the board takes the work area.
+// Meant to run pinned to two cores, the classroom machine:
+//   flock /tmp/bench.lock taskset -c 6,7 xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb build/bench/b_board_bench
+// The "cores" counter gives the cores the run had.
 #include "draw/u_Canvas.h"
 
 #include "support/CanvasTrace.h"
+#include "support/ThreadedCost.h"
 
 #include <QApplication>
 
@@ -84,5 +88,6 @@ static void BM_BoardWindowPointerTraceLatency(benchmark::State& state)
     state.counters["bare_p99_ms"] = bareP99;
     state.counters["board_p99_ms"] = boardP99;
     state.counters["ratio"] = bareP99 > 0 ? boardP99 / bareP99 : 0;
+    benchcost::reportCores(state);
 }
 BENCHMARK(BM_BoardWindowPointerTraceLatency)->Iterations(1)->Unit(benchmark::kMillisecond);

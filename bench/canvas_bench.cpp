@@ -1,10 +1,19 @@
 // Drawing canvas: pointer-event-to-pixels latency of a recorded pointer trace on a full board, and
 // one zoom step of a full board.
+//
+// Meant to run pinned to two cores, the classroom machine:
+//   flock /tmp/bench.lock taskset -c 6,7 build/bench/b_canvas_bench
+// The "cores" counter gives the cores the run had. A whole board is drawn in bands on worker
+// threads, so the paths that paint report "cpu_ms", the CPU of every thread of the process per
+// iteration, beside the wall time (Google Benchmark's own CPU column counts the calling thread
+// only). The pictures here are screenshots, drawn whole before they are taken; what the screen
+// shows during a zoom is timed in b_canvasview_bench.
 #include "draw/u_KAVRI2DDrawCanvas.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
 #include "support/CanvasTrace.h"
+#include "support/ThreadedCost.h"
 
 #include <QApplication>
 
@@ -18,6 +27,7 @@
 #include <vector>
 
 using namespace benchtrace;
+using namespace benchcost;
 
 // Each recorded event is handed to the canvas as the mouse handler would and timed until the
 // preview (or the board, for a release and for the hand eraser) shows it. A teacher's mouse
@@ -74,6 +84,7 @@ static void BM_CanvasPointerTraceLatency(benchmark::State& state)
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);
+    reportCores(state);
 }
 BENCHMARK(BM_CanvasPointerTraceLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -96,6 +107,7 @@ static void BM_CanvasZoomStepAndPaint500(benchmark::State& state)
     auto c = fullBoard();
     bool in = true;
     int64_t pixels = 0;
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         c->SetZoom(c->Zoom() + (in ? 0.1f : -0.1f));
         in = !in;
@@ -104,6 +116,8 @@ static void BM_CanvasZoomStepAndPaint500(benchmark::State& state)
         benchmark::DoNotOptimize(shot.constBits());
     }
     state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMs() - cpu0, benchmark::Counter::kAvgIterations);
+    reportCores(state);
 }
 BENCHMARK(BM_CanvasZoomStepAndPaint500)->Unit(benchmark::kMillisecond);
 
@@ -115,12 +129,15 @@ static void BM_CanvasOneLayerChangeAndPaint500(benchmark::State& state)
     (void)c->makeScreenshot();
     TKAVRI2DLayer* layer = c->Layers()[BoardStrokes / 2];
     int step = 1;
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         layer->setPosition(layer->position() + QPointF(step, 0));
         step = -step;
         const QImage shot = c->makeScreenshot();
         benchmark::DoNotOptimize(shot.constBits());
     }
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMs() - cpu0, benchmark::Counter::kAvgIterations);
+    reportCores(state);
 }
 BENCHMARK(BM_CanvasOneLayerChangeAndPaint500)->Unit(benchmark::kMillisecond);
 
@@ -134,6 +151,7 @@ static void BM_CanvasPanStepAndPaint500(benchmark::State& state)
     (void)c->makeScreenshot();
     float x = 500;
     bool right = true;
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         x += right ? 4.0f : -4.0f;
         right = !right;
@@ -141,6 +159,8 @@ static void BM_CanvasPanStepAndPaint500(benchmark::State& state)
         const QImage shot = c->makeScreenshot();
         benchmark::DoNotOptimize(shot.constBits());
     }
+    state.counters["cpu_ms"] = benchmark::Counter(processCpuMs() - cpu0, benchmark::Counter::kAvgIterations);
+    reportCores(state);
     c->PenUp(0, 1, x, 500);
 }
 BENCHMARK(BM_CanvasPanStepAndPaint500)->Unit(benchmark::kMillisecond);

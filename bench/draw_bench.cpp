@@ -1,4 +1,6 @@
 // Drawing engine: stroke geometry, stroke rendering, board redraw, hit tests and memory.
+// One thread throughout. Meant to run pinned to two cores like the other board benchmarks:
+//   flock /tmp/bench.lock taskset -c 6,7 build/bench/b_draw_bench
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawLayer_Cache.h"
 #include "draw/u_KAVRI2DDrawLayer_Geometry.h"

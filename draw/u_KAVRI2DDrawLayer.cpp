@@ -21,6 +21,104 @@ constexpr float HitSlack = 10.0f;
 
 bool isUpright(const QTransform& wt) { return wt.m12() == 0 && wt.m21() == 0 && wt.m11() > 0 && wt.m22() > 0; }
 
+void paintPicture(QPainter& APainter, const QImage& APicture, bool ASmooth, float AWidth, float AHeight)
+{
+    if (APicture.isNull())
+        return;
+    APainter.save();
+    APainter.setRenderHint(QPainter::SmoothPixmapTransform, ASmooth);
+    APainter.drawImage(QRectF(0, 0, AWidth, AHeight), APicture);
+    APainter.restore();
+}
+
+// The picture layer's pixels; a shallow copy, which a later change on the GUI thread detaches.
+class TImageDrawing final : public TLayerDrawing {
+public:
+    TImageDrawing(const QImage& APicture, bool ASmooth, float AWidth, float AHeight)
+        : FPicture(APicture)
+        , FSmooth(ASmooth)
+        , FWidth(AWidth)
+        , FHeight(AHeight)
+    {
+    }
+    void Paint(QPainter& APainter) const override { paintPicture(APainter, FPicture, FSmooth, FWidth, FHeight); }
+
+private:
+    QImage FPicture;
+    bool FSmooth;
+    float FWidth, FHeight;
+};
+
+// ---- a stroke's picture, from its points, at a frame of AWidth x AHeight ----
+
+// The size of the picture that lands on the painter's device; empty when nothing shows.
+QSize pictureSize(const TKAVRI2DPathModel& AModel, float AWidth, float AHeight, const QPainter& APainter)
+{
+    const float pw = AModel.PathWidth(), ph = AModel.PathHeight();
+    if (!(pw > 0) || !(ph > 0) || AWidth <= 0 || AHeight <= 0)
+        return {};
+    // The picture is made at the resolution it lands on the device.
+    const QTransform dt = APainter.deviceTransform();
+    const double sx = std::hypot(dt.m11(), dt.m12());
+    const double sy = std::hypot(dt.m21(), dt.m22());
+    double w = std::ceil(AWidth * sx), h = std::ceil(AHeight * sy);
+    if (!(w >= 1) || !(h >= 1))
+        return {};
+    if (w * h > MaxPicturePixels) {
+        const double f = std::sqrt(MaxPicturePixels / (w * h));
+        w = std::max(1.0, std::floor(w * f));
+        h = std::max(1.0, std::floor(h * f));
+    }
+    return {int(w), int(h)};
+}
+
+// A fresh picture of that size.
+QImage makePicture(const TKAVRI2DPathModel& AModel, QSize ASize)
+{
+    QImage picture(ASize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0);
+    QPainter p(&picture);
+    AModel.Paint(p, ASize.width() / double(AModel.PathWidth()), ASize.height() / double(AModel.PathHeight()));
+    return picture;
+}
+
+// Straight onto an upright painter, cut at the frame.
+void paintUpright(const TKAVRI2DPathModel& AModel, float AWidth, float AHeight, QPainter& APainter)
+{
+    const QTransform wt = APainter.worldTransform();
+    APainter.save();
+    APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
+    APainter.setClipRect(QRectF(0, 0, AWidth * wt.m11(), AHeight * wt.m22()), Qt::IntersectClip);
+    AModel.Paint(APainter, AWidth * wt.m11() / AModel.PathWidth(), AHeight * wt.m22() / AModel.PathHeight());
+    APainter.restore();
+}
+
+void paintStroke(const TKAVRI2DPathModel& AModel, float AWidth, float AHeight, QPainter& APainter)
+{
+    const QSize size = pictureSize(AModel, AWidth, AHeight, APainter);
+    if (size.isEmpty())
+        return;
+    if (isUpright(APainter.worldTransform()))
+        paintUpright(AModel, AWidth, AHeight, APainter);
+    else
+        paintPicture(APainter, makePicture(AModel, size), true, AWidth, AHeight);
+}
+
+class TStrokeDrawing final : public TLayerDrawing {
+public:
+    TStrokeDrawing(std::shared_ptr<const TKAVRI2DPathModel> AModel, float AWidth, float AHeight)
+        : FModel(std::move(AModel))
+        , FWidth(AWidth)
+        , FHeight(AHeight)
+    {
+    }
+    void Paint(QPainter& APainter) const override { paintStroke(*FModel, FWidth, FHeight, APainter); }
+
+private:
+    std::shared_ptr<const TKAVRI2DPathModel> FModel;
+    float FWidth, FHeight;
+};
+
 } // namespace
 
 // ---- TKAVRI2DLayer ----
@@ -135,18 +233,28 @@ void TKAVRI2DLayerImage::PaintDirect(QPainter& APainter) const
 {
     if (FBitmap.isEmpty())
         return;
-    APainter.save();
-    APainter.setRenderHint(QPainter::SmoothPixmapTransform, !FDisableInterpolation);
-    APainter.drawImage(localRect(), FBitmap.image());
-    APainter.restore();
+    paintPicture(APainter, FBitmap.image(), !FDisableInterpolation, width(), height());
+}
+
+std::shared_ptr<const TLayerDrawing> TKAVRI2DLayerImage::Drawing() const
+{
+    return std::make_shared<TImageDrawing>(FBitmap.isEmpty() ? QImage() : FBitmap.image(), !FDisableInterpolation, width(), height());
 }
 
 // ---- TKAVRI2DLayerPath ----
 
 TKAVRI2DLayerPath::TKAVRI2DLayerPath(TPathKind AKind, TLayerType AType, ui::Object* AParent)
     : TKAVRI2DLayer(AType, AParent)
-    , FModel(AKind)
+    , FModel(std::make_shared<TKAVRI2DPathModel>(AKind))
 {
+}
+
+TKAVRI2DPathModel& TKAVRI2DLayerPath::model()
+{
+    // Only the GUI thread takes a share, so one share seen here is the layer's alone.
+    if (FModel.use_count() > 1)
+        FModel = std::make_shared<TKAVRI2DPathModel>(*FModel);
+    return *FModel;
 }
 
 TKAVRI2DLayerPath::~TKAVRI2DLayerPath() { TStrokePictureCache::Instance().Forget(this); }
@@ -159,14 +267,14 @@ void TKAVRI2DLayerPath::PointsChanged()
 
 void TKAVRI2DLayerPath::SetDrawInfo(const TDrawInfo& AValue)
 {
-    FModel.SetDrawInfo(AValue);
+    model().SetDrawInfo(AValue);
     PointsChanged();
 }
 
 void TKAVRI2DLayerPath::SetDrawEvent(const TDrawEventArray& AValue)
 {
     TLayerPlacement f;
-    if (!FModel.SetDrawEvent(AValue, f))
+    if (!model().SetDrawEvent(AValue, f))
         return;
     setSize(f.Width, f.Height);
     setPosition(f.X, f.Y);
@@ -175,19 +283,19 @@ void TKAVRI2DLayerPath::SetDrawEvent(const TDrawEventArray& AValue)
 
 void TKAVRI2DLayerPath::ReplaceDrawEvent(const TDrawEventArray& AValue)
 {
-    FModel.ReplaceDrawEvent(AValue);
+    model().ReplaceDrawEvent(AValue);
     PointsChanged();
 }
 
 void TKAVRI2DLayerPath::SetPathSize(float AWidth, float AHeight)
 {
-    FModel.SetPathSize(AWidth, AHeight);
+    model().SetPathSize(AWidth, AHeight);
     PointsChanged();
 }
 
 bool TKAVRI2DLayerPath::mayTouch(const TvgRect& ARect) const
 {
-    if (!FModel.PointsWithinFrame())
+    if (!FModel->PointsWithinFrame())
         return true;
     const TvgRect wide {ARect.Left - HitSlack, ARect.Top - HitSlack, ARect.Right + HitSlack, ARect.Bottom + HitSlack};
     return BoxTouches(wide, SceneBox());
@@ -197,7 +305,7 @@ bool TKAVRI2DLayerPath::IntersectRect(const TvgRect& ARect) const
 {
     if (!mayTouch(ARect))
         return false;
-    return FModel.IntersectRect(ARect, FModel.Mapping(FrameToScene(), width(), height()));
+    return FModel->IntersectRect(ARect, FModel->Mapping(FrameToScene(), width(), height()));
 }
 
 bool TKAVRI2DLayerPath::InEraser(TvgPoint, TvgPoint p2, float AWidth) const
@@ -209,7 +317,7 @@ bool TKAVRI2DLayerPath::InEraser(const TvgRect& ARect) const
 {
     if (!mayTouch(ARect))
         return false;
-    return FModel.InEraser(ARect, FModel.Mapping(FrameToScene(), width(), height()));
+    return FModel->InEraser(ARect, FModel->Mapping(FrameToScene(), width(), height()));
 }
 
 bool TKAVRI2DLayerPath::Eraser(TvgPoint, TvgPoint p2, float AWidth)
@@ -221,70 +329,28 @@ bool TKAVRI2DLayerPath::Eraser(const TvgRect& ARect)
 {
     if (!mayTouch(ARect))
         return false;
-    if (!FModel.Eraser(ARect, FModel.Mapping(FrameToScene(), width(), height())))
+    const TPathMapping map = FModel->Mapping(FrameToScene(), width(), height());
+    if (!model().Eraser(ARect, map))
         return false; // no mark changed: the picture stands as it is
     PointsChanged();
     return true;
 }
 
-QSize TKAVRI2DLayerPath::PictureSize(const QPainter& APainter) const
-{
-    const float pw = FModel.PathWidth(), ph = FModel.PathHeight();
-    if (!(pw > 0) || !(ph > 0) || width() <= 0 || height() <= 0)
-        return {};
-    // The picture is made at the resolution it lands on the device.
-    const QTransform dt = APainter.deviceTransform();
-    const double sx = std::hypot(dt.m11(), dt.m12());
-    const double sy = std::hypot(dt.m21(), dt.m22());
-    double w = std::ceil(width() * sx), h = std::ceil(height() * sy);
-    if (!(w >= 1) || !(h >= 1))
-        return {};
-    if (w * h > MaxPicturePixels) {
-        const double f = std::sqrt(MaxPicturePixels / (w * h));
-        w = std::max(1.0, std::floor(w * f));
-        h = std::max(1.0, std::floor(h * f));
-    }
-    return {int(w), int(h)};
-}
+void TKAVRI2DLayerPath::PaintDirect(QPainter& APainter) const { paintStroke(*FModel, width(), height(), APainter); }
 
-QImage TKAVRI2DLayerPath::MakePicture(QSize ASize) const
+std::shared_ptr<const TLayerDrawing> TKAVRI2DLayerPath::Drawing() const
 {
-    QImage picture(ASize, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(0);
-    QPainter p(&picture);
-    FModel.Paint(p, ASize.width() / double(FModel.PathWidth()), ASize.height() / double(FModel.PathHeight()));
-    return picture;
-}
-
-void TKAVRI2DLayerPath::PaintUpright(QPainter& APainter) const
-{
-    const QTransform wt = APainter.worldTransform();
-    APainter.save();
-    APainter.setWorldTransform(QTransform::fromTranslate(wt.dx(), wt.dy()));
-    APainter.setClipRect(QRectF(0, 0, width() * wt.m11(), height() * wt.m22()), Qt::IntersectClip);
-    FModel.Paint(APainter, width() * wt.m11() / FModel.PathWidth(), height() * wt.m22() / FModel.PathHeight());
-    APainter.restore();
-}
-
-void TKAVRI2DLayerPath::PaintDirect(QPainter& APainter) const
-{
-    const QSize size = PictureSize(APainter);
-    if (size.isEmpty())
-        return;
-    if (isUpright(APainter.worldTransform()))
-        PaintUpright(APainter);
-    else
-        drawPicture(APainter, MakePicture(size));
+    return std::make_shared<TStrokeDrawing>(FModel, width(), height());
 }
 
 void TKAVRI2DLayerPath::paint(QPainter& APainter)
 {
-    const QSize size = PictureSize(APainter);
+    const QSize size = pictureSize(*FModel, width(), height(), APainter);
     if (size.isEmpty())
         return;
     TStrokePictureCache& cache = TStrokePictureCache::Instance();
     if (const QImage* picture = cache.Find(this, size, FVersion)) {
-        drawPicture(APainter, *picture);
+        paintPicture(APainter, *picture, true, width(), height());
         return;
     }
     const bool upright = isUpright(APainter.worldTransform());
@@ -294,20 +360,12 @@ void TKAVRI2DLayerPath::paint(QPainter& APainter)
     FLastPaintSize = size;
     FLastPaintVersion = FVersion;
     if (upright && (!again || !cache.WouldKeep(this, std::size_t(size.width()) * std::size_t(size.height()) * 4))) {
-        PaintUpright(APainter);
+        paintUpright(*FModel, width(), height(), APainter);
         return;
     }
-    const QImage picture = MakePicture(size);
+    const QImage picture = makePicture(*FModel, size);
     cache.Store(this, FVersion, picture);
-    drawPicture(APainter, picture);
-}
-
-void TKAVRI2DLayerPath::drawPicture(QPainter& APainter, const QImage& APicture) const
-{
-    APainter.save();
-    APainter.setRenderHint(QPainter::SmoothPixmapTransform);
-    APainter.drawImage(localRect(), APicture);
-    APainter.restore();
+    paintPicture(APainter, picture, true, width(), height());
 }
 
 // ---- the family ----

@@ -29,6 +29,15 @@ enum TLayerType : uint8_t {
     ltImage
 };
 
+// What a layer paints, held apart from the layer: a worker thread may paint it while the GUI
+// thread changes or frees the layer.
+class TLayerDrawing {
+public:
+    virtual ~TLayerDrawing() = default;
+    // As the layer's PaintDirect, in the layer's own coordinates at the size it had.
+    virtual void Paint(QPainter& APainter) const = 0;
+};
+
 class TKAVRI2DLayer : public ui::Layout {
 public:
     ~TKAVRI2DLayer() override;
@@ -67,6 +76,8 @@ public:
     // Paints the layer's picture in its own coordinates without the program-wide picture cache,
     // from what the layer holds alone: safe on a worker thread while the GUI thread waits.
     virtual void PaintDirect(QPainter& APainter) const = 0;
+    // What PaintDirect paints now, held apart from the layer; GUI thread only.
+    virtual std::shared_ptr<const TLayerDrawing> Drawing() const = 0;
     // Changes whenever the picture would change at the same frame.
     virtual uint64_t ContentVersion() const = 0;
     // Paints the layer as it paints itself in a scene, kept pictures and all; GUI thread only.
@@ -110,6 +121,7 @@ public:
     bool Eraser(const TvgRect& ARect);
 
     void PaintDirect(QPainter& APainter) const override;
+    std::shared_ptr<const TLayerDrawing> Drawing() const override;
     uint64_t ContentVersion() const override;
 
 protected:
@@ -127,12 +139,12 @@ class TKAVRI2DLayerPath : public TKAVRI2DLayer {
 public:
     ~TKAVRI2DLayerPath() override;
 
-    const TDrawInfo& DrawInfo() const { return FModel.DrawInfo(); }
+    const TDrawInfo& DrawInfo() const { return FModel->DrawInfo(); }
     // Must be set before the points, which are built with its thickness.
     void SetDrawInfo(const TDrawInfo& AValue);
 
     // The stored points, relative to (MinX, MinY).
-    const TDrawEventArray& DrawEvent() const { return FModel.DrawEvent(); }
+    const TDrawEventArray& DrawEvent() const { return FModel->DrawEvent(); }
     // Builds the stored points from a stroke's input points, sizes and places the layer around
     // them. An empty array changes nothing.
     void SetDrawEvent(const TDrawEventArray& AValue);
@@ -141,10 +153,10 @@ public:
     // Puts back the size of the frame the points were set in, as a page reader knows it.
     void SetPathSize(float AWidth, float AHeight);
 
-    float PathWidth() const { return FModel.PathWidth(); }
-    float PathHeight() const { return FModel.PathHeight(); }
-    float MinX() const { return FModel.MinX(); }
-    float MinY() const { return FModel.MinY(); }
+    float PathWidth() const { return FModel->PathWidth(); }
+    float PathHeight() const { return FModel->PathHeight(); }
+    float MinX() const { return FModel->MinX(); }
+    float MinY() const { return FModel->MinY(); }
 
     bool IntersectRect(const TvgRect& ARect) const override;
     // The eraser's square of side AWidth about p2 (p1 is not used).
@@ -154,28 +166,24 @@ public:
     bool Eraser(TvgPoint p1, TvgPoint p2, float AWidth);
     bool Eraser(const TvgRect& ARect);
 
-    const TKAVRI2DPathModel& Model() const { return FModel; }
+    const TKAVRI2DPathModel& Model() const { return *FModel; }
 
     void PaintDirect(QPainter& APainter) const override;
+    std::shared_ptr<const TLayerDrawing> Drawing() const override;
     uint64_t ContentVersion() const override { return FVersion; }
 
 protected:
     TKAVRI2DLayerPath(TPathKind AKind, TLayerType AType, ui::Object* AParent);
     void paint(QPainter& APainter) override;
     void PointsChanged();
-    TKAVRI2DPathModel& model() { return FModel; }
+    // The points to change; a drawing handed out keeps the points it was made with.
+    TKAVRI2DPathModel& model();
 
 private:
     bool mayTouch(const TvgRect& ARect) const;
-    void drawPicture(QPainter& APainter, const QImage& APicture) const;
-    // The size of the picture that lands on the painter's device; empty when nothing shows.
-    QSize PictureSize(const QPainter& APainter) const;
-    // A fresh picture of that size.
-    QImage MakePicture(QSize ASize) const;
-    // Straight onto an upright painter, cut at the frame.
-    void PaintUpright(QPainter& APainter) const;
 
-    TKAVRI2DPathModel FModel;
+    // Shared with the drawings handed out, copied before a change while one holds it.
+    std::shared_ptr<TKAVRI2DPathModel> FModel;
     uint64_t FVersion = 1;
     QSize FLastPaintSize;
     uint64_t FLastPaintVersion = 0;

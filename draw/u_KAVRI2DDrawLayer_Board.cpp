@@ -1,5 +1,10 @@
 #include "draw/u_KAVRI2DDrawLayer_Board.h"
 
+#include "platform/sys/Cores.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,10 +24,13 @@ constexpr QPainter::RenderHints BoardHints =
 // Above this share of the picture a change is drawn as a whole, in bands.
 constexpr double WholeShare = 0.25;
 
-int defaultBands()
+int defaultBands() { return std::clamp(sys::UsableCores(), 1, 8); }
+
+// Whether the painter paints a window on the screen, not a picture taken of it.
+bool onScreen(const QPainter& APainter)
 {
-    const unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 8u));
+    const QPaintDevice* device = APainter.device();
+    return device && device->devType() == QInternal::Widget;
 }
 
 } // namespace
@@ -33,12 +41,16 @@ TKAVRI2DLayerBoard::TKAVRI2DLayerBoard(ui::Object* AParent)
 {
 }
 
+TKAVRI2DLayerBoard::~TKAVRI2DLayerBoard() { StopJob(); }
+
 void TKAVRI2DLayerBoard::SetBands(int AValue) { FBands = std::clamp(AValue, 1, 64); }
 
 void TKAVRI2DLayerBoard::Invalidate()
 {
     FPicture = QImage();
     FShown.clear();
+    if (FJob)
+        FJob->Stop = true;
     repaint();
 }
 
@@ -71,7 +83,7 @@ bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
 std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::vector<TKAVRI2DLayer*>& ALayers,
     const QTransform& ABoardToPicture) const
 {
-    const QRect all = FPicture.rect();
+    const QRect all = FPicture.rect(); // the picture is sized before the layers are described
     std::vector<TShown> out;
     out.reserve(ALayers.size());
     for (TKAVRI2DLayer* L : ALayers) {
@@ -127,10 +139,12 @@ bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, const TShownIn
 
 namespace {
 
-// Whether ANow is AOld moved by whole pixels ABy; the sums of a pan carry a little rounding.
+// Whether ANow is AOld moved by whole pixels ABy. A pan adds to positions kept in single
+// precision, whose rounding at board coordinates in the thousands is about 1e-4 of a pixel: far
+// below what shows, as the dots of a stroke land on whole pixels.
 bool movedBy(const QTransform& AOld, const QTransform& ANow, QPoint ABy)
 {
-    constexpr double eps = 1e-6;
+    constexpr double eps = 1e-3;
     return AOld.m11() == ANow.m11() && AOld.m12() == ANow.m12() && AOld.m21() == ANow.m21() && AOld.m22() == ANow.m22()
         && std::abs(ANow.dx() - AOld.dx() - ABy.x()) < eps && std::abs(ANow.dy() - AOld.dy() - ABy.y()) < eps;
 }
@@ -162,21 +176,34 @@ QPoint TKAVRI2DLayerBoard::Shift(const std::vector<TShown>& ANow, const TShownIn
 
 QRegion TKAVRI2DLayerBoard::Scroll(QPoint ABy, const std::vector<TShown>& ANow)
 {
-    QImage moved(FPicture.size(), QImage::Format_ARGB32_Premultiplied);
-    if (moved.isNull())
-        return QRegion(FPicture.rect());
-    moved.fill(0);
-    {
-        QPainter p(&moved);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(ABy, FPicture);
+    // The pixels move within the picture, row by row in the order that never reads a row already
+    // written; what came into view is cleared.
+    const int w = FPicture.width(), h = FPicture.height();
+    const int dx = ABy.x(), dy = ABy.y();
+    if (std::abs(dx) < w && std::abs(dy) < h) {
+        uchar* bits = FPicture.bits();
+        const qsizetype bpl = FPicture.bytesPerLine();
+        const std::size_t bytes = std::size_t(w - std::abs(dx)) * 4;
+        const int fromX = std::max(0, -dx), toX = std::max(0, dx);
+        const auto move = [&](int y) {
+            std::memmove(bits + qsizetype(y) * bpl + toX * 4, bits + qsizetype(y - dy) * bpl + fromX * 4, bytes);
+        };
+        if (dy > 0)
+            for (int y = h - 1; y >= dy; --y)
+                move(y);
+        else
+            for (int y = 0; y < h + dy; ++y)
+                move(y);
     }
-    FPicture = moved;
+    const QRect all = FPicture.rect();
+    const QRegion strip = QRegion(all) - QRegion(all.translated(ABy));
+    for (const QRect& r : strip)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memset(FPicture.scanLine(y) + r.left() * 4, 0, std::size_t(r.width()) * 4);
     std::unordered_map<const TKAVRI2DLayer*, const TShown*> now;
     now.reserve(ANow.size());
     for (const TShown& s : ANow)
         now.emplace(s.Layer, &s);
-    const QRect all = FPicture.rect();
     const QTransform shift = QTransform::fromTranslate(ABy.x(), ABy.y());
     for (TShown& s : FShown) {
         const auto it = now.find(s.Layer);
@@ -190,7 +217,7 @@ QRegion TKAVRI2DLayerBoard::Scroll(QPoint ABy, const std::vector<TShown>& ANow)
         }
     }
     // What came into view; a layer reaching into it from outside is drawn there again.
-    return QRegion(all) - QRegion(all.translated(ABy));
+    return strip;
 }
 
 void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
@@ -202,12 +229,13 @@ void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
     APainter.restore();
 }
 
-void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
+void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
+    const std::function<void(QPainter&, std::size_t)>& APaintLayer, const std::atomic<bool>* AStop)
 {
-    const int w = FPicture.width(), h = FPicture.height();
-    const int n = std::clamp(FBands, 1, std::max(1, h));
-    uchar* bits = FPicture.bits(); // detached here, on the GUI thread
-    const qsizetype bpl = FPicture.bytesPerLine();
+    const int w = APicture.width(), h = APicture.height();
+    const int n = std::clamp(ABands, 1, std::max(1, h));
+    uchar* bits = APicture.bits(); // detached here, before any band starts
+    const qsizetype bpl = APicture.bytesPerLine();
     const auto band = [&](int b) {
         const int y0 = int(int64_t(h) * b / n), y1 = int(int64_t(h) * (b + 1) / n);
         if (y1 <= y0)
@@ -221,9 +249,18 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
         p.setRenderHints(BoardHints);
         const QRect mine(0, y0, w, y1 - y0);
         p.setClipRect(mine);
-        for (const TShown& s : AShown)
-            if (s.Box.intersects(mine))
-                DrawLayer(p, s);
+        for (std::size_t i = 0; i < AShown.size(); ++i) {
+            if (AStop && *AStop)
+                return;
+            const TShown& s = AShown[i];
+            if (!s.Box.intersects(mine))
+                continue;
+            p.save();
+            p.setTransform(s.ToPicture);
+            p.setOpacity(s.Opacity);
+            APaintLayer(p, i);
+            p.restore();
+        }
     };
     std::vector<std::thread> workers;
     std::exception_ptr failed;
@@ -252,6 +289,123 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
         t.join();
     if (failed)
         std::rethrow_exception(failed);
+}
+
+void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
+{
+    // The layers stay as they are while the GUI thread waits here for the bands.
+    DrawBands(FPicture, AShown, FBands, [&](QPainter& p, std::size_t i) { AShown[i].Layer->PaintDirect(p); }, nullptr);
+    ++FDrawn;
+}
+
+std::optional<QTransform> TKAVRI2DLayerBoard::Moved(const std::vector<TShown>& ANow, const TShownIndex& ABefore) const
+{
+    // The scale and shift that take the first layer kept from its old box to its new one; it
+    // holds when more than half the layers kept went that way, to within a pixel.
+    std::optional<QTransform> by;
+    std::size_t kept = 0, agree = 0;
+    for (const TShown& s : ANow) {
+        const auto it = ABefore.find(s.Layer);
+        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial)
+            continue;
+        const TShown& o = FShown[it->second];
+        const QRectF was = o.ToPicture.mapRect(QRectF(0, 0, o.Width, o.Height));
+        const QRectF is = s.ToPicture.mapRect(QRectF(0, 0, s.Width, s.Height));
+        if (!(was.width() > 2) || !(is.width() > 2))
+            continue;
+        ++kept;
+        if (!by) {
+            const double k = is.width() / was.width();
+            if (!std::isfinite(k) || k <= 0)
+                return {};
+            const QPointF t = is.center() - was.center() * k;
+            by = QTransform(k, 0, 0, k, t.x(), t.y());
+        }
+        const double k = by->m11();
+        const QPointF c = by->map(was.center());
+        agree += std::abs(c.x() - is.center().x()) <= 1 && std::abs(c.y() - is.center().y()) <= 1
+            && std::abs(was.width() * k - is.width()) <= 1 && std::abs(was.height() * k - is.height()) <= 1;
+    }
+    if (!by || agree * 2 <= kept)
+        return {};
+    return by;
+}
+
+bool TKAVRI2DLayerBoard::StartJob(const std::vector<TShown>& AShown, QSize ASize)
+{
+    auto job = std::make_unique<TJob>();
+    job->Shown = AShown;
+    job->Drawings.reserve(AShown.size());
+    for (const TShown& s : AShown)
+        job->Drawings.push_back(s.Layer->Drawing());
+    job->Size = ASize;
+    job->Fraction = FFraction;
+    job->Scale = FScale;
+    job->Base = FDrawn;
+    // One core is left to the GUI thread.
+    job->Bands = std::max(1, std::min(FBands, sys::UsableCores() - 1));
+    job->Id = ++FJobs;
+    TJob* raw = job.get();
+    const ui::Weak<TKAVRI2DLayerBoard> self(this);
+    try {
+        FWorker = std::thread([raw, self, id = job->Id] {
+            try {
+                raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
+                if (!raw->Picture.isNull()) {
+                    DrawBands(raw->Picture, raw->Shown, raw->Bands,
+                        [raw](QPainter& p, std::size_t i) { raw->Drawings[i]->Paint(p); }, &raw->Stop);
+                    raw->Complete = !raw->Stop;
+                }
+            } catch (...) {
+                // Out of memory: the board is drawn on the GUI thread instead.
+            }
+            raw->Finished = true;
+            try {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, id] {
+                        if (TKAVRI2DLayerBoard* board = self.get())
+                            board->JobDone(id, true);
+                    },
+                    Qt::QueuedConnection);
+            } catch (...) {
+                // The next paint finds the picture done all the same.
+            }
+        });
+    } catch (...) {
+        return false; // no thread to be had: the picture is drawn here
+    }
+    FJob = std::move(job);
+    return true;
+}
+
+void TKAVRI2DLayerBoard::JobDone(uint64_t AId, bool ARepaint)
+{
+    // The message of a job a paint has already taken in finds another job, or none.
+    if (!FJob || FJob->Id != AId)
+        return;
+    if (FWorker.joinable())
+        FWorker.join();
+    const std::unique_ptr<TJob> job = std::move(FJob);
+    // A worker that failed on its own (out of memory) is not asked again until a picture has been
+    // drawn here.
+    FWorkerFailed = !job->Complete && !job->Stop;
+    if (job->Complete && job->Base == FDrawn && job->Size == FPicture.size() && job->Fraction == FFraction
+        && job->Scale == FScale) {
+        FPicture = std::move(job->Picture);
+        FShown = std::move(job->Shown);
+    }
+    if (ARepaint)
+        repaint();
+}
+
+void TKAVRI2DLayerBoard::StopJob()
+{
+    if (FJob)
+        FJob->Stop = true;
+    if (FWorker.joinable())
+        FWorker.join();
+    FJob.reset();
 }
 
 void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty)
@@ -284,6 +438,9 @@ void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TKA
 
 void TKAVRI2DLayerBoard::paint(QPainter& APainter)
 {
+    // A picture the worker has done lands now, whether or not its message has come.
+    if (FJob && FJob->Finished)
+        JobDone(FJob->Id, false);
     ++FPass;
     const std::vector<TKAVRI2DLayer*> settled = Settled();
     for (TKAVRI2DLayer* L : settled)
@@ -310,6 +467,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         return;
     bool whole = FPicture.size() != size || fraction != FFraction || scale != FScale;
     if (whole) {
+        StopJob();
         FPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         FFraction = fraction;
         FScale = scale;
@@ -321,6 +479,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         }
     }
     std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
+    const QTransform engine = APainter.worldTransform().inverted() * dt;
     QRegion dirty;
     if (!whole) {
         const TShownIndex before = IndexShown();
@@ -328,9 +487,36 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         if (!by.isNull())
             dirty += Scroll(by, shown);
         whole = !Changes(shown, before, dirty);
+        if (whole && FDrawInBackground && !FWorkerFailed && onScreen(APainter)) {
+            const std::optional<QTransform> moved = Moved(shown, before);
+            // A worker busy with an earlier change finishes first; its picture is closer than
+            // the last one, and the next is started when it lands.
+            if (moved && (FJob || StartJob(shown, size))) {
+                // The last picture where the layers went, until the worker has drawn the new one.
+                APainter.save();
+                APainter.setWorldTransform(*moved * QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
+                // Unsmoothed: shown for a moment, at a third of the cost.
+                APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                APainter.drawImage(QPointF(0, 0), FPicture);
+                APainter.restore();
+                // A layer the last picture does not hold (a stroke just finished) shows on it.
+                std::vector<TKAVRI2DLayer*> fresh;
+                for (const TShown& now : shown) {
+                    const auto it = before.find(now.Layer);
+                    if (it == before.end() || FShown[it->second].Serial != now.Serial)
+                        fresh.push_back(now.Layer);
+                }
+                PaintOneByOne(APainter, fresh);
+                FLastUpdate = TUpdate::Scaled;
+                return;
+            }
+        }
     }
     if (whole) {
+        if (FJob)
+            FJob->Stop = true; // what it would bring is drawn here now
         DrawWhole(shown);
+        FWorkerFailed = false;
         FLastUpdate = TUpdate::Whole;
     } else if (!dirty.isEmpty()) {
         DrawPart(shown, dirty);
@@ -340,7 +526,6 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     }
     FShown = std::move(shown);
     // Pixel for pixel onto the device, its first pixel on a whole one: a plain copy.
-    const QTransform engine = APainter.worldTransform().inverted() * dt;
     APainter.save();
     APainter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
     APainter.drawImage(QPointF(0, 0), FPicture);

@@ -70,9 +70,12 @@ struct RasterTarget {
         return true;
     }
 
-    // A device edge as the painter rounds it; the way there and back through the logical
-    // coordinates must not tip an edge that lies on half a pixel.
-    static int edge(double v) { return qRound(std::round(v * 1048576.0) / 1048576.0); }
+    // A device edge or a dot's place. Half a pixel goes up, on either side of the picture's
+    // origin: a dot hanging off the left edge lands where it lands one pixel further in, so the
+    // board's pixels follow a layer moved by whole pixels. Neither the way there and back through
+    // the logical coordinates nor a move summed in single precision (up to about 1e-4 of a pixel
+    // off) may tip a place on half a pixel, so the value is first taken to 1/1024 of a pixel.
+    static int edge(double v) { return int(std::floor(std::floor(v * 1024.0 + 0.5) / 1024.0 + 0.5)); }
 
     static std::optional<RasterTarget> of(QPainter& APainter)
     {
@@ -149,7 +152,7 @@ struct RasterTarget {
     // The picture with its top-left at the painter's point AAt.
     void blend(QPoint AAt, const QImage& ASprite) const
     {
-        const QPoint at(qRound(AAt.x() + Dx), qRound(AAt.y() + Dy));
+        const QPoint at(edge(AAt.x() + Dx), edge(AAt.y() + Dy));
         const QRect to = QRect(at, ASprite.size()) & Clip;
         if (to.isEmpty())
             return;
@@ -185,15 +188,41 @@ public:
         if (m_target)
             m_target->blend(at, img);
         else
-            m_painter.drawImage(at, img);
+            m_painter.drawImage(QPointF(at) + tieNudge(at), img);
     }
     void dots(const TDrawEventArray& a)
     {
         for (const TDrawEvent& d : a)
             dot(d.Position.X, d.Position.Y, d.Pressure);
     }
+    // Whether dots of that diameter along the segment may land inside the picture's clip; true
+    // when the target is not a picture, whose clip is not known here.
+    bool mayReach(TvgPoint a, TvgPoint b, float diameter) const
+    {
+        if (!m_target)
+            return true;
+        const double r = diameter * std::max(m_sx, m_sy) / 2.0 + 2.0;
+        const double x0 = std::min(a.X, b.X) * m_sx + m_target->Dx - r, x1 = std::max(a.X, b.X) * m_sx + m_target->Dx + r;
+        const double y0 = std::min(a.Y, b.Y) * m_sy + m_target->Dy - r, y1 = std::max(a.Y, b.Y) * m_sy + m_target->Dy + r;
+        const QRect& c = m_target->Clip;
+        return x1 >= c.left() && x0 <= c.right() + 1 && y1 >= c.top() && y0 <= c.bottom() + 1;
+    }
 
 private:
+    // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
+    // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
+    QPointF tieNudge(QPoint AAt) const
+    {
+        const QTransform t = m_painter.deviceTransform();
+        if (t.type() > QTransform::TxTranslate)
+            return {};
+        const auto nudge = [](double v) {
+            const double s = std::floor(v * 1024.0 + 0.5) / 1024.0;
+            return s - std::floor(s) == 0.5 ? s - v + 1.0 / 4096 : 0.0;
+        };
+        return {nudge(AAt.x() + t.dx()), nudge(AAt.y() + t.dy())};
+    }
+
     const QImage& sprite(int key)
     {
         for (const auto& [k, img] : m_sprites)
@@ -441,6 +470,12 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY
             }
             if (!still)
                 still = &ev;
+            // A segment out of the picture's clip (a band, a strip that came into view) makes no
+            // pixel; once a segment has moved, skipping one changes nothing else.
+            if (moved && !stamp.mayReach(prev, ev.Position, t)) {
+                prev = ev.Position;
+                continue;
+            }
             GetPenPoints(prev, ev.Position, dots, t);
             stamp.dots(dots);
             moved = moved || !dots.empty();

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,9 @@ void drag(TKAVRI2DDrawCanvas& c, TDrawTool tool, float x0, float y0, float x1, f
     settle(c);
 }
 
-// A board of overlapping strokes of several kinds and colours, and a turned picture.
-std::unique_ptr<TKAVRI2DDrawCanvas> board()
+// Overlapping strokes of several kinds and colours, and a turned picture.
+void fillBoard(TKAVRI2DDrawCanvas* c)
 {
-    auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, W, H);
     c->SetDrawThickness(6.0f);
     const TDrawTool tools[] = {dtPen, dtMarker, dtBrush, dtRectangle, dtEllipse, dtLine};
     const uint32_t colors[] = {0xFFC02020, 0xFF2040C0, 0xFF20A040, 0x80000000};
@@ -60,6 +60,12 @@ std::unique_ptr<TKAVRI2DDrawCanvas> board()
     TKAVRI2DLayerImage* image = c->Image_LoadFromBitmap(b, 90, 60, false);
     image->setRotateAngle(25);
     c->SetDrawTool(dtPen);
+}
+
+std::unique_ptr<TKAVRI2DDrawCanvas> board()
+{
+    auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, W, H);
+    fillBoard(c.get());
     return c;
 }
 
@@ -320,4 +326,162 @@ TEST(LayerBoard, AnotherScaleIsTakenUpOnlyWhenItStays)
     EXPECT_EQ(boardOf(*c).LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
     expectAlike(kept, expected);
     EXPECT_EQ(differing(kept, thumb), 0u);
+}
+
+namespace {
+
+// The board in a shown window, and what its view paints on the screen.
+struct ShownBoard {
+    ui::FormPtr<ui::Form> form = ui::Form::create<ui::Form>();
+    TKAVRI2DDrawCanvas* c = nullptr;
+
+    ShownBoard()
+    {
+        form->setBounds(0, 0, W + 40, H + 40);
+        c = new TKAVRI2DDrawCanvas(&form->scene().root(), W, H);
+        c->setPosition(12.5f, 7.25f);
+        fillBoard(c);
+        form->show();
+        (void)screen();
+    }
+    QImage screen() const { return form->scene().nativeWidget()->grab().toImage(); }
+    TKAVRI2DLayerBoard& board() const { return boardOf(*c); }
+    // The screen once the worker's picture has landed, against the board drawn whole again.
+    void expectSettledAsDrawnWhole() const
+    {
+        (void)screen();
+        ASSERT_TRUE(pumpUntil([&] { return !board().Refining(); }));
+        (void)screen();
+        const QImage settled = screen();
+        EXPECT_FALSE(board().Refining());
+        board().Invalidate();
+        const QImage fresh = screen();
+        EXPECT_EQ(board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+        EXPECT_EQ(differing(settled, fresh), 0u);
+    }
+};
+
+void pan(TKAVRI2DDrawCanvas& c, QPointF ABy)
+{
+    c.SetDrawTool(dtMove);
+    c.PenDown(0, 1, 300, 200);
+    c.PenMove(0, -1, float(300 + ABy.x()), float(200 + ABy.y()));
+    c.PenUp(0, 1, float(300 + ABy.x()), float(200 + ABy.y()));
+}
+
+} // namespace
+
+// A zoom shows the last picture scaled at once; once the worker's picture lands, the screen shows
+// exactly the board drawn whole at the new zoom. A picture taken meanwhile is never the stand-in.
+TEST(LayerBoard, AZoomShownScaledSettlesAsTheBoardDrawnWhole)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TKAVRI2DDrawCanvas&)> apply;
+    };
+    const std::vector<Case> cases {
+        {"in", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.1f); }},
+        {"out", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(0.7f); }},
+        {"to the largest", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(3.0f); }},
+        {"a pan, then in", [](TKAVRI2DDrawCanvas& c) {
+             pan(c, {-37, 21});
+             c.SetZoom(1.4f);
+         }},
+        {"in, then a pan by part of a pixel", [](TKAVRI2DDrawCanvas& c) {
+             c.SetZoom(1.2f);
+             pan(c, {10.5, -3.25});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ShownBoard s;
+        const QImage before = s.screen();
+        k.apply(*s.c);
+        const QImage stand = s.screen();
+        EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+        EXPECT_TRUE(s.board().Refining());
+        EXPECT_GT(differing(stand, before), 0u) << "the stand-in does not show the change";
+        // Taken while the worker draws: drawn whole, as from nothing.
+        const QImage shot = s.c->makeScreenshot();
+        EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+        s.board().Invalidate();
+        EXPECT_EQ(differing(shot, s.c->makeScreenshot()), 0u);
+        s.expectSettledAsDrawnWhole();
+    }
+}
+
+// A stroke finished while the scaled picture shows is on the screen at once, not only once the
+// worker's picture lands.
+TEST(LayerBoard, AStrokeFinishedDuringAZoomShowsAtOnce)
+{
+    ShownBoard s;
+    s.c->SetZoom(1.3f);
+    (void)s.screen();
+    ASSERT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+    TDrawInfo info;
+    info.DrawTool = dtPen;
+    info.StrokeColor = info.FillColor = 0xFF00FF00; // a green found nowhere else
+    info.StrokeThickness = 8;
+    info.StrokeStyle = info.FillStyle = vgBrushSolid;
+    TDrawEventArray points;
+    for (int i = 0; i <= 20; ++i) {
+        TDrawEvent e;
+        e.Position = {float(60 + i * 10), 455.0f};
+        e.Pressure = -1;
+        points.push_back(e);
+    }
+    s.c->AddPenLayer(info, points);
+    const auto green = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == 0xFF00FF00;
+        return n;
+    };
+    const int during = green(s.screen());
+    s.expectSettledAsDrawnWhole();
+    const int settled = green(s.screen());
+    EXPECT_GT(settled, 500);
+    EXPECT_GT(during, settled * 9 / 10);
+}
+
+// Wheel steps faster than the worker draws: each paint shows the latest picture scaled, and the
+// board settles at the last zoom.
+TEST(LayerBoard, ZoomStepsInARowSettleAtTheLastZoom)
+{
+    ShownBoard s;
+    for (const float z : {1.1f, 1.2f, 1.3f, 1.2f, 1.5f}) {
+        s.c->SetZoom(z);
+        (void)s.screen();
+        EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+    }
+    s.expectSettledAsDrawnWhole();
+    EXPECT_FLOAT_EQ(s.c->Zoom(), 1.5f);
+}
+
+// A pan by whole pixels moves the picture and draws only the strip that came into view, in
+// every direction, at once; the result is the board drawn whole. A pan beyond the whole board
+// leaves nothing to move: it is shown as a zoom is, and settles the same.
+TEST(LayerBoard, APanDrawsOnlyTheStripThatCameIntoView)
+{
+    const QPointF pans[] = {{31, 0}, {-31, 0}, {0, 17}, {0, -17}, {23, -45}, {-60, 38}, {1, 1}, {W + 5, 0}, {0, -H - 5}};
+    ShownBoard s;
+    s.c->SetZoom(1.6f); // layers beyond every edge come into view
+    s.expectSettledAsDrawnWhole();
+    for (const QPointF by : pans) {
+        SCOPED_TRACE(QString("%1, %2").arg(by.x()).arg(by.y()).toStdString());
+        const QImage before = s.screen();
+        pan(*s.c, by);
+        const QImage moved = s.screen();
+        EXPECT_GT(differing(moved, before), 0u);
+        if (std::abs(by.x()) >= W || std::abs(by.y()) >= H) {
+            EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+            s.expectSettledAsDrawnWhole();
+            continue;
+        }
+        EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+        EXPECT_FALSE(s.board().Refining());
+        s.board().Invalidate();
+        EXPECT_EQ(differing(moved, s.screen()), 0u);
+    }
 }

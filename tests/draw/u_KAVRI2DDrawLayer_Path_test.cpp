@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Built {
@@ -326,5 +328,58 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
                 differing += direct.pixel(x, y) != expected.pixel(x, y);
         EXPECT_EQ(differing, 0);
         EXPECT_NE(direct, blank); // the stroke is there
+    }
+}
+
+// A stroke moved by whole pixels is the same pixels moved, also where it hangs off the picture's
+// top-left edge on half a pixel: a board moved by a pan draws only the strip that came into view
+// and must meet what it kept. On a picture and through the painter alike.
+TEST(PathModel, MovedByWholePixelsAcrossTheEdgeTheDotsMoveAlong)
+{
+    struct Case {
+        TPathKind kind;
+        uint32_t color;
+        QPointF from;
+        QPoint by;
+    };
+    const Case cases[] = {
+        {TPathKind::Rectangle, 0x80000000, {-26.5, -20.5}, {31, 17}},
+        {TPathKind::Pen, 0xFF2040C0, {-25.5, 4.5}, {12, 0}},
+        {TPathKind::Brush, 0xC000A000, {3.5, -22.5}, {0, 9}},
+        {TPathKind::Ellipse, 0xFF404040, {-30.25, -18.75}, {40, 25}},
+    };
+    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " from " << c.from.x() << "," << c.from.y());
+        Built b(c.kind, 9, input, c.color);
+        const auto paint = [&](QPaintDevice& device, QPointF at) {
+            QPainter p(&device);
+            p.translate(at);
+            b.model.Paint(p, 1.0, 1.0);
+        };
+        const auto onPicture = [&](QPointF at) {
+            QImage img(140, 110, QImage::Format_ARGB32_Premultiplied);
+            img.fill(0);
+            paint(img, at);
+            return img;
+        };
+        const auto throughPainter = [&](QPointF at) {
+            QPixmap pix(140, 110);
+            pix.fill(Qt::transparent);
+            paint(pix, at);
+            return pix.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        for (const auto& draw : {std::function<QImage(QPointF)>(onPicture), std::function<QImage(QPointF)>(throughPainter)}) {
+            const QImage was = draw(c.from);
+            const QImage is = draw(c.from + QPointF(c.by));
+            int differing = 0, drawn = 0;
+            for (int y = c.by.y(); y < is.height(); ++y)
+                for (int x = c.by.x(); x < is.width(); ++x) {
+                    differing += is.pixel(x, y) != was.pixel(x - c.by.x(), y - c.by.y());
+                    drawn += qAlpha(is.pixel(x, y)) != 0;
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(drawn, 0);
+        }
     }
 }
