@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/core/Application.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/detail/Dispatch.h"
 #include "platform/ui/detail/WindowShape.h"
@@ -377,8 +378,14 @@ int Form::showModal()
             if (!guard)
                 return mrCancel; // the form went while it was shown
             m_modalLoop = nullptr;
-            if (m_modalResult == mrNone)
+            if (m_modalResult == mrNone) {
+                // The program is ending: nobody is left to answer, and no handler may keep it open.
+                if (core::Application::terminated()) {
+                    result = mrCancel;
+                    break;
+                }
                 continue;
+            }
         }
         // A modal form closes once it has a result, unless its handlers keep it open.
         bool canClose = true;

@@ -1,3 +1,4 @@
+#include "platform/core/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 
@@ -150,6 +151,25 @@ TEST(Form, ModalFormKeptOpenByItsCloseHandler)
     QTimer::singleShot(0, tryClose);
     EXPECT_EQ(form->showModal(), ui::mrYes);
     EXPECT_EQ(attempts, 2);
+}
+
+// The end of the program (a signal, the session) reaches a modal form as it waits: it closes as
+// cancelled, even with a handler that would keep it open, and a later one does not wait at all.
+TEST(Form, TheProgramEndingClosesAModalFormThatNobodyAnswered)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log, ui::CloseAction::None);
+    QTimer::singleShot(0, [] { core::Application::terminate(); });
+    EXPECT_EQ(form->showModal(), ui::mrCancel);
+    EXPECT_FALSE(form->visible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->showModal(), ui::mrCancel);
+    EXPECT_FALSE(form->visible());
+
+    // Back to a running application for the tests that follow: a loop that has run clears the end.
+    core::Application::resetTerminated();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST(Form, WindowPropertiesReachTheNativeWindow)
