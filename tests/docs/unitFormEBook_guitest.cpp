@@ -261,6 +261,7 @@ TEST_F(EBookWalk, ConfigOpensTheOcrSettingsWithTheTurnedCameraPicture)
     ASSERT_TRUE(pumpUntil([&] { return !sample.isEmpty() && !tool->visible(); }, 10000));
     const TDSVideo& camera = *toolbar->VideoForm()->DSVideo();
     EXPECT_EQ(sample, QSize(camera.VideoHeight(), camera.VideoWidth()));
+    EXPECT_EQ(ebookPicture().size(), QSize(camera.VideoHeight(), camera.VideoWidth())) << "the window lays out the turned picture";
     EXPECT_TRUE(livePictureMeanwhile) << "the e-book window stays live under the OCR settings";
     EXPECT_TRUE(ebook->visible());
     click(*ebook, ebook->btnQuit);
