@@ -171,13 +171,13 @@ bool TFramePicture::PaintTurned(QPainter& painter, const QRectF& ASource, const 
     const bool sideways = qFuzzyIsNull(m.m11()) && qFuzzyIsNull(m.m22());
     if (!(upright || sideways) || (upright && m.m11() > 0 && m.m22() > 0))
         return false; // not turned by a right angle, or not turned at all: the painter does it well
+    const double alongX = upright ? m.m11() : m.m21();
+    const double alongY = upright ? m.m22() : m.m12();
     const QRect s = ASource.toAlignedRect() & FFrame.rect();
     if (s.isEmpty())
         return true;
     const qsizetype row = FFrame.bytesPerLine();
     // Along the screen's x axis: the frame's x (upright) or y (sideways), forwards or back.
-    const double alongX = upright ? m.m11() : m.m21();
-    const double alongY = upright ? m.m22() : m.m12();
     const qsizetype stepX = upright ? 4 : row, stepY = upright ? row : 4;
     const int width = upright ? s.width() : s.height(), height = upright ? s.height() : s.width();
     const int x0 = (upright ? alongX : alongY) > 0 ? s.left() : s.right();
@@ -186,11 +186,12 @@ bool TFramePicture::PaintTurned(QPainter& painter, const QRectF& ASource, const 
     if (FTurned.width() < width || FTurned.height() < height || FTurned.format() != FFrame.format())
         FTurned = QImage(std::max(width, FTurned.width()), std::max(height, FTurned.height()), FFrame.format());
     TurnPixels(origin, alongX > 0 ? stepX : -stepX, alongY > 0 ? stepY : -stepY, width, height, FTurned);
-    // The turned part drawn where the turned transform would put it. At one screen pixel a frame
-    // pixel and a part of a pixel off the grid, the transform keeps a trace of scale so that the
-    // painter filters it as it did the turned picture instead of snapping it to whole pixels.
+    // The turned part drawn where the turned transform would put it. A part of a pixel off the
+    // grid, the transform keeps a trace of scale so that the painter filters it as it did the
+    // turned picture instead of snapping it to whole pixels.
     const QRectF place = m.mapRect(QRectF(s));
-    double scaleX = place.width() / width, scaleY = place.height() / height;
+    double scaleX = place.width() / width;
+    const double scaleY = place.height() / height;
     const bool offGrid = place.x() != std::round(place.x()) || place.y() != std::round(place.y());
     if (offGrid && !FDisableInterpolation && scaleX == 1.0 && scaleY == 1.0)
         scaleX = 1.0 + 1e-9;
