@@ -204,7 +204,10 @@ void Scene::setTransparency(bool on)
     QWidget* vp = m_view->viewport();
     m_view->setAttribute(Qt::WA_TranslucentBackground, on);
     vp->setAttribute(Qt::WA_TranslucentBackground, on);
-    vp->setAutoFillBackground(!on);
+    // An opaque view fills what it paints with its background brush (drawBackground), so the
+    // viewport's own fill would only paint every pixel a second time.
+    vp->setAutoFillBackground(false);
+    vp->setAttribute(Qt::WA_OpaquePaintEvent, !on);
     QPalette pal = vp->palette();
     pal.setColor(QPalette::Base, on ? QColor(Qt::transparent) : m_fill);
     pal.setColor(QPalette::Window, on ? QColor(Qt::transparent) : m_fill);
