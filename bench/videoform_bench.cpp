@@ -3,9 +3,10 @@
 // handed over, taken by the video window and painted in a 1920×1080 window, at zoom 1, zoom 3 and
 // turned by 90 degrees.
 //
-// Each case runs twice in the same run: through the window as it is, and through the window as it
-// was (the baseline, kept here: the frame copied into the picture's own buffer, then painted the
-// same way). Reported per frame: the GUI thread's CPU time, the whole process's CPU time (decoding
+// Each case runs two windows side by side in the same run, a frame to each in turn: the window as it
+// is, and the window as it was (the baseline, kept here: the frame copied into the picture's own
+// buffer, then painted straight through the turned or zoomed transform, in a view that filled its
+// viewport before every paint). Reported per frame: the GUI thread's CPU time, the whole process's CPU time (decoding
 // included) and wall time; then the ratios, the largest pixel difference between the two paths, and
 // the memory each path adds, every memory figure measured in a fresh process.
 #include "bench/support/CameraStream.h"
@@ -152,6 +153,10 @@ struct LiveWindow {
             return;
         }
         view->viewport()->installEventFilter(&Paints);
+        if (APath == Path::Today) { // as the view was: its viewport filled whole before every paint
+            view->viewport()->setAutoFillBackground(true);
+            view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
         Ok = !AWarm || (Step() && Step());
         if (!Ok)
             std::fprintf(stderr, "frames %lld paints %lld delivered %lld dropped %lld\n", (long long)Frames, (long long)Paints.Count,
@@ -179,39 +184,58 @@ struct LiveWindow {
 struct Figures {
     double GuiMs = 0, ProcessMs = 0, WallMs = 0;
 };
-std::map<std::string, Figures> g_figures;
+std::map<std::string, std::pair<Figures, Figures>> g_figures; // the baseline's and the window's
 
-void RunCase(benchmark::State& st, const std::string& AKey, Path APath, float AZoom, float AAngle)
+// Sends one frame to the window and adds what it cost to AFigures.
+bool TimedStep(LiveWindow& AWindow, Figures& AFigures)
 {
-    LiveWindow w(APath, AZoom, AAngle);
-    if (!w.Ok) {
+    const double gui0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = WallSeconds();
+    const bool ok = AWindow.Step();
+    AFigures.GuiMs += 1000 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    AFigures.ProcessMs += 1000 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0);
+    AFigures.WallMs += 1000 * (WallSeconds() - wall0);
+    return ok;
+}
+
+// Both paths side by side, frame by frame in turn (which goes first alternates), so that a machine
+// getting busier or quieter weighs on both alike.
+void RunCase(benchmark::State& st, const std::string& AName, float AZoom, float AAngle)
+{
+    LiveWindow today(Path::Today, AZoom, AAngle), now(Path::HandOver, AZoom, AAngle);
+    if (!today.Ok || !now.Ok) {
         st.SkipWithError("the window did not show the camera");
         return;
     }
-    const double gui0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = WallSeconds();
-    for (auto _ : st)
-        if (!w.Step()) {
+    Figures t, h;
+    bool todayFirst = true;
+    for (auto _ : st) {
+        const bool ok = todayFirst ? TimedStep(today, t) && TimedStep(now, h) : TimedStep(now, h) && TimedStep(today, t);
+        if (!ok) {
             st.SkipWithError("a frame did not arrive");
             return;
         }
+        todayFirst = !todayFirst;
+    }
     const double n = double(st.iterations());
-    Figures f { 1000 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0) / n, 1000 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / n,
-        1000 * (WallSeconds() - wall0) / n };
-    st.counters["gui_thread_cpu_ms"] = f.GuiMs;
-    st.counters["process_cpu_ms"] = f.ProcessMs;
-    st.counters["wall_ms"] = f.WallMs;
-    g_figures[AKey] = f;
+    for (Figures* f : { &t, &h }) {
+        f->GuiMs /= n;
+        f->ProcessMs /= n;
+        f->WallMs /= n;
+    }
+    st.counters["baseline_gui_ms"] = t.GuiMs;
+    st.counters["gui_ms"] = h.GuiMs;
+    st.counters["baseline_process_ms"] = t.ProcessMs;
+    st.counters["process_ms"] = h.ProcessMs;
+    st.counters["gui_ratio"] = h.GuiMs / t.GuiMs;
+    g_figures[AName] = { t, h };
 }
 
-#define LIVE_CASE(name, zoom, angle)                                                                      \
-    void BM_Today_##name(benchmark::State& st) { RunCase(st, "Today " #name, Path::Today, zoom, angle); }                 \
-    void BM_HandOver_##name(benchmark::State& st) { RunCase(st, "HandOver " #name, Path::HandOver, zoom, angle); }           \
-    BENCHMARK(BM_Today_##name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);             \
-    BENCHMARK(BM_HandOver_##name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
-
-LIVE_CASE(Zoom1, 1.0f, 0.0f)
-LIVE_CASE(Zoom3, 3.0f, 0.0f)
-LIVE_CASE(Rotate90, 1.0f, 90.0f)
+void BM_Zoom1(benchmark::State& st) { RunCase(st, "Zoom1", 1.0f, 0.0f); }
+void BM_Zoom3(benchmark::State& st) { RunCase(st, "Zoom3", 3.0f, 0.0f); }
+void BM_Rotate90(benchmark::State& st) { RunCase(st, "Rotate90", 1.0f, 90.0f); }
+BENCHMARK(BM_Zoom1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_Zoom3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_Rotate90)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 // The largest difference of one colour channel between the two paths' windows showing the same frame.
 int LargestDifference(float AZoom, float AAngle, int64_t& ADiffering)
@@ -296,14 +320,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    for (const char* name : { "Zoom1", "Zoom3", "Rotate90" }) {
-        const auto t = g_figures.find(std::string("Today ") + name);
-        const auto h = g_figures.find(std::string("HandOver ") + name);
-        if (t == g_figures.end() || h == g_figures.end() || t->second.GuiMs <= 0)
-            continue;
+    for (const auto& [name, f] : g_figures) {
+        const auto& [t, h] = f;
         std::printf("%-9s GUI thread %6.2f -> %6.2f ms/frame (ratio %.2f); process %6.2f -> %6.2f ms; wall %6.2f -> %6.2f ms\n",
-            name, t->second.GuiMs, h->second.GuiMs, h->second.GuiMs / t->second.GuiMs, t->second.ProcessMs,
-            h->second.ProcessMs, t->second.WallMs, h->second.WallMs);
+            name.c_str(), t.GuiMs, h.GuiMs, h.GuiMs / t.GuiMs, t.ProcessMs, h.ProcessMs, t.WallMs, h.WallMs);
     }
     for (const auto& [zoom, angle, name] : { std::tuple { 1.0f, 0.0f, "zoom 1" }, { 3.0f, 0.0f, "zoom 3" }, { 1.0f, 90.0f, "rotation 90" } }) {
         int64_t differing = 0;

@@ -86,6 +86,12 @@ bool TFramePicture::ExposedPart(const QPainter& painter, const QRectF& ALocal, Q
     return !ASource.isEmpty();
 }
 
+QRectF TFramePicture::opaqueRect() const
+{
+    // A camera frame has no see-through pixels: the window's background need not be painted under it.
+    return FFrame.isNull() || FFrame.hasAlphaChannel() ? QRectF() : localRect();
+}
+
 void TFramePicture::paint(QPainter& painter)
 {
     if (FFrame.isNull() || width() <= 0 || height() <= 0)

@@ -52,6 +52,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    QRectF opaqueRect() const override;
 
 private:
     bool PaintTurned(QPainter& painter, const QRectF& ASource, const QRectF& ATarget);
