@@ -290,7 +290,7 @@ TEST_F(LivePicture, FrameKeptFromTheWindowOutlivesTheWindowAndItsEngine)
 // A picture turned by a right angle is drawn from an upright copy of its visible part; what it
 // paints is what drawing the visible part straight through the turned transform paints, within
 // rounding.
-TEST(FramePicture, TurnedPaintMatchesTheWholeFrameDrawnThroughTheTransform)
+TEST(FramePicture, TurnedPaintMatchesTheStraightDrawThroughTheTransform)
 {
     QImage frame(40, 30, QImage::Format_RGB32);
     uint32_t seed = 7;
