@@ -7,6 +7,7 @@
 //   gst-launch-1.0 multifilesrc ... ! jpegdec ! videoconvert ! video/x-raw,format=BGRx ! fakesink
 // on the same frames, started from an argument vector; its CPU time per frame is taken from two runs
 // of different lengths, so that its start-up cost cancels out.
+#include "bench/support/CameraStream.h"
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/FrameDecoder.h"
 #include "video/unitDShow.h"
@@ -55,15 +56,13 @@ double ProcessCpuSeconds()
 }
 
 // A camera that plays the fixed stream as fast as the engine takes it.
-class StreamLayer : public TDSCaptureLayer {
+class StreamLayer : public bench::StreamLayerBase {
 public:
+    StreamLayer()
+        : StreamLayerBase(Width, Height)
+    {
+    }
     ~StreamLayer() override { Stop(); }
-    QStringList VideoDevices() override { return { "Stream" }; }
-    QStringList AudioDevices() override { return {}; }
-    std::vector<TDSMediaType> VideoMediaTypes(int) override { return { { "MJPG", "VideoInfo", Width, Height, 24 } }; }
-    QStringList AudioFormats(int) override { return {}; }
-    std::vector<TDSInputLine> AudioInputLines(int) override { return {}; }
-    void SetFrameSink(TDSFrameSink* ASink) override { sink = ASink; }
     bool Start(int, const TDSMediaType&, const QString&, int) override
     {
         running = true;
@@ -73,7 +72,7 @@ public:
             size_t i = 0;
             while (running) {
                 const auto& jpeg = frames[i % frames.size()];
-                if (decoder.deliver(jpeg.data(), jpeg.size(), *sink) == capture::FrameDecoder::Result::Dropped)
+                if (decoder.deliver(jpeg.data(), jpeg.size(), *FSink) == capture::FrameDecoder::Result::Dropped)
                     std::this_thread::sleep_for(std::chrono::microseconds(50)); // a held slot: the camera's next frame
                 else
                     ++i;
@@ -81,8 +80,6 @@ public:
         });
         return true;
     }
-    bool Pause() override { return true; }
-    bool Resume() override { return true; }
     bool Stop() override
     {
         running = false;
@@ -90,17 +87,8 @@ public:
             feeder.join();
         return true;
     }
-    QString ErrorText() override { return {}; }
-    // The fed stream never fails.
-    void SetErrorHandler(std::function<void(const QString&)>) override {}
-    bool QueryProperty(int, TVideoProperty&) override { return false; }
-    bool GetProperty(int, int32_t&, uint32_t&) override { return false; }
-    bool SetProperty(int, int32_t) override { return false; }
-    bool SetManualFocus(int32_t) override { return false; }
-    bool SetAutoFocus() override { return false; }
 
 private:
-    TDSFrameSink* sink = nullptr;
     std::atomic<bool> running = false;
     std::thread feeder;
 };

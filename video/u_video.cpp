@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QThread>
 #include <QTransform>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <exception>
 
@@ -57,15 +60,7 @@ TFramePicture::TFramePicture(ui::Object* parent)
 
 void TFramePicture::TakeFrame(const QImage& AFrame)
 {
-    // One buffer for the life of a format: a frame of the same size and format is copied into it
-    // in place; nothing else shares it, so writing never reallocates.
-    if (FFrame.size() != AFrame.size() || FFrame.format() != AFrame.format())
-        FFrame = QImage(AFrame.size(), AFrame.format());
-    if (FFrame.bytesPerLine() == AFrame.bytesPerLine())
-        std::memcpy(FFrame.bits(), AFrame.constBits(), size_t(AFrame.sizeInBytes()));
-    else
-        for (int y = 0; y < AFrame.height(); ++y)
-            std::memcpy(FFrame.scanLine(y), AFrame.constScanLine(y), size_t(std::min(FFrame.bytesPerLine(), AFrame.bytesPerLine())));
+    FFrame = AFrame;
     repaint();
 }
 
@@ -75,24 +70,155 @@ void TFramePicture::SetDisableInterpolation(bool AValue)
     repaint();
 }
 
+bool TFramePicture::ExposedPart(const QPainter& painter, const QRectF& ALocal, QSize AFrame, QRectF& ASource, QRectF& ATarget)
+{
+    // Only the exposed part: the view clips to what changed, the window to what is on screen.
+    const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() & ALocal : ALocal;
+    if (visible.isEmpty())
+        return false;
+    const qreal sx = AFrame.width() / ALocal.width();
+    const qreal sy = AFrame.height() / ALocal.height();
+    // Whole source pixels, so that the smooth filter has its neighbours at the edges.
+    ASource = QRectF(std::floor(visible.x() * sx), std::floor(visible.y() * sy), 0, 0);
+    ASource.setRight(std::min<qreal>(AFrame.width(), std::ceil(visible.right() * sx)));
+    ASource.setBottom(std::min<qreal>(AFrame.height(), std::ceil(visible.bottom() * sy)));
+    ATarget = QRectF(ASource.x() / sx, ASource.y() / sy, ASource.width() / sx, ASource.height() / sy);
+    return !ASource.isEmpty();
+}
+
+QRectF TFramePicture::opaqueRect() const
+{
+    // A camera frame has no see-through pixels: the window's background need not be painted under it.
+    return FFrame.isNull() || FFrame.hasAlphaChannel() ? QRectF() : localRect();
+}
+
 void TFramePicture::paint(QPainter& painter)
 {
     if (FFrame.isNull() || width() <= 0 || height() <= 0)
         return;
-    const QRectF full = localRect();
-    // Only the exposed part: the view clips to what changed, the window to what is on screen.
-    QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() & full : full;
-    if (visible.isEmpty())
+    QRectF source, target;
+    if (!ExposedPart(painter, localRect(), FFrame.size(), source, target))
         return;
-    const qreal sx = FFrame.width() / full.width();
-    const qreal sy = FFrame.height() / full.height();
-    // Whole source pixels, so that the smooth filter has its neighbours at the edges.
-    QRectF source(std::floor(visible.x() * sx), std::floor(visible.y() * sy), 0, 0);
-    source.setRight(std::min<qreal>(FFrame.width(), std::ceil(visible.right() * sx)));
-    source.setBottom(std::min<qreal>(FFrame.height(), std::ceil(visible.bottom() * sy)));
-    const QRectF target(source.x() / sx, source.y() / sy, source.width() / sx, source.height() / sy);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !FDisableInterpolation);
-    painter.drawImage(target, FFrame, source);
+    if (!PaintTurned(painter, source, target))
+        painter.drawImage(target, FFrame, source);
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The whole 4 × 4 blocks of TurnPixels across the frame's rows (AStepV is ±4 bytes): row u + i of
+// a block is four neighbouring frame pixels, lanes put in the order v, v + 1, v + 2, v + 3.
+template <bool Back>
+void TurnBlocks(const uint8_t* AOrigin, qsizetype AStepU, int AFullU, int AFullV, uint8_t* AOut, qsizetype AOutRow)
+{
+    constexpr int TileU = 16, TileV = 64;
+    for (int v0 = 0; v0 < AFullV; v0 += TileV)
+        for (int u0 = 0; u0 < AFullU; u0 += TileU) {
+            const int v1 = std::min(AFullV, v0 + TileV), u1 = std::min(AFullU, u0 + TileU);
+            for (int v = v0; v < v1; v += 4)
+                for (int u = u0; u < u1; u += 4) {
+                    const uint8_t* p = AOrigin + u * AStepU + (Back ? -4 * (v + 3) : 4 * v);
+                    __m128i r[4];
+                    for (int i = 0; i < 4; ++i) {
+                        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * AStepU));
+                        r[i] = Back ? _mm_shuffle_epi32(x, _MM_SHUFFLE(0, 1, 2, 3)) : x;
+                    }
+                    const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
+                    const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
+                    uint8_t* o = AOut + v * AOutRow + u * 4;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi64(t0, t1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + AOutRow), _mm_unpackhi_epi64(t0, t1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * AOutRow), _mm_unpacklo_epi64(t2, t3));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * AOutRow), _mm_unpackhi_epi64(t2, t3));
+                }
+        }
+}
+#endif
+
+// Fills the top-left AWidth × AHeight of ATurned: pixel (u, v) is the frame's pixel at AOrigin +
+// u * AStepU + v * AStepV, byte steps of one pixel (±4) or one frame row, either way round.
+void TurnPixels(const uint8_t* AOrigin, qsizetype AStepU, qsizetype AStepV, int AWidth, int AHeight, QImage& ATurned)
+{
+    uint8_t* out = ATurned.bits();
+    const qsizetype outRow = ATurned.bytesPerLine();
+    auto pixel = [&](int u, int v) { return *reinterpret_cast<const uint32_t*>(AOrigin + u * AStepU + v * AStepV); };
+    if (AStepU == 4 || AStepU == -4) { // along the frame's rows: one sweep per row
+        for (int v = 0; v < AHeight; ++v) {
+            auto* line = reinterpret_cast<uint32_t*>(out + v * outRow);
+            for (int u = 0; u < AWidth; ++u)
+                line[u] = pixel(u, v);
+        }
+        return;
+    }
+    // Across the frame's rows: 4 × 4 blocks swapped in registers, in tiles of sixteen frame rows by
+    // sixty-four columns, which keep both sides in the cache; the ragged edges pixel by pixel.
+    const int fullU = AWidth & ~3, fullV = AHeight & ~3;
+#if defined(__SSE2__)
+    if (AStepV < 0)
+        TurnBlocks<true>(AOrigin, AStepU, fullU, fullV, out, outRow);
+    else
+        TurnBlocks<false>(AOrigin, AStepU, fullU, fullV, out, outRow);
+#else
+    for (int v = 0; v < fullV; ++v)
+        for (int u = 0; u < fullU; ++u)
+            reinterpret_cast<uint32_t*>(out + v * outRow)[u] = pixel(u, v);
+#endif
+    for (int v = 0; v < AHeight; ++v)
+        for (int u = v < fullV ? fullU : 0; u < AWidth; ++u)
+            reinterpret_cast<uint32_t*>(out + v * outRow)[u] = pixel(u, v);
+}
+
+}
+
+bool TFramePicture::PaintTurned(QPainter& painter, const QRectF& ASource, const QRectF& ATarget)
+{
+    // Drawn through a turned transform, every screen pixel would be fetched across the frame's rows;
+    // turned by a right angle, the visible part is turned once in whole pixels and then drawn
+    // upright, which the painter does row by row.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxRotate || FFrame.depth() != 32)
+        return false;
+    // Frame pixels to device pixels.
+    const QTransform m = QTransform::fromScale(ATarget.width() / ASource.width(), ATarget.height() / ASource.height())
+        * QTransform::fromTranslate(ATarget.x() - ASource.x() * ATarget.width() / ASource.width(),
+            ATarget.y() - ASource.y() * ATarget.height() / ASource.height())
+        * device;
+    const bool upright = qFuzzyIsNull(m.m12()) && qFuzzyIsNull(m.m21());
+    const bool sideways = qFuzzyIsNull(m.m11()) && qFuzzyIsNull(m.m22());
+    if (!(upright || sideways) || (upright && m.m11() > 0 && m.m22() > 0))
+        return false; // not turned by a right angle, or not turned at all: the painter does it well
+    const double alongX = upright ? m.m11() : m.m21();
+    const double alongY = upright ? m.m22() : m.m12();
+    const QRect s = ASource.toAlignedRect() & FFrame.rect();
+    if (s.isEmpty())
+        return true;
+    const qsizetype row = FFrame.bytesPerLine();
+    // Along the screen's x axis: the frame's x (upright) or y (sideways), forwards or back.
+    const qsizetype stepX = upright ? 4 : row, stepY = upright ? row : 4;
+    const int width = upright ? s.width() : s.height(), height = upright ? s.height() : s.width();
+    const int x0 = (upright ? alongX : alongY) > 0 ? s.left() : s.right();
+    const int y0 = (upright ? alongY : alongX) > 0 ? s.top() : s.bottom();
+    const uint8_t* origin = FFrame.constBits() + y0 * row + qsizetype(x0) * 4;
+    if (FTurned.width() < width || FTurned.height() < height || FTurned.format() != FFrame.format())
+        FTurned = QImage(std::max(width, FTurned.width()), std::max(height, FTurned.height()), FFrame.format());
+    TurnPixels(origin, alongX > 0 ? stepX : -stepX, alongY > 0 ? stepY : -stepY, width, height, FTurned);
+    // The turned part drawn where the turned transform would put it. A part of a pixel off the
+    // grid, the transform keeps a trace of scale so that the painter filters it as it did the
+    // turned picture instead of snapping it to whole pixels.
+    const QRectF place = m.mapRect(QRectF(s));
+    double scaleX = place.width() / width;
+    const double scaleY = place.height() / height;
+    const bool offGrid = place.x() != std::round(place.x()) || place.y() != std::round(place.y());
+    if (offGrid && !FDisableInterpolation && scaleX == 1.0 && scaleY == 1.0)
+        scaleX = 1.0 + 1e-9;
+    painter.save();
+    // World transform such that, with the device's own mapping after it, the part lands on place.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform(scaleX, 0, 0, scaleY, place.x(), place.y()) * device.inverted() * world);
+    painter.drawImage(QRectF(0, 0, width, height), FTurned, QRectF(0, 0, width, height));
+    painter.restore();
+    return true;
 }
 
 namespace {
@@ -516,7 +642,9 @@ void TVideoForm::tmrDelayedAFTimer()
 void TVideoForm::FrameReceived(TDSVideo* Sender, const QImage& AFrame)
 {
     const FrameRelease release { Sender };
-    ImgFrame->TakeFrame(AFrame);
+    // Held, not copied: the engine fills its other slot while this one is shown.
+    const QImage held = Sender->HoldFrame();
+    ImgFrame->TakeFrame(held.isNull() ? AFrame.copy() : held);
     if (Sender->FirstFrameFlag) {
         Sender->FirstFrameFlag = false;
         const QPointF s = ImgFrame->scale();

@@ -38,19 +38,27 @@ constexpr std::array<int32_t, 7> ResolutionHeights = { 0, 240, 480, 600, 768, 12
 class TFramePicture : public ui::Object {
 public:
     explicit TFramePicture(ui::Object* parent = nullptr);
-    // Takes the frame's pixels into the picture's own buffer, which is made anew only when the
-    // frame's size or format changes. The engine refills its one frame slot as soon as the frame is
-    // released, so the picture keeps its own pixels for the repaints between frames.
+    // Shows the picture as given, sharing its pixels: a frame held from the engine (HoldFrame) stays
+    // unwritten until the next one replaces it here. Never pass the engine's slot itself: sharing
+    // it would make the engine copy the frame before it writes the next one.
     void TakeFrame(const QImage& AFrame);
+    // The frame shown; a copy that outlives the next frame keeps its engine slot held.
     const QImage& Frame() const { return FFrame; }
     bool DisableInterpolation() const { return FDisableInterpolation; }
+    // The whole frame pixels behind the part of ALocal (the picture's rectangle) that the painter's
+    // clip leaves, and where they land in ALocal's coordinates; false when nothing is exposed.
+    static bool ExposedPart(const QPainter& painter, const QRectF& ALocal, QSize AFrame, QRectF& ASource, QRectF& ATarget);
     void SetDisableInterpolation(bool AValue);
 
 protected:
     void paint(QPainter& painter) override;
+    QRectF opaqueRect() const override;
 
 private:
+    bool PaintTurned(QPainter& painter, const QRectF& ASource, const QRectF& ATarget);
+
     QImage FFrame;
+    QImage FTurned; // the visible part turned upright for the screen, reused from paint to paint
     bool FDisableInterpolation = false;
 };
 

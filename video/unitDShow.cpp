@@ -225,6 +225,8 @@ TDSVideo::TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
     : FLayer(ALayer ? std::move(ALayer) : MakePlatformCaptureLayer())
     , mMsgWnd(std::make_unique<TDShowVideoWnd>())
 {
+    for (auto& slot : FFrameSlots)
+        slot = std::make_shared<TFrameSlot>();
     mMsgWnd->OnFrame = [this](TDShowVideoWnd*) { DoFrame(); };
     mMsgWnd->OnSnapShot = [this](TDShowVideoWnd*) { DoSnapShot(); };
     mMsgWnd->OnError = [this](TDShowVideoWnd*) { DoError(); };
@@ -623,10 +625,16 @@ void TDSVideo::CancelSnapShot()
 uint8_t* TDSVideo::acquireFrame(int width, int height, int& stride)
 {
     if (!bWaitFrameFlush) {
-        FAcquired = TSlot::Frame;
-        return PrepareSlot(FFrameBitmap, width, height, stride);
+        // The slot handed over last is likely still shown: the other one first.
+        const int last = FHandedSlot.load(std::memory_order_relaxed);
+        for (const int i : { last ^ 1, last })
+            if (FFrameSlots[size_t(i)]->Holds.load(std::memory_order_acquire) == 0) {
+                FFillSlot = i;
+                FAcquired = TSlot::Frame;
+                return PrepareSlot(FFrameSlots[size_t(i)]->Bitmap, width, height, stride);
+            }
     }
-    // A held frame does not hold back a requested snapshot: it is decoded into its own slot.
+    // Held frames do not hold back a requested snapshot: it is decoded into its own slot.
     if (bFlagQuerySnapShot && !bWaitSnapShotFlush) {
         FAcquired = TSlot::SnapShot;
         return PrepareSlot(FSnapShotBitmap, width, height, stride);
@@ -645,17 +653,21 @@ void TDSVideo::commitFrame()
         bWaitSnapShotFlush = true;
         mMsgWnd->Post(WM_DSHOW_SNAPSHOT);
     } else if (FAcquired == TSlot::Frame) {
+        TFrameSlot& slot = *FFrameSlots[size_t(FFillSlot)];
         if (invert)
-            InvertBitmap(FFrameBitmap);
+            InvertBitmap(slot.Bitmap);
         bool snapshot = false;
         if (bFlagQuerySnapShot && !bWaitSnapShotFlush) {
             bFlagQuerySnapShot = false;
             int stride = 0;
-            uint8_t* dst = PrepareSlot(FSnapShotBitmap, FFrameBitmap.width(), FFrameBitmap.height(), stride);
-            std::memcpy(dst, FFrameBitmap.constBits(), size_t(FFrameBitmap.sizeInBytes()));
+            uint8_t* dst = PrepareSlot(FSnapShotBitmap, slot.Bitmap.width(), slot.Bitmap.height(), stride);
+            std::memcpy(dst, slot.Bitmap.constBits(), size_t(slot.Bitmap.sizeInBytes()));
             bWaitSnapShotFlush = true;
             snapshot = true;
         }
+        slot.Holds.fetch_add(1, std::memory_order_relaxed); // the hand-over's own hold, until FlushFrame
+        FHandedSlot = FFillSlot;
+        FHandedSeen = false;
         bWaitFrameFlush = true;
         mMsgWnd->Post(WM_DSHOW_FRAME);
         if (snapshot)
@@ -664,15 +676,49 @@ void TDSVideo::commitFrame()
     FAcquired = TSlot::None;
 }
 
+void TDSVideo::FlushFrame()
+{
+    if (bWaitFrameFlush.exchange(false, std::memory_order_acq_rel))
+        FFrameSlots[size_t(FHandedSlot.load())]->Holds.fetch_sub(1, std::memory_order_release);
+}
+
+namespace {
+void ReleaseHold(void* AInfo)
+{
+    auto* slot = static_cast<std::shared_ptr<std::atomic<int>>*>(AInfo);
+    (*slot)->fetch_sub(1, std::memory_order_release);
+    delete slot;
+}
+}
+
+QImage TDSVideo::HoldFrame()
+{
+    if (!bWaitFrameFlush.load(std::memory_order_acquire))
+        return QImage();
+    const std::shared_ptr<TFrameSlot>& slot = FFrameSlots[size_t(FHandedSlot.load())];
+    const QImage& frame = slot->Bitmap;
+    if (frame.isNull())
+        return QImage();
+    slot->Holds.fetch_add(1, std::memory_order_relaxed);
+    // The hold owns the slot's counter (and with it the slot), so that a picture kept past the
+    // engine's end still reads live memory.
+    auto* hold = new std::shared_ptr<std::atomic<int>>(slot, &slot->Holds);
+    return QImage(frame.constBits(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format(), ReleaseHold, hold);
+}
+
 void TDSVideo::DoFrame()
 {
+    // Each handed frame reaches the consumer once; one given back before it was seen is not shown.
+    if (!bWaitFrameFlush.load(std::memory_order_acquire) || FHandedSeen.exchange(true))
+        return;
+    const QImage& frame = FFrameSlots[size_t(FHandedSlot.load())]->Bitmap;
     // A frame nobody takes is given back at once, or the hand-over would stay held for good.
     if (!FOnFrame) {
         FlushFrame();
         return;
     }
     try {
-        FOnFrame(this, FFrameBitmap);
+        FOnFrame(this, frame);
     } catch (...) {
         FlushFrame();
         throw;

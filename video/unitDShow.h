@@ -17,7 +17,7 @@ class TDSVideo;
 
 using TDSNotifyEvent = std::function<void(TDSVideo* Sender)>;
 // Value is the engine's own frame or snapshot picture, valid until FlushFrame or FlushSnapShot;
-// a consumer that keeps it makes a deep copy.
+// a consumer that keeps it makes a deep copy, or takes the frame with HoldFrame.
 using TQueryFrameCallBack = std::function<void(TDSVideo* Sender, const QImage& Value)>;
 
 // One camera picture property: its range as the camera reports it, then its value and flags.
@@ -229,7 +229,12 @@ public:
 
     // Frame and snapshot hand-over.
     void QuerySnapShot(TQueryFrameCallBack ACallBack);
-    void FlushFrame() { bWaitFrameFlush = false; }
+    // Gives the handed-over frame back; a second call for the same frame does nothing.
+    void FlushFrame();
+    // The frame being handed over, as a picture that keeps its slot from being written again for as
+    // long as it or any copy of it lives: a consumer shows it without copying, and the engine fills
+    // its other slot meanwhile. Null when no frame is handed over.
+    QImage HoldFrame();
     void FlushSnapShot() { bWaitSnapShotFlush = false; }
     // Forgets a requested snapshot: one not yet taken is not taken, one already on its way is
     // given back unseen.
@@ -322,7 +327,16 @@ private:
     uint64_t FPendingRun = 0;
     std::atomic<uint64_t> FRun = 0;
     std::atomic<bool> FVideoInvert = false;
-    QImage FFrameBitmap;
+    // Two frame slots: the streaming thread fills one that nothing holds (the hand-over until
+    // FlushFrame, and every picture HoldFrame made of it).
+    struct TFrameSlot {
+        QImage Bitmap;
+        std::atomic<int> Holds = 0;
+    };
+    std::array<std::shared_ptr<TFrameSlot>, 2> FFrameSlots;
+    int FFillSlot = 0;                    // streaming thread only
+    std::atomic<int> FHandedSlot = 0;     // written before bWaitFrameFlush is set
+    std::atomic<bool> FHandedSeen = false; // the handed frame reached OnFrame
     QImage FSnapShotBitmap;
     enum class TSlot { None, Frame, SnapShot };
     TSlot FAcquired = TSlot::None; // streaming thread only

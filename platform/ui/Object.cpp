@@ -477,6 +477,8 @@ QImage Object::makeScreenshot(int width, int height) const
 
 void Object::paint(QPainter&) { }
 
+QRectF Object::opaqueRect() const { return QRectF(); }
+
 bool Object::paintsChild(const Object&) const { return false; }
 
 QTransform Object::transformToParent() const

@@ -197,6 +197,9 @@ public:
 protected:
     // Paints the object in its own coordinates (0, 0, width, height). Children paint themselves.
     virtual void paint(QPainter& painter);
+    // The part of the object's rectangle that its paint covers with opaque pixels, nothing by
+    // default; an opaque view leaves its background out under it.
+    virtual QRectF opaqueRect() const;
     // Hooks for controls; each base version fires the matching event.
     virtual void mouseDown(MouseButton button, ShiftState shift, float x, float y);
     virtual void mouseMove(ShiftState shift, float x, float y);

@@ -5,6 +5,9 @@
 #include "platform/ui/detail/ObjectItem.h"
 
 #include <QGraphicsScene>
+#include <QPainterPath>
+#include <QRegion>
+#include <cmath>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -77,6 +80,44 @@ public:
     QGraphicsScene& graphics() { return m_graphics; }
 
 protected:
+    // The background brush leaves out the whole pixels that opaque objects paint over anyway (a
+    // live picture filling the window would otherwise cost a second fill of every pixel); what an
+    // object covers only in part is filled as before, so its edges blend the same.
+    void drawBackground(QPainter* painter, const QRectF& rect) override
+    {
+        const QBrush brush = backgroundBrush();
+        if (brush.style() == Qt::NoBrush || !painter->transform().isIdentity()) {
+            QGraphicsView::drawBackground(painter, rect);
+            return;
+        }
+        QRegion fill(rect.toAlignedRect());
+        for (QGraphicsItem* item : m_graphics.items(rect, Qt::IntersectsItemBoundingRect)) {
+            if (!item->isVisible() || item->effectiveOpacity() < 1.0)
+                continue;
+            QPainterPath opaque = item->opaqueArea();
+            if (opaque.isEmpty())
+                continue;
+            if (item->isClipped())
+                opaque = opaque.intersected(item->clipPath());
+            const QTransform t = item->sceneTransform();
+            const bool rightAngle = (qFuzzyIsNull(t.m12()) && qFuzzyIsNull(t.m21())) || (qFuzzyIsNull(t.m11()) && qFuzzyIsNull(t.m22()));
+            if (t.type() > QTransform::TxRotate || !rightAngle)
+                continue;
+            const QRectF local = opaque.boundingRect();
+            QPainterPath box;
+            box.addRect(local);
+            if (!box.subtracted(opaque).isEmpty()) // not a plain rectangle
+                continue;
+            const QRectF r = t.mapRect(local);
+            const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
+            const int right = int(std::floor(r.right())), bottom = int(std::floor(r.bottom()));
+            if (right > left && bottom > top)
+                fill -= QRect(left, top, right - left, bottom - top);
+        }
+        for (const QRect& r : fill)
+            painter->fillRect(r, brush);
+    }
+
     void mousePressEvent(QMouseEvent* e) override { forward(MouseAction::Down, e); }
     void mouseMoveEvent(QMouseEvent* e) override { forward(MouseAction::Move, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { forward(MouseAction::Up, e); }
@@ -204,7 +245,10 @@ void Scene::setTransparency(bool on)
     QWidget* vp = m_view->viewport();
     m_view->setAttribute(Qt::WA_TranslucentBackground, on);
     vp->setAttribute(Qt::WA_TranslucentBackground, on);
-    vp->setAutoFillBackground(!on);
+    // An opaque view fills what it paints with its background brush (drawBackground), so the
+    // viewport's own fill would only paint every pixel a second time.
+    vp->setAutoFillBackground(false);
+    vp->setAttribute(Qt::WA_OpaquePaintEvent, !on);
     QPalette pal = vp->palette();
     pal.setColor(QPalette::Base, on ? QColor(Qt::transparent) : m_fill);
     pal.setColor(QPalette::Window, on ? QColor(Qt::transparent) : m_fill);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -255,6 +256,91 @@ TEST_F(VideoFailures, RecordingNamesInOneSecondDoNotMeet)
     const QString name = form->DSVideo()->RecordFile();
     EXPECT_TRUE(name.endsWith("_2.AVI")) << name.toStdString();
     form->RecordStop();
+}
+
+// The live picture shows the engine's frame without a copy of its own.
+using LivePicture = VideoFailures;
+
+TEST_F(LivePicture, FrameShownStaysAsItIsWhileTheNextIsDecodedAndNoFrameIsDropped)
+{
+    auto feed = [this](QRgb AColor) {
+        bool taken = false;
+        std::thread([&] { taken = FeedFrame(camera, AColor, 640, 480); }).join();
+        return taken;
+    };
+    for (const QRgb colour : { qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(50, 60, 70) }) {
+        const QRgb before = form->ImgFrame->Frame().isNull() ? 0 : form->ImgFrame->Frame().pixel(320, 240);
+        ASSERT_TRUE(feed(colour)); // the slot the picture shows is not the one written
+        if (before != 0)
+            EXPECT_EQ(form->ImgFrame->Frame().pixel(320, 240), before);
+        ASSERT_TRUE(pumpUntil([&] { return form->ImgFrame->Frame().pixel(320, 240) == colour; }));
+    }
+}
+
+TEST_F(LivePicture, FrameKeptFromTheWindowOutlivesTheWindowAndItsEngine)
+{
+    std::thread([this] { FeedFrame(camera, qRgb(10, 20, 30), 640, 480); }).join();
+    ASSERT_TRUE(pumpUntil([&] { return !form->ImgFrame->Frame().isNull(); }));
+    const QImage kept = form->ImgFrame->Frame();
+    form->CloseVideo();
+    form.reset();
+    EXPECT_EQ(kept.pixel(639, 479), qRgb(10, 20, 30));
+}
+
+// A picture turned by a right angle is drawn from an upright copy of its visible part; what it
+// paints is what drawing the visible part straight through the turned transform paints, within
+// rounding.
+TEST(FramePicture, TurnedPaintMatchesTheStraightDrawThroughTheTransform)
+{
+    QImage frame(40, 30, QImage::Format_RGB32);
+    uint32_t seed = 7;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            frame.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    struct Case {
+        float Angle, Scale, X, Y;
+        bool Smooth;
+    };
+    const Case cases[] = { { 90, 1, 3, 4, true }, { 270, 1, -6, 2, true }, { 180, 1, 1, -3, true }, { 90, 1, 2.5f, 3.5f, true },
+        { 90, 1, 2.25f, -1.75f, true }, { 90, 1.5f, 1.3f, 0.6f, true }, { 270, 0.5f, 4, 4, true }, { 90, 2, -10, -8, true },
+        { 90, 1, 3, 4, false }, { 180, 2, 0, 0, false }, { 0, 1, 2, 3, true } };
+    for (const Case& c : cases) {
+        ui::Object view;
+        view.setSize(37, 29); // smaller than the picture: only a part is visible
+        view.setClipChildren(true);
+        auto* picture = new TFramePicture(&view);
+        picture->setSize(40, 30);
+        picture->setRotateCenter(QPointF(0.5, 0.5));
+        picture->setScale(c.Scale);
+        picture->setRotateAngle(c.Angle);
+        picture->setPosition(c.X, c.Y);
+        picture->SetDisableInterpolation(!c.Smooth);
+        picture->TakeFrame(frame);
+        const QImage painted = view.makeScreenshot().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected(painted.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing); // as the scene paints
+        p.setRenderHint(QPainter::SmoothPixmapTransform, c.Smooth);
+        p.setClipRect(view.localRect());
+        p.setTransform(picture->transformToParent());
+        QRectF source, target;
+        ASSERT_TRUE(TFramePicture::ExposedPart(p, picture->localRect(), frame.size(), source, target));
+        p.drawImage(target, frame, source);
+        p.end();
+        const QImage reference = expected.convertToFormat(QImage::Format_RGB32);
+
+        int largest = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb a = painted.pixel(x, y), b = reference.pixel(x, y);
+                largest = std::max({ largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+            }
+        EXPECT_LE(largest, 3) << "angle " << c.Angle << " scale " << c.Scale << " at " << c.X << "," << c.Y << (c.Smooth ? " smooth" : "");
+    }
 }
 
 }

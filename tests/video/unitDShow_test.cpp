@@ -543,6 +543,89 @@ TEST(TDSVideoHandOver, SlotsAreReusedWhileTheSizeStays)
     EXPECT_EQ(frames.size(), 4); // a new size gets its slot anew
 }
 
+TEST(TDSVideoHandOver, HeldFrameIsNeverWrittenAndTwoHeldFramesStopTheCamera)
+{
+    Engine e;
+    QList<QImage> held;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        held << s->HoldFrame();
+        s->FlushFrame();
+    });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.Pump();
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(2, 0, 0)));
+    e.Pump();
+    ASSERT_EQ(held.size(), 2);
+    // Both slots are held: the camera's frames are dropped, not written over what is shown.
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(3, 0, 0)));
+    EXPECT_EQ(held[0].pixel(7, 3), qRgb(1, 0, 0));
+    EXPECT_EQ(held[1].pixel(7, 3), qRgb(2, 0, 0));
+    // A copy holds as well as the picture it was made from.
+    const QImage copy = held[0];
+    held.removeFirst();
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(3, 0, 0)));
+    EXPECT_EQ(copy.pixel(0, 0), qRgb(1, 0, 0));
+    held.clear();
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(4, 0, 0)));
+    e.Pump();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(copy.pixel(0, 0), qRgb(1, 0, 0)); // the frame went to the slot nothing held
+    EXPECT_EQ(held[0].pixel(0, 0), qRgb(4, 0, 0));
+}
+
+TEST(TDSVideoHandOver, FrameGivenBackTwiceOrBeforeItArrivesFreesNothingElse)
+{
+    Engine e;
+    QList<QRgb> frames;
+    QImage shown;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage& v) {
+        frames << v.pixel(0, 0);
+        shown = s->HoldFrame();
+        s->FlushFrame();
+        s->FlushFrame();
+    });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 0, 0)));
+    e.Pump();
+    // Given back before its message came: not delivered, and the slot shown stays untouched.
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(2, 0, 0)));
+    e.video->FlushFrame();
+    e.video->FlushFrame();
+    EXPECT_TRUE(e.video->HoldFrame().isNull()); // nothing is handed over now
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(3, 0, 0)));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(1, 0, 0));
+    e.Pump();
+    for (int i = 4; i < 7; ++i) {
+        ASSERT_TRUE(FeedFrame(e.state, qRgb(i, 0, 0)));
+        e.Pump();
+    }
+    EXPECT_EQ(frames, (QList<QRgb> { qRgb(1, 0, 0), qRgb(3, 0, 0), qRgb(4, 0, 0), qRgb(5, 0, 0), qRgb(6, 0, 0) }));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(6, 0, 0));
+}
+
+TEST(TDSVideoHandOver, HeldFrameOutlivesStopRestartAtAnotherSizeAndTheEngine)
+{
+    Engine e;
+    e.Choose(1);
+    ASSERT_TRUE(e.video->Play());
+    QImage shown;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        shown = s->HoldFrame();
+        s->FlushFrame();
+    });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(9, 9, 9), 64, 48));
+    e.Pump();
+    e.video->Stop();
+    ASSERT_TRUE(e.video->Play());
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 2, 3), 32, 24));
+    const QImage first = shown;
+    e.Pump();
+    EXPECT_EQ(first.size(), QSize(64, 48));
+    EXPECT_EQ(first.pixel(63, 47), qRgb(9, 9, 9));
+    EXPECT_EQ(shown.size(), QSize(32, 24));
+    e.video.reset();
+    EXPECT_EQ(shown.pixel(31, 23), qRgb(1, 2, 3)); // still the engine's memory, kept by the hold
+}
+
 TEST(TDSVideoHandOver, InvertBitmapByPixelFormat)
 {
     QImage rgb32(3, 2, QImage::Format_RGB32);

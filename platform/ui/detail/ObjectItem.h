@@ -30,6 +30,14 @@ public:
         path.addRect(m_object.localRect());
         return path;
     }
+    QPainterPath opaqueArea() const override
+    {
+        QPainterPath path;
+        const QRectF r = m_object.opaqueRect();
+        if (!r.isEmpty())
+            path.addRect(r);
+        return path;
+    }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
         if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -347,3 +348,51 @@ TEST_F(SceneFixture, AKeyTheFocusedObjectLeavesGoesUpToItsParents)
 }
 
 } // namespace
+
+namespace {
+
+// An object that paints its whole rectangle in one opaque colour and may say so.
+class Slab : public ui::Object {
+public:
+    using ui::Object::Object;
+    bool Claims = false;
+
+protected:
+    void paint(QPainter& painter) override { painter.fillRect(localRect(), QColor(20, 120, 40)); }
+    QRectF opaqueRect() const override { return Claims ? localRect() : QRectF(); }
+};
+
+// The background left out under an opaque object changes no pixel: not at edges that fall between
+// pixels, not where the object is turned, clipped by its parent or see-through.
+TEST(SceneBackground, LeftOutUnderOpaqueObjectsWithTheSamePixels)
+{
+    struct Case {
+        QRectF Bounds;
+        float Angle;
+        float Opacity;
+    };
+    const Case cases[] = { { { 20, 30, 100, 60 }, 0, 1 }, { { 20.5, 30.25, 100.5, 60.75 }, 0, 1 }, { { 60, 40, 100, 60 }, 90, 1 },
+        { { 60.5, 40.5, 100, 60 }, 270, 1 }, { { 60, 40, 100, 60 }, 30, 1 }, { { 150, 120, 200, 150 }, 0, 1 }, { { 20, 30, 100, 60 }, 0, 0.5f } };
+    for (const Case& c : cases) {
+        QImage shots[2];
+        for (int claims = 0; claims < 2; ++claims) {
+            auto form = ui::Form::create<ui::Form>();
+            form->setClientSize(200, 160);
+            form->scene().setFill(QColor(200, 0, 200));
+            auto* clip = new ui::Object(&form->scene().root());
+            clip->setBounds(0, 0, 190, 150);
+            clip->setClipChildren(true);
+            auto* slab = new Slab(clip);
+            slab->setBounds(float(c.Bounds.x()), float(c.Bounds.y()), float(c.Bounds.width()), float(c.Bounds.height()));
+            slab->setRotateCenter(QPointF(0.5, 0.5));
+            slab->setRotateAngle(c.Angle);
+            slab->setOpacity(c.Opacity);
+            slab->Claims = claims == 1;
+            form->show();
+            shots[claims] = form->nativeWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        EXPECT_EQ(shots[0], shots[1]) << "at " << c.Bounds.x() << "," << c.Bounds.y() << " turned " << c.Angle;
+    }
+}
+
+}
