@@ -12,6 +12,7 @@
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
 #include "platform/core/Guard.h"
+#include "platform/gfx/TurnPixels.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
@@ -103,28 +104,14 @@ void RotateFrame(const QImage& ASource, QImage& ATarget, int AQuarterTurns)
         }
         return;
     }
-    // Small tiles keep the source rows in the cache while each turned row is written in one run:
-    // the stores, not the loads, set the pace.
-    constexpr int tile = 16;
-    for (int ty = 0; ty < sh; ty += tile) {
-        const int ey = std::min(sh, ty + tile);
-        for (int tx = 0; tx < sw; tx += tile) {
-            const int ex = std::min(sw, tx + tile);
-            for (int x = tx; x < ex; ++x) {
-                const uint32_t* in = s + ty * sStride + x;
-                // Clockwise: (x, y) -> (sh-1-y, x); anticlockwise: (x, y) -> (y, sw-1-x).
-                if (AQuarterTurns == 1) {
-                    uint32_t* out = d + x * dStride + (sh - 1 - ty);
-                    for (int y = ty; y < ey; ++y, in += sStride)
-                        *out-- = *in;
-                } else {
-                    uint32_t* out = d + (sw - 1 - x) * dStride + ty;
-                    for (int y = ty; y < ey; ++y, in += sStride)
-                        *out++ = *in;
-                }
-            }
-        }
-    }
+    // Clockwise, turned pixel (u, v) is the source's (v, sh-1-u): the walk starts at the bottom-left
+    // and goes up the rows; anticlockwise it is (sw-1-v, u), from the top-right down the rows.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s);
+    const qsizetype row = src.bytesPerLine();
+    if (AQuarterTurns == 1)
+        gfx::TurnPixels(bytes + (sh - 1) * row, -row, 4, sh, sw, ATarget);
+    else
+        gfx::TurnPixels(bytes + qsizetype(sw - 1) * 4, row, -4, sh, sw, ATarget);
 }
 
 TFormEbook::TFormEbook()
