@@ -21,11 +21,6 @@
 
 namespace {
 
-QString FloatText(double AValue)
-{
-    return ini::IniFile::FormatFloat(AValue);
-}
-
 const Tu_EBookUI* EBookTexts()
 {
     return Language ? &Language->u_EBookUI() : nullptr;

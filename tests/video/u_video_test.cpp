@@ -271,8 +271,9 @@ TEST_F(LivePicture, FrameShownStaysAsItIsWhileTheNextIsDecodedAndNoFrameIsDroppe
     for (const QRgb colour : { qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(50, 60, 70) }) {
         const QRgb before = form->ImgFrame->Frame().isNull() ? 0 : form->ImgFrame->Frame().pixel(320, 240);
         ASSERT_TRUE(feed(colour)); // the slot the picture shows is not the one written
-        if (before != 0)
+        if (before != 0) {
             EXPECT_EQ(form->ImgFrame->Frame().pixel(320, 240), before);
+        }
         ASSERT_TRUE(pumpUntil([&] { return form->ImgFrame->Frame().pixel(320, 240) == colour; }));
     }
 }
