@@ -188,7 +188,7 @@ int run(int argc, char** argv)
             return fail(kNoInput, "not a picture: " + pages[0]);
         cut = reader::splitRow(single);
     }
-    const std::unique_ptr<Pix, void (*)(Pix*)> singleOwner(single, [](Pix* p) { pixDestroy(&p); });
+    std::unique_ptr<Pix, void (*)(Pix*)> singleOwner(single, [](Pix* p) { pixDestroy(&p); });
 
     reader::removeOutputOnTermination();
     reader::AtomicOutput document(output);
@@ -245,7 +245,13 @@ int run(int argc, char** argv)
         const size_t count = std::min(workers.size(), pages.size() - first);
         std::vector<std::thread> reading;
         for (size_t k = 0; k < count; ++k)
-            reading.emplace_back([&, k] { workers[k]->read(pages[first + k], pdf == nullptr); });
+            reading.emplace_back([&, k] {
+                // A single page read already, but not cut, is not read from its file again.
+                if (first + k == 0 && singleOwner)
+                    workers[k]->read(singleOwner.release(), pages[0], pdf == nullptr);
+                else
+                    workers[k]->read(pages[first + k], pdf == nullptr);
+            });
         for (auto& t : reading)
             t.join();
         for (size_t k = 0; k < count; ++k) {
