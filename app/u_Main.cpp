@@ -43,6 +43,8 @@ TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float 
     img->setHitTest(false);
     img->setWrapMode(ui::WrapMode::Stretch);
     img->bitmap().setImage(art::render(QStringLiteral("main/") + AName, QSize(int(W), int(H))));
+    // Scaled with the toolbar, and under the live thumbnail that repaints every frame.
+    img->setPaintCached(true);
     return img;
 }
 

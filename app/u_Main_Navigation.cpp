@@ -28,6 +28,8 @@ void TMainForm::SetupNavigation()
     vxRectViewFinder->OnMouseDown = [this](ui::Object*, ui::MouseButton b, ui::ShiftState, float x, float y) { ViewFinderMouseDown(b, x, y); };
     vxRectViewFinder->OnMouseMove = [this](ui::Object*, ui::ShiftState, float x, float y) { ViewFinderMouseMove(x, y); };
     vxRectViewFinder->OnMouseUp = [this](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ViewFinderMouseUp(); };
+    // Over the thumbnail, which repaints every frame, the outline would otherwise be stroked anew.
+    vxRectViewFinder->setPaintCached(true);
     imgNavigation->OnDblClick = [this](ui::Object*) { core::guarded([this] { imgNavigationDblClick(); }); };
     // Whichever of the program's windows comes back from the task bar brings the others along.
     auto restored = [this] { core::guarded([this] { RestoreApplication(); }); };
@@ -97,7 +99,8 @@ void TMainForm::NavigationFrame(const QImage& ABitmap, const TexRect& AViewRect,
     exSetBounds(imgNavigation, place.Thumbnail);
     exSetBounds(vxRectViewFinder, place.ViewFinder);
     vxRectViewFinder->setHitTest(place.HitTest);
-    pnlNavigation->repaint();
+    // The thumbnail and the view-finder repaint their own areas; a repaint of the whole panel
+    // would also paint the title and the button beside it again, every frame.
 }
 
 void TMainForm::ViewFinderMouseDown(ui::MouseButton Button, float X, float Y)

@@ -7,6 +7,8 @@
 //              and drawn 1:1 in a window, frames counted.
 // Reported: CPU seconds per second of each (all threads), frames shown per second, and the CPU per
 // frame of the program and of the live path against the viewer's. Run pinned, one at a time.
+// A virtual machine's speed drifts by a third over minutes, so the three take turns over several
+// rounds and each figure is the median of its rounds.
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Gst.h"
@@ -22,19 +24,23 @@
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 #include <turbojpeg.h>
 
 namespace {
 
 constexpr int Width = 1920, Height = 1080;
 constexpr double WarmSeconds = 3, RunSeconds = 10;
+constexpr int Rounds = 3;
 
 double CpuSeconds()
 {
@@ -212,17 +218,29 @@ Figures Program()
     return f;
 }
 
+double PerFrame(const Figures& AFig) { return AFig.Ok && AFig.Frames > 0 ? AFig.Cpu / AFig.Frames * 1000 : std::nan(""); }
+
+// The round with the median CPU per frame; a failed round fails the whole.
+Figures Median(std::vector<Figures> ARounds)
+{
+    for (const Figures& f : ARounds)
+        if (!f.Ok || f.Frames <= 0)
+            return {};
+    std::sort(ARounds.begin(), ARounds.end(), [](const Figures& a, const Figures& b) { return PerFrame(a) < PerFrame(b); });
+    return ARounds[ARounds.size() / 2];
+}
+
 void Print(const char* AName, const Figures& AFig, const Figures& AViewer)
 {
     if (!AFig.Ok) {
         std::printf("%-8s failed\n", AName);
         return;
     }
-    const double perFrame = AFig.Cpu / AFig.Frames * 1000;
+    const double perFrame = PerFrame(AFig);
     std::printf("%-8s %5.1f%% of a core, %5.1f frames/s, %6.2f ms CPU per frame", AName, 100 * AFig.Cpu / AFig.Seconds,
         AFig.Frames / AFig.Seconds, perFrame);
     if (AViewer.Ok && AViewer.Frames > 0)
-        std::printf(", ratio to the minimal viewer %.2f", perFrame / (AViewer.Cpu / AViewer.Frames * 1000));
+        std::printf(", ratio to the minimal viewer %.2f", perFrame / PerFrame(AViewer));
     std::printf("\n");
 }
 
@@ -255,10 +273,17 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--side=viewer") == 0)
             return MinimalViewer();
     }
-    const Figures viewer = Child("viewer");
-    const Figures window = Child("window");
-    const Figures program = Program();
-    std::printf("Live %dx%d at 30 frames/s from the built-in camera, each in a fresh process:\n", Width, Height);
+    std::vector<Figures> viewers, windows, programs;
+    for (int round = 0; round < Rounds; ++round) {
+        viewers.push_back(Child("viewer"));
+        windows.push_back(Child("window"));
+        programs.push_back(Program());
+        std::printf("round %d: ms CPU per frame: viewer %.2f, window %.2f, program %.2f\n", round + 1, PerFrame(viewers.back()),
+            PerFrame(windows.back()), PerFrame(programs.back()));
+        std::fflush(stdout);
+    }
+    const Figures viewer = Median(viewers), window = Median(windows), program = Median(programs);
+    std::printf("Live %dx%d at 30 frames/s from the built-in camera, each in a fresh process, median of %d rounds:\n", Width, Height, Rounds);
     Print("viewer", viewer, viewer);
     Print("window", window, viewer);
     Print("program", program, viewer);

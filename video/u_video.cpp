@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
+#include "platform/gfx/SamplePixels.h"
 #include "platform/gfx/TurnPixels.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
@@ -595,7 +596,7 @@ void TVideoForm::SendNavigation(const QImage& AFrame)
     const int h = int(core::Round(double(AFrame.height()) / AFrame.width() * FNavigationWidth));
     if (h <= 0)
         return;
-    QImage thumb = AFrame.scaled(FNavigationWidth, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage thumb = gfx::SamplePixels(AFrame, FNavigationWidth, h);
     if (RotateAngle() != 0)
         thumb = thumb.transformed(QTransform().rotate(RotateAngle()), Qt::SmoothTransformation);
     const TexRect view { 0, 0, LayoutFrame->width(), LayoutFrame->height() };

@@ -11,6 +11,9 @@ HudButton::HudButton(Object* parent)
     : Button(parent)
 {
     setSize(80, 22);
+    // Its caption is laid out anew on every paint, and a button by the live thumbnail would be
+    // repainted with it every frame.
+    setPaintCached(true);
 }
 
 void HudButton::setText(const QString& text)

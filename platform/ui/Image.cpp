@@ -64,6 +64,10 @@ void Image::paint(QPainter& painter)
         return;
     }
     painter.save();
+    // Unturned, the picture's edges may as well fall on whole pixels: an antialiased edge costs a
+    // coverage pass over every row, and Qt hands that to worker threads, a wake-up per paint.
+    if (painter.deviceTransform().type() <= QTransform::TxScale)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(localRect(), Qt::IntersectClip);
     painter.drawImage(pictureRect(), picture);
     painter.restore();

@@ -178,7 +178,14 @@ void Object::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
+    repaintTree(); // children draw themselves dimmed too, and a kept paint would not know
+}
+
+void Object::repaintTree()
+{
     repaint();
+    for (Object* child : m_children)
+        child->repaintTree();
 }
 
 bool Object::absoluteEnabled() const
@@ -426,9 +433,19 @@ Object* Object::hitAt(QPointF local)
 
 void Object::updatePaintRect() { m_item->setBounds(paintRect()); }
 
-void Object::repaint() { m_item->update(); }
+void Object::repaint()
+{
+    m_item->forgetPaint();
+    m_item->update();
+}
 
-void Object::repaint(const QRectF& area) { m_item->update(area); }
+void Object::repaint(const QRectF& area)
+{
+    m_item->forgetPaint();
+    m_item->update(area);
+}
+
+void Object::setPaintCached(bool on) { m_item->setKeepsPaint(on); }
 
 QImage Object::makeScreenshot() const
 {

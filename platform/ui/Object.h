@@ -162,6 +162,11 @@ public:
     void repaint();
     // Asks for a repaint of a part of the object (its own coordinates).
     void repaint(const QRectF& area);
+    // Keeps the object's own paint as screen pixels and copies them, until it asks for a repaint or
+    // its scale or part-pixel place on screen changes: for small things whose paint costs more than
+    // a copy (text, scaled pictures) near something repainted often. Whatever changes what it
+    // shows must then ask for a repaint.
+    void setPaintCached(bool on);
 
     // Keyboard focus: a press on an object that can take it gives it the focus; key events go to it.
     bool canFocus() const { return m_canFocus; }
@@ -233,6 +238,7 @@ private:
     void attach(Object* parent);
     void detach();
     void applyTransform();
+    void repaintTree();
     void restack();
     void parentResized(float dw, float dh);
     void alignChild(Object& child, QRectF& area, const QRectF& full);

@@ -80,6 +80,14 @@ public:
     QGraphicsScene& graphics() { return m_graphics; }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // With no frame the view's own widget has nothing to show under its viewport; its paint
+        // would only set up a style option, once for every frame of a live picture.
+        if (e->type() == QEvent::Paint)
+            return true;
+        return QGraphicsView::event(e);
+    }
     // The background brush leaves out the whole pixels that opaque objects paint over anyway (a
     // live picture filling the window would otherwise cost a second fill of every pixel); what an
     // object covers only in part is filled as before, so its edges blend the same.
@@ -281,8 +289,10 @@ Object* Scene::hovered() const { return m_hover.get(); }
 
 void Scene::releaseCapture()
 {
-    if (Object* o = m_capture.get())
+    if (Object* o = m_capture.get()) {
         o->m_pressed = false;
+        o->repaint();
+    }
     m_capture = {};
     updateCursor();
 }

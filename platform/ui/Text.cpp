@@ -37,6 +37,9 @@ int textFlags(TextAlign horz, TextAlign vert, bool wordWrap)
 Text::Text(Object* parent)
     : Object(parent)
 {
+    // Laying a text out costs far more than copying it, and labels sit over pictures that repaint
+    // often (the live thumbnail's zoom and size).
+    setPaintCached(true);
 }
 
 void Text::setText(const QString& text)

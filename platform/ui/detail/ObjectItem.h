@@ -2,7 +2,9 @@
 #include "platform/ui/Object.h"
 
 #include <QGraphicsItem>
+#include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 namespace ui {
 
@@ -23,6 +25,7 @@ public:
             return;
         prepareGeometryChange();
         m_bounds = r;
+        forgetPaint();
     }
     QPainterPath shape() const override
     {
@@ -38,12 +41,16 @@ public:
             path.addRect(r);
         return path;
     }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+    // Keeping the object's paint as device pixels (Object::setPaintCached), and letting go of it
+    // when the object asks for a repaint.
+    void setKeepsPaint(bool on)
     {
-        if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))
-            return;
-        m_object.paint(*painter);
+        m_keepsPaint = on;
+        forgetPaint();
     }
+    void forgetPaint() { m_kept = QImage(); }
 
     static Object* objectOf(QGraphicsItem* item)
     {
@@ -51,8 +58,15 @@ public:
     }
 
 private:
+    // Paints from the kept pixels, drawing them first where they are missing or were drawn with
+    // another scale or another part-pixel offset; false where keeping does not apply.
+    bool paintKept(QPainter& painter);
+
     Object& m_object;
     QRectF m_bounds;
+    bool m_keepsPaint = false;
+    QImage m_kept;
+    QTransform m_keptWith;
 };
 
 } // namespace ui

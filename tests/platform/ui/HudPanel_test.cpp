@@ -3,6 +3,7 @@
 #include "platform/ui/HudPanel.h"
 #include "platform/ui/HudStyle.h"
 #include "tests/platform/ui/SceneHarness.h"
+#include "tests/support/PixelDifference.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@ QImage expected(QSize size, float scale, QPointF at, QSizeF panel, QColor ground
     p.setBrush(ui::hud::panelFill);
     p.drawRoundedRect(QRectF(at, panel).adjusted(0.5, 0.5, -0.5, -0.5), ui::hud::panelRadius, ui::hud::panelRadius);
     return out;
-}
-
-// The largest difference of any channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    int most = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    return most;
 }
 
 }

@@ -1,0 +1,49 @@
+#include "platform/ui/detail/ObjectItem.h"
+
+namespace ui {
+
+namespace {
+
+// Beyond this many device pixels a kept paint costs more memory than its copy saves time.
+constexpr qint64 MaxKeptPixels = 1024 * 1024;
+
+}
+
+void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))
+        return;
+    if (m_keepsPaint && paintKept(*painter))
+        return;
+    m_object.paint(*painter);
+}
+
+bool ObjectItem::paintKept(QPainter& painter)
+{
+    const QTransform t = painter.deviceTransform();
+    // Drawn with a group opacity or another blend, a kept picture would not mix as the strokes do.
+    if (t.type() > QTransform::TxScale || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || m_bounds.isEmpty())
+        return false;
+    const QRect pixels = t.mapRect(m_bounds).toAlignedRect();
+    if (qint64(pixels.width()) * pixels.height() > MaxKeptPixels)
+        return false;
+    // The same scale and the same part-pixel offset give the same pixels, moved by whole pixels.
+    const QTransform drawn = t * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    if (m_kept.size() != pixels.size() || m_keptWith != drawn) {
+        m_kept = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_kept.fill(Qt::transparent);
+        QPainter p(&m_kept);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(drawn);
+        m_object.paint(p);
+        m_keptWith = drawn;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(pixels.topLeft(), m_kept);
+    painter.restore();
+    return true;
+}
+
+} // namespace ui
