@@ -8,7 +8,8 @@
 // Reported: CPU seconds per second of each (all threads), frames shown per second, and the CPU per
 // frame of the program and of the live path against the viewer's. Run pinned, one at a time.
 // A virtual machine's speed drifts by a third over minutes, so the three take turns over several
-// rounds and each figure is the median of its rounds.
+// short rounds: each figure is the median of its rounds, and each ratio the median of the ratios
+// within a round, where the three ran closest in time.
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Gst.h"
@@ -39,8 +40,8 @@
 namespace {
 
 constexpr int Width = 1920, Height = 1080;
-constexpr double WarmSeconds = 3, RunSeconds = 10;
-constexpr int Rounds = 3;
+constexpr double WarmSeconds = 3, RunSeconds = 6;
+constexpr int Rounds = 5;
 
 double CpuSeconds()
 {
@@ -220,6 +221,25 @@ Figures Program()
 
 double PerFrame(const Figures& AFig) { return AFig.Ok && AFig.Frames > 0 ? AFig.Cpu / AFig.Frames * 1000 : std::nan(""); }
 
+double MedianOf(std::vector<double> AValues)
+{
+    std::sort(AValues.begin(), AValues.end());
+    return AValues.empty() ? std::nan("") : AValues[AValues.size() / 2];
+}
+
+// The median of a side's ratio to the viewer of the same round.
+double RoundRatio(const std::vector<Figures>& ASide, const std::vector<Figures>& AViewers)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ASide.size() && i < AViewers.size(); ++i) {
+        const double r = PerFrame(ASide[i]) / PerFrame(AViewers[i]);
+        if (std::isnan(r))
+            return r; // a failed round: no ratio
+        ratios.push_back(r);
+    }
+    return MedianOf(ratios);
+}
+
 // The round with the median CPU per frame; a failed round fails the whole.
 Figures Median(std::vector<Figures> ARounds)
 {
@@ -230,7 +250,7 @@ Figures Median(std::vector<Figures> ARounds)
     return ARounds[ARounds.size() / 2];
 }
 
-void Print(const char* AName, const Figures& AFig, const Figures& AViewer)
+void Print(const char* AName, const Figures& AFig, double ARatio)
 {
     if (!AFig.Ok) {
         std::printf("%-8s failed\n", AName);
@@ -239,8 +259,8 @@ void Print(const char* AName, const Figures& AFig, const Figures& AViewer)
     const double perFrame = PerFrame(AFig);
     std::printf("%-8s %5.1f%% of a core, %5.1f frames/s, %6.2f ms CPU per frame", AName, 100 * AFig.Cpu / AFig.Seconds,
         AFig.Frames / AFig.Seconds, perFrame);
-    if (AViewer.Ok && AViewer.Frames > 0)
-        std::printf(", ratio to the minimal viewer %.2f", perFrame / PerFrame(AViewer));
+    if (!std::isnan(ARatio))
+        std::printf(", ratio to the minimal viewer %.2f", ARatio);
     std::printf("\n");
 }
 
@@ -278,15 +298,16 @@ int main(int argc, char** argv)
         viewers.push_back(Child("viewer"));
         windows.push_back(Child("window"));
         programs.push_back(Program());
-        std::printf("round %d: ms CPU per frame: viewer %.2f, window %.2f, program %.2f\n", round + 1, PerFrame(viewers.back()),
-            PerFrame(windows.back()), PerFrame(programs.back()));
+        std::printf("round %d: ms CPU per frame: viewer %.2f, window %.2f, program %.2f (ratios %.2f, %.2f)\n", round + 1,
+            PerFrame(viewers.back()), PerFrame(windows.back()), PerFrame(programs.back()),
+            PerFrame(windows.back()) / PerFrame(viewers.back()), PerFrame(programs.back()) / PerFrame(viewers.back()));
         std::fflush(stdout);
     }
     const Figures viewer = Median(viewers), window = Median(windows), program = Median(programs);
     std::printf("Live %dx%d at 30 frames/s from the built-in camera, each in a fresh process, median of %d rounds:\n", Width, Height, Rounds);
-    Print("viewer", viewer, viewer);
-    Print("window", window, viewer);
-    Print("program", program, viewer);
+    Print("viewer", viewer, 1.0);
+    Print("window", window, RoundRatio(windows, viewers));
+    Print("program", program, RoundRatio(programs, viewers));
     std::printf("(the program's frame rate is taken as the camera's 30/s; the window's is counted)\n");
     return viewer.Ok && window.Ok && program.Ok ? 0 : 1;
 }
