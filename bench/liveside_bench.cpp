@@ -9,7 +9,7 @@
 // frame of the program and of the live path against the viewer's. Run pinned, one at a time.
 // A virtual machine's speed drifts by a third over minutes, so the three take turns over several
 // short rounds: each figure is the median of its rounds, and each ratio the median of the ratios
-// within a round, where the three ran closest in time.
+// within a round, where the three ran closest in time; the cheapest rounds are compared as well.
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Gst.h"
@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
@@ -240,6 +241,19 @@ double RoundRatio(const std::vector<Figures>& ASide, const std::vector<Figures>&
     return MedianOf(ratios);
 }
 
+// The lowest CPU per frame of a side's rounds; not a number when a round failed.
+double Cheapest(const std::vector<Figures>& ARounds)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const Figures& f : ARounds) {
+        const double c = PerFrame(f);
+        if (std::isnan(c))
+            return c;
+        least = std::min(least, c);
+    }
+    return least;
+}
+
 // The round with the median CPU per frame; a failed round fails the whole.
 Figures Median(std::vector<Figures> ARounds)
 {
@@ -308,6 +322,9 @@ int main(int argc, char** argv)
     Print("viewer", viewer, 1.0);
     Print("window", window, RoundRatio(windows, viewers));
     Print("program", program, RoundRatio(programs, viewers));
+    // Disturbance only ever adds cost, so the cheapest round of each is the least disturbed one.
+    const double best = Cheapest(viewers);
+    std::printf("cheapest rounds: window %.2f, program %.2f times the viewer's\n", Cheapest(windows) / best, Cheapest(programs) / best);
     std::printf("(the program's frame rate is taken as the camera's 30/s; the window's is counted)\n");
     return viewer.Ok && window.Ok && program.Ok ? 0 : 1;
 }
