@@ -39,8 +39,9 @@ bool ObjectItem::paintKept(QPainter& painter)
         m_object.paint(p);
         m_keptWith = drawn;
     }
+    // Drawn in device pixels: the device's own scale (its pixel ratio) is undone with the world's.
     painter.save();
-    painter.resetTransform();
+    painter.setWorldTransform(t.inverted() * painter.worldTransform());
     painter.drawImage(pixels.topLeft(), m_kept);
     painter.restore();
     return true;

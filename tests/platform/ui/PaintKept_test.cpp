@@ -8,6 +8,7 @@
 #include "tests/platform/ui/SceneHarness.h"
 #include "tests/support/PixelDifference.h"
 
+#include <QGraphicsView>
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,4 +122,27 @@ TEST(PaintKept, AKeptPaintIsCopiedUntilTheObjectAsksForARepaint)
     h.scene->grab();
     h.scene->grab();
     EXPECT_EQ(counted->Paints, 5);
+}
+
+TEST(PaintKept, ItLandsInPlaceOnAScreenOfAnyPixelRatio)
+{
+    for (const qreal ratio : { 1.0, 1.25, 1.5, 2.0 }) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio);
+        Board kept(true), fresh(false);
+        kept.holder->setScale(0.85f);
+        fresh.holder->setScale(0.85f);
+        auto shot = [ratio](Board& b) {
+            QImage out((QSizeF(240, 160) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            out.setDevicePixelRatio(ratio);
+            out.fill(Qt::black);
+            QPainter p(&out);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            auto* view = qobject_cast<QGraphicsView*>(b.h.scene->nativeWidget()->parentWidget());
+            view->scene()->render(&p, QRectF(0, 0, 240, 160), QRectF(0, 0, 240, 160));
+            return out;
+        };
+        // Over black, laying the kept picture over the ground rounds up to four levels differently.
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_LE(largestDifference(shot(kept), shot(fresh)), 4);
+    }
 }
