@@ -2,24 +2,23 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/HudStyle.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/MouseButtons.h"
 #include "platform/ui/detail/ObjectItem.h"
 
 #include <QGraphicsScene>
-#include <QPainterPath>
-#include <QRegion>
-#include <cmath>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include "platform/ui/detail/MouseButtons.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace ui {
 

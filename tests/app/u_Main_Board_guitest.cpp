@@ -16,6 +16,7 @@
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "support/WindowUnits.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
-        u_Config::Initialization();
-        u_Language::Initialization();
-        u_SearchSite::Initialization();
-        unitTools_Initialization();
+        StartWindowUnits();
         Config->DefaultConfig.SavePath = home.file(QStringLiteral("captures"));
         Config->DefaultConfig.DefaultRotation = rvRotate0;
         form = ui::Form::create<TMainForm>();

@@ -17,6 +17,7 @@
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "support/WindowUnits.h"
 #include "video/unitDefine.h"
 #include "docs/unitFormOCRTool.h"
 
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
-        u_Config::Initialization();
-        u_Language::Initialization();
-        u_SearchSite::Initialization();
-        unitTools_Initialization();
+        StartWindowUnits();
         savedEdition = ProgramEdition;
     }
     void TearDown() override

@@ -17,6 +17,7 @@
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "support/WindowUnits.h"
 #include "video/u_video.h"
 #include "video/unitDShow.h"
 #include "video/unitDefine.h"
@@ -84,10 +85,7 @@ protected:
     void SetUp() override
     {
         qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
-        u_Config::Initialization();
-        u_Language::Initialization();
-        u_SearchSite::Initialization();
-        unitTools_Initialization();
+        StartWindowUnits();
         savedEdition = ProgramEdition;
         ProgramEdition = 1;
         ASSERT_TRUE(QDir(books.path()).mkdir(QStringLiteral("Novel")));

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeReader.h"
 #include "support/TempHome.h"
+#include "support/WindowUnits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,10 +65,7 @@ class CanvasFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        u_Config::Initialization();
-        u_Language::Initialization();
-        u_SearchSite::Initialization();
-        unitTools_Initialization();
+        StartWindowUnits();
         savedEdition = ProgramEdition;
         ProgramEdition = 0;
         Config->DefaultConfig.SavePath = home.file(QStringLiteral("captures"));
