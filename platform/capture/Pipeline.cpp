@@ -1,18 +1,15 @@
 #include "platform/capture/Pipeline.h"
-#include "platform/capture/BuiltInCamera.h"
+#include "platform/capture/BuiltInFeeder.h"
 #include "platform/capture/FrameDecoder.h"
 #include "platform/capture/FrameSink.h"
 #include "platform/capture/Gst.h"
 #include <QFile>
-#include <QTime>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <gst/app/gstappsink.h>
-#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
 namespace capture {
@@ -42,116 +39,6 @@ GstElement* make(const char* factory, const char* name)
 {
     return gst_element_factory_make(factory, name);
 }
-
-// Feeds the built-in camera's frames into the pipeline at the format's rate.
-class BuiltInFeeder {
-public:
-    BuiltInFeeder(GstElement* appsrc, int width, int height, FrameInterval interval, std::function<void(const QString&)> onError)
-        : m_appsrc(GST_ELEMENT(gst_object_ref(appsrc)))
-        , m_width(width)
-        , m_height(height)
-        , m_onError(std::move(onError))
-    {
-        const uint64_t num = interval.numerator ? interval.numerator : 1, den = interval.denominator ? interval.denominator : 30;
-        m_interval = std::chrono::nanoseconds(num * 1000000000ull / den);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~BuiltInFeeder()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-        dropPool();
-        gst_object_unref(m_appsrc);
-    }
-
-private:
-    // Frames travel in buffers that come back to a pool, like a camera driver's, so that a frame
-    // costs no allocation; the pool is made anew when a frame outgrows it.
-    GstBuffer* takeBuffer(size_t size)
-    {
-        if (!m_pool || size > m_poolSize) {
-            dropPool();
-            m_poolSize = size + size / 2;
-            m_pool = gst_buffer_pool_new();
-            GstStructure* config = gst_buffer_pool_get_config(m_pool);
-            gst_buffer_pool_config_set_params(config, nullptr, guint(m_poolSize), 4, 0);
-            if (!gst_buffer_pool_set_config(m_pool, config) || !gst_buffer_pool_set_active(m_pool, TRUE))
-                dropPool();
-        }
-        GstBuffer* buffer = nullptr;
-        if (!m_pool || gst_buffer_pool_acquire_buffer(m_pool, &buffer, nullptr) != GST_FLOW_OK || !buffer)
-            return gst_buffer_new_allocate(nullptr, size, nullptr);
-        gst_buffer_set_size(buffer, gssize(size));
-        return buffer;
-    }
-    void dropPool()
-    {
-        if (!m_pool)
-            return;
-        gst_buffer_pool_set_active(m_pool, FALSE); // buffers still out are freed when they come back
-        gst_object_unref(m_pool);
-        m_pool = nullptr;
-    }
-
-    GstBufferPool* m_pool = nullptr;
-    size_t m_poolSize = 0;
-    void run()
-    {
-        try {
-            BuiltInScene scene(m_width, m_height);
-            auto next = std::chrono::steady_clock::now();
-            int64_t index = 0;
-            std::unique_lock lock(m_mutex);
-            bool lossReported = false;
-            while (!m_stop) {
-                if (BuiltInPlug::unplugged()) { // sends nothing more, and says so once, as a vanished device does
-                    if (!lossReported)
-                        GST_ELEMENT_ERROR(m_appsrc, RESOURCE, NOT_FOUND, ("The camera is no longer there."), (nullptr));
-                    lossReported = true;
-                    m_wake.wait_for(lock, 10ms);
-                    continue;
-                }
-                GstState state = GST_STATE_NULL;
-                GST_OBJECT_LOCK(m_appsrc);
-                state = GST_STATE(m_appsrc);
-                GST_OBJECT_UNLOCK(m_appsrc);
-                if (state != GST_STATE_PLAYING) { // paused or not yet running: a live camera sends nothing
-                    m_wake.wait_for(lock, 10ms);
-                    next = std::chrono::steady_clock::now();
-                    continue;
-                }
-                lock.unlock();
-                const auto& jpeg = scene.frame(index++, QTime::currentTime().msecsSinceStartOfDay() / 1000);
-                GstBuffer* buffer = takeBuffer(jpeg.size());
-                gst_buffer_fill(buffer, 0, jpeg.data(), jpeg.size());
-                GST_BUFFER_DURATION(buffer) = GstClockTime(m_interval.count());
-                gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), buffer);
-                lock.lock();
-                next += m_interval;
-                const auto now = std::chrono::steady_clock::now();
-                if (next < now - m_interval) // fell behind (machine busy): keep the rate, not the backlog
-                    next = now;
-                m_wake.wait_until(lock, next, [this] { return m_stop; });
-            }
-        } catch (const std::exception& e) {
-            if (m_onError)
-                m_onError(QString::fromUtf8(e.what()));
-        }
-    }
-
-    GstElement* m_appsrc;
-    int m_width, m_height;
-    std::chrono::nanoseconds m_interval { 33333333 };
-    std::function<void(const QString&)> m_onError;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_thread;
-};
 
 }
 
@@ -293,6 +180,11 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
             appsrc = source;
             g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "is-live", TRUE, "do-timestamp", TRUE, "max-buffers",
                 guint64(2), "leaky-type", 2 /* downstream: drop the oldest */, nullptr);
+            feeder = std::make_unique<BuiltInFeeder>(appsrc, format.width, format.height,
+                format.intervals.empty() ? FrameInterval {} : format.intervals.front(), [this](const QString& text) {
+                    if (errorHandler)
+                        errorHandler(text);
+                });
         }
     } else {
         source = make("v4l2src", "camera");
@@ -423,12 +315,6 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
     if (!build(rec, audio))
         return false;
     const GstStateChangeReturn ret = gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    if (ret != GST_STATE_CHANGE_FAILURE && appsrc)
-        feeder = std::make_unique<BuiltInFeeder>(appsrc, format.width, format.height,
-            format.intervals.empty() ? FrameInterval {} : format.intervals.front(), [this](const QString& text) {
-                if (errorHandler)
-                    errorHandler(text);
-            });
     bool started = false;
     {
         std::unique_lock lock(busMutex);
