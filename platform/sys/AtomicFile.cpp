@@ -8,7 +8,15 @@ bool writeFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 {
     QSaveFile file(fileName);
     file.setDirectWriteFallback(false); // a folder that refuses new names must not get a half file
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Unbuffered and written on after a short write, so that the write that fails reports the
+    // system's reason (a full disk); Qt gives none for a short write or a failing flush.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    written = written && file.commit();
     if (!written) {
         if (errorText)
             *errorText = file.errorString();

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -49,11 +51,16 @@ TEST(AtomicFile, AWriteThatFailsLeavesNothingNewBehind)
     rlimit small = old;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool replaced = sys::writeFileAtomically(kept, QByteArray(64 * 1024, 'y'));
-    const bool created = sys::writeFileAtomically(dir.filePath("new.JPG"), QByteArray(64 * 1024, 'z'));
+    QString whyReplaced, whyCreated;
+    const bool replaced = sys::writeFileAtomically(kept, QByteArray(64 * 1024, 'y'), &whyReplaced);
+    const bool created = sys::writeFileAtomically(dir.filePath("new.JPG"), QByteArray(64 * 1024, 'z'), &whyCreated);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(replaced);
     EXPECT_FALSE(created);
+    // The teacher is told what the system said, not an unknown error.
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(whyReplaced.toStdString(), tooLarge.toStdString());
+    EXPECT_EQ(whyCreated.toStdString(), tooLarge.toStdString());
     EXPECT_EQ(ReadAll(kept), "old picture");
     EXPECT_EQ(Entries(dir.path()), QStringList { "kept.JPG" }); // no cut-off file, no temporary one
 }
