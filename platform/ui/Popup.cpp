@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 namespace ui {
@@ -179,6 +180,15 @@ void Popup::openAt(const QRect& screenRect)
     m_form->setLeft(screenRect.left());
     m_form->setTop(screenRect.top());
     m_form->setClientSize(screenRect.width(), screenRect.height());
+    // A window of its own belongs to no other, so a modal window (the settings) would keep the
+    // pointer from it: it belongs to the window it opens from.
+    const Object* from = m_target ? m_target.get() : m_anchor.get();
+    Scene* opener = from ? from->scene() : nullptr;
+    QWidget* openerWindow = opener ? opener->nativeWidget()->window() : QApplication::activeWindow();
+    QWidget* own = m_form->nativeWidget();
+    own->winId(); // makes the window whose owner is set below
+    if (own->windowHandle() && openerWindow && openerWindow != own)
+        own->windowHandle()->setTransientParent(openerWindow->windowHandle());
     if (!m_watch) {
         m_watch = std::make_unique<Watch>(*this);
         qApp->installEventFilter(m_watch.get());

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,29 @@ TEST_F(PopupFixture, APressInAnotherWindowClosesItAndOneInsideDoesNot)
     pressOn(scene->nativeWidget());
     EXPECT_FALSE(popup->isOpen());
     EXPECT_EQ(closes, 1);
+}
+
+// A pop-up opened from a modal window (a combo box in the settings) must take the pointer: the
+// click goes through the window system, where a modal window blocks the windows not its own.
+TEST_F(PopupFixture, ThePointerReachesItWhenItOpensFromAModalWindow)
+{
+    QWidget* opener = scene->nativeWidget()->window();
+    opener->hide();
+    opener->setWindowModality(Qt::ApplicationModal);
+    opener->show();
+    auto* inside = new ui::Object(popup);
+    inside->setBounds(0, 0, 175, 144);
+    int presses = 0;
+    inside->OnMouseDown = [&](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ++presses; };
+    popup->popup();
+    ASSERT_TRUE(popup->isOpen());
+    QWindow* window = popup->form().nativeWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(popup->isOpen());
+    popup->closePopup();
+    opener->setWindowModality(Qt::NonModal);
 }
 
 TEST_F(PopupFixture, OpensBelowItsTargetOnTheScreen)
