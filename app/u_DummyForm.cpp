@@ -18,11 +18,15 @@ TFormDummy::TFormDummy()
     setBorderStyle(ui::BorderStyle::Sizeable);
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
-    // Picking the program's taskbar entry after a minimise activates the carrier.
-    ui::setActivateHandler(*this, [] {
-        if (MainForm)
+    // Picking the program's taskbar entry after a minimise brings the carrier back and activates
+    // it. While the program is being minimised the window manager may hand the focus to the
+    // carrier before it has iconified it: that activation is not a restore.
+    auto restore = [this] {
+        if (MainForm && !minimized())
             core::guarded([] { MainForm->RestoreApplication(); });
-    });
+    };
+    ui::setActivateHandler(*this, restore);
+    ui::setRestoreHandler(*this, restore);
 }
 
 void TFormDummy::FormCreate()

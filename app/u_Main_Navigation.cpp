@@ -175,15 +175,16 @@ void TMainForm::IconDoubleClick()
 
 void TMainForm::MinimizeApplication()
 {
-    // Every window out of sight; the carrier's taskbar entry brings them back.
+    // Every window out of sight; the carrier's taskbar entry brings them back. The carrier goes
+    // first, so that the focus leaving the other windows cannot fall on it.
     FApplicationMinimized = true;
+    if (FormDummy)
+        FormDummy->minimize();
     if (FVideoForm)
         FVideoForm->minimize();
     if (FCanvasForm && FCanvasForm->visible())
         FCanvasForm->minimize();
     minimize();
-    if (FormDummy)
-        FormDummy->minimize();
 }
 
 void TMainForm::RestoreApplication()

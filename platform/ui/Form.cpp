@@ -267,6 +267,7 @@ void Form::showWindow(bool activate)
             return; // the handler hid it again
     }
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    m_hiddenAsMinimized = false;
     if (m_widget->isMinimized())
         m_widget->showNormal();
     else
@@ -278,6 +279,7 @@ void Form::showWindow(bool activate)
 
 void Form::hide()
 {
+    m_hiddenAsMinimized = false;
     m_widget->hide();
     if (m_shown) {
         m_shown = false;
@@ -342,16 +344,31 @@ void Form::bringToFront()
 
 void Form::minimize()
 {
+    // A window without a taskbar entry has nothing to be iconified to, and window managers
+    // refuse it (openbox ignores a utility window's request): it is taken out of sight instead.
+    if (!m_taskbar) {
+        if (m_widget->isVisible()) {
+            m_hiddenAsMinimized = true;
+            m_widget->hide();
+        }
+        return;
+    }
     m_widget->showMinimized();
 }
 
 void Form::restore()
 {
+    if (m_hiddenAsMinimized) {
+        m_hiddenAsMinimized = false;
+        if (m_shown)
+            m_widget->show();
+        return;
+    }
     if (m_widget->isMinimized())
         m_widget->showNormal();
 }
 
-bool Form::minimized() const { return m_widget->isMinimized(); }
+bool Form::minimized() const { return m_hiddenAsMinimized || m_widget->isMinimized(); }
 bool Form::active() const { return m_widget->isActiveWindow(); }
 
 void Form::activate()

@@ -114,6 +114,7 @@ public:
     void close();
     void release();
     void bringToFront();
+    // Iconified; a window without a taskbar entry is hidden instead, and restore shows it again.
     void minimize();
     void restore();
     bool minimized() const;
@@ -161,6 +162,7 @@ private:
     int m_alphaValue = 255;
     bool m_transparent = false;
     bool m_taskbar = true;
+    bool m_hiddenAsMinimized = false;
     bool m_closeEnabled = true;
     bool m_created = false;
     bool m_destroyed = false;

@@ -1,6 +1,7 @@
 // test-lock: updater
 // The toolbar on a real display, with the built-in camera only: its buttons by edition and camera
 // model, their tags and hints, and the live video it starts.
+#include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
 #include "common/u_Language.h"
@@ -836,12 +837,25 @@ TEST_F(ToolbarCommands, SettingsPutTheCameraValuesBackWhenCancelledAndApplyWhenC
 TEST_F(ToolbarCommands, MinimiseTakesEveryWindowOutOfSightAndTheTaskbarEntryBringsThemBack)
 {
     auto t = liveToolbar();
+    auto carrier = ui::Form::create<TFormDummy>();
+    FormDummy = carrier.get();
+    carrier->show();
     TVideoForm& video = *t->VideoForm();
     click(*t, t->vxBtnMinimize);
-    EXPECT_TRUE(pumpUntil([&] { return t->minimized() && video.minimized(); }));
-    t->RestoreApplication();
+    EXPECT_TRUE(pumpUntil([&] { return t->minimized() && video.minimized() && carrier->minimized(); }));
+    EXPECT_FALSE(t->nativeWidget()->isVisible());
+    // The window manager hands the focus to the carrier while the others go: nothing comes back.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(carrier->nativeWidget(), &activate);
+    pumpFor(100);
+    EXPECT_TRUE(t->minimized());
+    EXPECT_TRUE(video.minimized());
+    // The taskbar entry brings the carrier back, and the carrier everything.
+    carrier->restore();
     EXPECT_TRUE(pumpUntil([&] { return !t->minimized() && !video.minimized(); }));
+    EXPECT_TRUE(t->nativeWidget()->isVisible());
     EXPECT_TRUE(t->IsVideoPlaying());
+    FormDummy = nullptr;
     TearDownToolbar(t);
 }
 

@@ -102,6 +102,45 @@ TEST(Form, AGreyedCloseRefusesTheWindowManagerButNotTheProgram)
     EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
 }
 
+// Window managers refuse to iconify a window without a taskbar entry (a utility window): it is
+// hidden instead, without the program's own hide, and comes back with restore.
+TEST(Form, AWindowWithoutATaskbarEntryMinimisesOutOfSight)
+{
+    Log log;
+    auto tool = ui::Form::create<LoggingForm>(log);
+    tool->setShowInTaskbar(false);
+    tool->show();
+    tool->minimize();
+    EXPECT_TRUE(tool->minimized());
+    EXPECT_FALSE(tool->nativeWidget()->isVisible());
+    EXPECT_TRUE(tool->visible());
+    tool->restore();
+    EXPECT_FALSE(tool->minimized());
+    EXPECT_TRUE(tool->nativeWidget()->isVisible());
+    EXPECT_EQ(log, (Log { "create", "show" }));
+
+    // Hidden meanwhile: a restore does not show it.
+    tool->minimize();
+    tool->hide();
+    EXPECT_FALSE(tool->minimized());
+    tool->restore();
+    EXPECT_FALSE(tool->nativeWidget()->isVisible());
+    // Shown again: no longer minimised.
+    tool->minimize();
+    tool->show();
+    EXPECT_FALSE(tool->minimized());
+    EXPECT_TRUE(tool->nativeWidget()->isVisible());
+
+    Log other;
+    auto normal = ui::Form::create<LoggingForm>(other);
+    normal->show();
+    normal->minimize();
+    EXPECT_TRUE(normal->minimized());
+    EXPECT_TRUE(normal->nativeWidget()->isMinimized());
+    normal->restore();
+    EXPECT_FALSE(normal->minimized());
+}
+
 TEST(Form, FreeActionDeletesASelfOwnedFormOnTheEventLoop)
 {
     Log log;
