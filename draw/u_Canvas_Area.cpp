@@ -87,9 +87,11 @@ void TCanvasForm::Fail(const QString& AText, const QString& ACaption)
 bool TCanvasForm::WriteArea(const QString& AFileName)
 {
     const std::unique_ptr<gfx::Bitmap> B = FDrawCanvas->SnapShot(FRect);
-    if (B && !B->isEmpty() && gfx::writeImageFile(B->image(), AFileName))
+    QString why;
+    if (B && !B->isEmpty() && gfx::writeImageFile(B->image(), AFileName, gfx::kJpegFileQuality, &why))
         return true;
-    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)), ProgramCaption());
+    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+        ProgramCaption());
     return false;
 }
 
@@ -259,8 +261,10 @@ bool TCanvasForm::SaveImage()
     const QString name = BoardPictureName(capture, true, QStringLiteral(".JPG"));
     if (MakeFolder(QFileInfo(name).path()).isEmpty())
         return false;
-    if (!FDrawCanvas->Image_SavetoFile(name) || !QFileInfo(name).isFile()) {
-        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)), ProgramCaption());
+    QString why;
+    if (!FDrawCanvas->Image_SavetoFile(name, &why) || !QFileInfo(name).isFile()) {
+        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+            ProgramCaption());
         return false;
     }
     Inform(SavedAs + QLatin1Char(' ') + Quoted(name), ProgramCaption());

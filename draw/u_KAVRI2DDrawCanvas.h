@@ -181,8 +181,8 @@ public:
     std::unique_ptr<gfx::Bitmap> SnapShot(const TvgRect& AValue);
     void DisableAreaSelection();
     std::unique_ptr<gfx::Bitmap> Image_SaveToBitmap();
-    // False when the picture could not be made or written.
-    bool Image_SavetoFile(const QString& AFilename);
+    // False when the picture could not be made or written; AError, when given, says why.
+    bool Image_SavetoFile(const QString& AFilename, QString* AError = nullptr);
     // False when there is no printer or the job failed.
     bool PrinterCurrent();
     // The curtain and the spotlight; both hidden until switched on, and both in front of every

@@ -136,15 +136,18 @@ std::unique_ptr<gfx::Bitmap> TKAVRI2DDrawCanvas::Image_SaveToBitmap()
     return result;
 }
 
-bool TKAVRI2DDrawCanvas::Image_SavetoFile(const QString& AFilename)
+bool TKAVRI2DDrawCanvas::Image_SavetoFile(const QString& AFilename, QString* AError)
 {
     const std::unique_ptr<gfx::Bitmap> picture = Image_SaveToBitmap();
     if (!picture || picture->isEmpty())
         return false;
     const QString folder = QFileInfo(AFilename).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        if (AError)
+            *AError = QStringLiteral("The folder could not be made.");
         return false;
-    return picture->saveToFile(AFilename);
+    }
+    return picture->saveToFile(AFilename, gfx::kJpegFileQuality, AError);
 }
 
 bool TKAVRI2DDrawCanvas::PrinterCurrent() { return ui::Printer::printStretched({makeScreenshot()}); }

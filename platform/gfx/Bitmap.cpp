@@ -153,9 +153,9 @@ bool Bitmap::loadFromFile(const QString& fileName)
     return true;
 }
 
-bool Bitmap::saveToFile(const QString& fileName, int jpegQuality) const
+bool Bitmap::saveToFile(const QString& fileName, int jpegQuality, QString* errorText) const
 {
-    return writeImageFile(m_image, fileName, jpegQuality);
+    return writeImageFile(m_image, fileName, jpegQuality, errorText);
 }
 
 bool Bitmap::loadFromStream(QIODevice& device)

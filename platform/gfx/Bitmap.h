@@ -55,7 +55,7 @@ public:
     // Reading recognises the format from the bytes, whatever the name says.
     bool loadFromFile(const QString& fileName);
     // The format follows the extension; JPEG at kJpegFileQuality unless told otherwise.
-    bool saveToFile(const QString& fileName, int jpegQuality = kJpegFileQuality) const;
+    bool saveToFile(const QString& fileName, int jpegQuality = kJpegFileQuality, QString* errorText = nullptr) const;
     bool loadFromStream(QIODevice& device);
     // PNG when any pixel is not fully opaque, otherwise JPEG at quality 100.
     bool saveToStream(QIODevice& device) const;

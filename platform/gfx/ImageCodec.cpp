@@ -1,10 +1,10 @@
 #include "ImageCodec.h"
+#include "platform/sys/AtomicFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -97,19 +97,16 @@ QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQu
     return bytes;
 }
 
-bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality)
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality, QString* errorText)
 {
     const QByteArray format = formatForFileName(fileName);
-    if (format.isEmpty() || image.isNull())
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!write(image, file, format, jpegQuality)) {
-        file.cancelWriting();
+    const QByteArray bytes = format.isEmpty() || image.isNull() ? QByteArray() : encodeImage(image, format, jpegQuality);
+    if (bytes.isEmpty()) {
+        if (errorText)
+            *errorText = format.isEmpty() ? QStringLiteral("The file type is not known.") : QStringLiteral("The picture could not be encoded.");
         return false;
     }
-    return file.commit();
+    return sys::writeFileAtomically(fileName, bytes, errorText);
 }
 
 bool hasTransparency(const QImage& image)

@@ -24,8 +24,9 @@ constexpr int kJpegFileQuality = 90;
 // The bytes of a picture file in a writer format ("JPEG", "PNG", ...); empty when it cannot be made.
 QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQuality = kJpegFileQuality);
 
-// Replaces the file only once the whole picture is written. jpegQuality 0..100.
-bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality);
+// Replaces the file only once the whole picture is written. jpegQuality 0..100. When it fails,
+// errorText (if given) says why.
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality, QString* errorText = nullptr);
 
 bool hasTransparency(const QImage& image);
 // How pictures travel inside streams: PNG when any pixel is not fully opaque, else

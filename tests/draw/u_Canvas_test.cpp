@@ -15,6 +15,7 @@
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeReader.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/WindowUnits.h"
 
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +259,22 @@ TEST_F(CanvasFormTest, SavesInOneSecondGetTwoFilesAndSayWhereOnlyWhenWritten)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
     EXPECT_FALSE(boxes.shown[0].text.startsWith(QStringLiteral("Saved As")));
+
+    // The disk fills up while the board is written: the teacher is told why, and no file is left.
+    Config->DefaultConfig.SavePath = home.file(QStringLiteral("full"));
+    const QString fullFolder = today(Config->DefaultConfig.SavePath);
+    ASSERT_TRUE(QDir().mkpath(fullFolder));
+    boxes.shown.clear();
+    bool saved = true;
+    {
+        FileSizeLimit full(256);
+        saved = board->SaveImage();
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(QDir(fullFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CanvasFormTest, RecognitionGoesToTheCaptureFolderWhenNoBoardFolderIsSet)

@@ -8,6 +8,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/WindowHooks.h"
 #include "platform/capture/AviReader.h"
+#include "support/FileSizeLimit.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/ChipFakes.h"
@@ -26,8 +27,6 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 // The video window on the built-in camera, on a real X display.
 namespace {
@@ -523,20 +522,6 @@ TEST_F(VideoForm, CloseHidesAndStopsTheVideo)
     EXPECT_FALSE(form->DSVideo()->IsPlaying());
 }
 
-
-// Files of this process cannot grow past ABytes while it lives: a write beyond fails as on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t ABytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = ABytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
-    rlimit FOld {};
-};
 
 // What a folder holds, hidden files (temporary names) included.
 QStringList Files(const QString& AFolder)

@@ -1,13 +1,12 @@
 #include "platform/sys/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -45,16 +44,13 @@ TEST(AtomicFile, AWriteThatFailsLeavesNothingNewBehind)
     EXPECT_FALSE(why.isEmpty());
 
     // The disk fills up half-way: files may not grow past a few kilobytes meanwhile.
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
     QString whyReplaced, whyCreated;
-    const bool replaced = sys::writeFileAtomically(kept, QByteArray(64 * 1024, 'y'), &whyReplaced);
-    const bool created = sys::writeFileAtomically(dir.filePath("new.JPG"), QByteArray(64 * 1024, 'z'), &whyCreated);
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool replaced = true, created = true;
+    {
+        FileSizeLimit full(4096);
+        replaced = sys::writeFileAtomically(kept, QByteArray(64 * 1024, 'y'), &whyReplaced);
+        created = sys::writeFileAtomically(dir.filePath("new.JPG"), QByteArray(64 * 1024, 'z'), &whyCreated);
+    }
     EXPECT_FALSE(replaced);
     EXPECT_FALSE(created);
     // The teacher is told what the system said, not an unknown error.
