@@ -21,4 +21,5 @@ set(FUZZ_SOURCES_drawfile
   draw/u_KAVRI2DDrawFile.cpp
   draw/u_KAVRI2DDrawDefine.cpp
   platform/core/Debug.cpp
-  platform/gfx/ImageCodec.cpp)
+  platform/gfx/ImageCodec.cpp
+  platform/sys/AtomicFile.cpp)
