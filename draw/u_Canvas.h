@@ -118,7 +118,8 @@ private:
     QString MakeFolder(const QString& AFolder);
     bool WriteArea(const QString& AFileName);
     void Inform(const QString& AText, const QString& ACaption);
-    void Fail(const QString& AText, const QString& ACaption);
+    // AWhy, when known, goes on a line of its own below the text.
+    void Fail(const QString& AText, const QString& ACaption, const QString& AWhy = {});
 
     TKAVRI2DDrawCanvas* FDrawCanvas = nullptr;
     TvgRect FRect {};

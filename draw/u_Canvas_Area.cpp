@@ -79,9 +79,9 @@ void TCanvasForm::Inform(const QString& AText, const QString& ACaption)
     ui::MessageBox::information(AText, ACaption);
 }
 
-void TCanvasForm::Fail(const QString& AText, const QString& ACaption)
+void TCanvasForm::Fail(const QString& AText, const QString& ACaption, const QString& AWhy)
 {
-    ui::MessageBox::error(AText, ACaption);
+    ui::MessageBox::error(AWhy.isEmpty() ? AText : AText + QLatin1Char('\n') + AWhy, ACaption);
 }
 
 bool TCanvasForm::WriteArea(const QString& AFileName)
@@ -90,8 +90,7 @@ bool TCanvasForm::WriteArea(const QString& AFileName)
     QString why;
     if (B && !B->isEmpty() && gfx::writeImageFile(B->image(), AFileName, gfx::kJpegFileQuality, &why))
         return true;
-    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
-        ProgramCaption());
+    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)), ProgramCaption(), why);
     return false;
 }
 
@@ -263,8 +262,7 @@ bool TCanvasForm::SaveImage()
         return false;
     QString why;
     if (!FDrawCanvas->Image_SavetoFile(name, &why) || !QFileInfo(name).isFile()) {
-        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
-            ProgramCaption());
+        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)), ProgramCaption(), why);
         return false;
     }
     Inform(SavedAs + QLatin1Char(' ') + Quoted(name), ProgramCaption());

@@ -50,7 +50,6 @@ struct Pipeline::Impl {
     std::function<void(const QString&)> errorHandler;
 
     GstElement* pipeline = nullptr;
-    GstElement* appsrc = nullptr;
     std::unique_ptr<BuiltInFeeder> feeder;
 
     // What the bus said, gathered on whatever thread posts it.
@@ -177,10 +176,9 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
     if (device.builtIn) {
         source = make("appsrc", "camera");
         if (source) {
-            appsrc = source;
             g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "is-live", TRUE, "do-timestamp", TRUE, "max-buffers",
                 guint64(2), "leaky-type", 2 /* downstream: drop the oldest */, nullptr);
-            feeder = std::make_unique<BuiltInFeeder>(appsrc, format.width, format.height,
+            feeder = std::make_unique<BuiltInFeeder>(source, format.width, format.height,
                 format.intervals.empty() ? FrameInterval {} : format.intervals.front(), [this](const QString& text) {
                     if (errorHandler)
                         errorHandler(text);
@@ -204,7 +202,6 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                 gst_object_unref(e);
         gst_object_unref(pipeline);
         pipeline = nullptr;
-        appsrc = nullptr;
         return fail(QStringLiteral("The video components are missing (GStreamer base and good plug-ins)."));
     }
     // The preview never holds the camera up: it keeps one frame and drops the rest.
@@ -298,7 +295,6 @@ void Pipeline::Impl::teardown()
         gst_object_unref(pipeline);
     }
     pipeline = nullptr;
-    appsrc = nullptr;
     running = paused = recording = withAudio = false;
 }
 
