@@ -5,7 +5,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
-#include "docs/unitFormOCRTool.h"
+#include "doctools/unitFormOCRTool.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/ShellOpen.h"

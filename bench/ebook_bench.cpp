@@ -1,7 +1,7 @@
 // The e-book window's frame handler: a 2048x1536 camera frame turned by 90 degrees into the live
 // picture, as the engine hands one over at a time. The goal is 10 ms a frame.
 #include "common/u_Config.h"
-#include "docs/unitFormEBook.h"
+#include "doctools/unitFormEBook.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 //   taskset -c 0,1 build/bench/b_ocr_bench
 // Goals: a 2048×1536 page to text within 3 s; a six-page PDF within 8 s; the clean-up library's
 // whole process through the wrapper within 500 ms.
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "tests/support/OcrPages.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "video/unitDefine.h"
+#include "common/ProgramCodes.h"
 
 // The program's persistent settings: "config.ini", "video.ini" and "ocrconfig.ini" in the user
 // folder. Each object reads its whole file when it is made and writes every key when it goes;

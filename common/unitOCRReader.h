@@ -1,7 +1,7 @@
 #pragma once
 // The outside OCR reader: one call shared by the live window, the board and the e-book, the text
 // it writes, and the web-search address made of that text.
-#include "video/unitDefine.h"
+#include "common/ProgramCodes.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "common/u_Language.h"
 #include "common/u_SearchSite.h"
 #include "common/unitProcess.h"
-#include "docs/u_tts.h"
+#include "doctools/u_tts.h"
 #include "draw/u_Canvas.h"
 #include "platform/art/Artwork.h"
 #include "platform/core/Guard.h"

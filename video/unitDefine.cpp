@@ -1,11 +1,7 @@
 #include "video/unitDefine.h"
 #include "platform/sys/UsbDevices.h"
 
-int32_t ProgramEdition = 0;
 int32_t DeviceModel = 0;
-
-const std::array<QString, 3> OCRFileExts = { QStringLiteral(".rtf"), QStringLiteral(".pdf"), QStringLiteral(".txt") };
-const std::array<int32_t, 2> OCRLanguageCodes = { 48, 0 };
 
 // Our configuration of the supported cameras: model 1, then 3, then 2.
 const std::array<TDeviceModelId, 3> DeviceModelIds = { {
@@ -16,7 +12,6 @@ const std::array<TDeviceModelId, 3> DeviceModelIds = { {
 
 namespace {
 
-int32_t g_startEdition = 0;
 QString g_sysfsRoot = QStringLiteral("/sys");
 
 }
@@ -28,7 +23,7 @@ bool exIsDevicePresent(const QString& AHardwareId)
 
 void unitDefine::Initialization()
 {
-    ProgramEdition = g_startEdition;
+    ProgramEdition = ProgramEditionOfBuild();
     DeviceModel = 0;
     for (const TDeviceModelId& m : DeviceModelIds)
         if (exIsDevicePresent(QLatin1String(m.HardwareId)))
@@ -38,16 +33,6 @@ void unitDefine::Initialization()
 void unitDefine::Finalization()
 {
     // The tables are constant for the whole run; nothing to release.
-}
-
-void SetProgramEditionOfBuild(int32_t edition)
-{
-    g_startEdition = edition;
-}
-
-void SetProgramEditionForTesting(int32_t edition)
-{
-    SetProgramEditionOfBuild(edition);
 }
 
 void SetDeviceTreeRootForTesting(const QString& sysfsRoot)

@@ -1,21 +1,13 @@
 #pragma once
+#include "common/ProgramCodes.h"
 #include <QString>
 #include <array>
 #include <cstdint>
 
-// Program-wide codes: the edition, the attached camera model, and the OCR tables.
+// The attached camera model, found from the USB devices present.
 
-// 0 AF (the shipped program), 1 e-book, 2 text-to-speech, 3 AR.
-extern int32_t ProgramEdition;
 // 0 none of the supported cameras, else the model 1, 2 or 3; fixed for the run.
 extern int32_t DeviceModel;
-
-enum TOCRType : int32_t { ocrWord = 0, ocrPDF = 1, ocrText = 2 };
-enum TOCRLanguage : int32_t { ocrKorean = 0, ocrEnglish = 1 };
-
-// Output extension of the OCR reader per type, and its language codes.
-extern const std::array<QString, 3> OCRFileExts;
-extern const std::array<int32_t, 2> OCRLanguageCodes;
 
 // Hardware ids of the supported camera models, in the order they are tested (a later hit wins).
 struct TDeviceModelId {
@@ -33,10 +25,5 @@ void Initialization();
 void Finalization();
 }
 
-// The edition the initialisation sets: each edition's executable names its own before the units
-// start (the e-book and speech editions are the same program with another code).
-void SetProgramEditionOfBuild(int32_t edition);
-
-// Test seams: the edition the initialisation sets, and where the USB device tree is read.
-void SetProgramEditionForTesting(int32_t edition);
+// Test seam: where the USB device tree is read.
 void SetDeviceTreeRootForTesting(const QString& sysfsRoot);

@@ -4,7 +4,7 @@
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/unitProcess.h"
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "platform/sys/Paths.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"

@@ -19,7 +19,7 @@
 #include "support/TempHome.h"
 #include "support/WindowUnits.h"
 #include "video/unitDefine.h"
-#include "docs/unitFormOCRTool.h"
+#include "doctools/unitFormOCRTool.h"
 
 #include <QDir>
 #include <QFile>

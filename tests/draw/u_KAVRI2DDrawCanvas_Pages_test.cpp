@@ -355,7 +355,7 @@ TEST_F(PageTest, ReadingAPageLeavesAtMostTenUndoSteps)
 
 TEST_F(PageTest, DocumentRoundTripShowsItsCurrentPage)
 {
-    const QString doc = dir.filePath("docs/board.kdoc");
+    const QString doc = dir.filePath("doctools/board.kdoc");
     {
         TKAVRI2DDrawCanvas a(nullptr, W, H);
         a.SetTempPath(temp());

@@ -4,7 +4,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
-#include "docs/u_tts.h"
+#include "doctools/u_tts.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"

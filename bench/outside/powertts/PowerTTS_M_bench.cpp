@@ -1,6 +1,6 @@
 // From Play to the first sound at the output: the speech engine must begin a text, however long,
 // within 100 ms. The output is a sink of our own that notes when its first buffer arrives.
-#include "docs/unitPowerTTS.h"
+#include "doctools/unitPowerTTS.h"
 #include "platform/sys/Paths.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Our speech engine, driven through the program's wrapper: voices into WAV files, and playback
 // into a fake output with its progress messages.
-#include "docs/unitPowerTTS.h"
+#include "doctools/unitPowerTTS.h"
 
 #include "platform/ui/MessageBox.h"
 #include "support/FileBytes.h"

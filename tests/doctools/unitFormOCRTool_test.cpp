@@ -1,6 +1,6 @@
 // How the OCR settings window gets its sample page from the camera: the snapshot turned as the live
 // picture, and the window opened all the same when no picture can come.
-#include "docs/unitFormOCRTool.h"
+#include "doctools/unitFormOCRTool.h"
 #include "common/u_Config.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 // The clean-up library wrapper against fake libraries: what reaches the library, what comes back,
 // and what is left behind.
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "common/unitTools.h"
 
 #include <QDir>

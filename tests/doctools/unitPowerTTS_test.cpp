@@ -1,5 +1,5 @@
-#include "docs/unitPowerTTS.h"
-#include "docs/SpeechFakes.h"
+#include "doctools/unitPowerTTS.h"
+#include "doctools/SpeechFakes.h"
 
 #include "platform/core/Debug.h"
 #include "platform/sys/Paths.h"

@@ -1,4 +1,4 @@
-#include "docs/unitPowerTTS.h"
+#include "doctools/unitPowerTTS.h"
 
 #include "common/unitTools.h"
 #include "platform/core/Debug.h"

@@ -1,7 +1,7 @@
-#include "docs/u_tts.h"
-#include "docs/SpeechFakes.h"
-#include "docs/u_tts_TextFile.h"
-#include "docs/unitPowerTTS.h"
+#include "doctools/u_tts.h"
+#include "doctools/SpeechFakes.h"
+#include "doctools/u_tts_TextFile.h"
+#include "doctools/unitPowerTTS.h"
 
 #include "common/u_Language.h"
 #include "platform/ui/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "docs/u_tts_TextFile.h"
+#include "doctools/u_tts_TextFile.h"
 
 #include "support/FileBytes.h"
 

@@ -1,9 +1,9 @@
 // The OCR settings window as a teacher of the e-book edition meets it: a camera picture of a page,
 // its measured skew, the clean-up tried on it, and the options kept or dropped.
-#include "docs/unitFormOCRTool.h"
+#include "doctools/unitFormOCRTool.h"
 #include "common/u_Config.h"
 #include "common/u_Language.h"
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"

@@ -2,7 +2,7 @@
 // The e-book window: the live picture with the two page areas over it, the list of pages taken,
 // and the commands that make a PDF or hand the pages to the e-book program.
 #include "common/unitOCRReader.h"
-#include "docs/unitEBookObjects.h"
+#include "doctools/unitEBookObjects.h"
 #include "platform/ui/Aliases.h"
 #include "platform/ui/Form.h"
 

@@ -1,6 +1,6 @@
 // The e-book window without a camera: start page, area drags, where a PDF may go and how the
 // reader's run is reported, and the e-book program.
-#include "docs/unitFormEBook.h"
+#include "doctools/unitFormEBook.h"
 #include "common/unitTools.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"

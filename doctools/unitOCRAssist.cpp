@@ -1,4 +1,4 @@
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 
 #include "common/unitProcess.h"
 #include "common/unitTools.h"

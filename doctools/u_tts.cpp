@@ -1,6 +1,6 @@
-#include "docs/u_tts.h"
-#include "docs/u_tts_TextFile.h"
-#include "docs/unitPowerTTS.h"
+#include "doctools/u_tts.h"
+#include "doctools/u_tts_TextFile.h"
+#include "doctools/unitPowerTTS.h"
 
 #include "common/u_Language.h"
 #include "common/unitOCRReader.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The speech window: text in a memo, read aloud through the speech engine with a language, a
 // voice, speed, volume and pitch; play, pause, resume, stop, repeat, and text files.
-#include "docs/u_tts_Speech.h"
-#include "docs/unitTTSAttribute.h"
+#include "doctools/u_tts_Speech.h"
+#include "doctools/unitTTSAttribute.h"
 #include "platform/core/Message.h"
 #include "platform/ui/Aliases.h"
 #include "platform/ui/Form.h"

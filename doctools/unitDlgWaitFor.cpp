@@ -1,4 +1,4 @@
-#include "docs/unitDlgWaitFor.h"
+#include "doctools/unitDlgWaitFor.h"
 #include "platform/core/Application.h"
 
 TDlgWaitFor* DlgWaitFor = nullptr;

@@ -1,9 +1,9 @@
-#include "docs/unitEBookObjects.h"
+#include "doctools/unitEBookObjects.h"
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "platform/core/Timer.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ini/IniFile.h"

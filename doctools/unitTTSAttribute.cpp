@@ -1,4 +1,4 @@
-#include "docs/unitTTSAttribute.h"
+#include "doctools/unitTTSAttribute.h"
 
 #include "common/u_Language.h"
 

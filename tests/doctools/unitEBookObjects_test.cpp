@@ -1,6 +1,6 @@
 // The e-book pages: names and numbering from the folder, what a shot writes and asks, the areas'
 // file and grip, and the crop from the shown picture to the camera's pixels.
-#include "docs/unitEBookObjects.h"
+#include "doctools/unitEBookObjects.h"
 #include "common/unitTools.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Pump.h"

@@ -1,8 +1,8 @@
-#include "docs/unitFormOCRTool.h"
+#include "doctools/unitFormOCRTool.h"
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
-#include "docs/unitOCRAssist.h"
+#include "doctools/unitOCRAssist.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/gfx/Resources.h"

@@ -1,4 +1,4 @@
-#include "docs/unitFormEbookSelect.h"
+#include "doctools/unitFormEbookSelect.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
 #include "platform/art/ButtonArt.h"

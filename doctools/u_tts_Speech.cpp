@@ -1,5 +1,5 @@
-#include "docs/u_tts_Speech.h"
-#include "docs/unitPowerTTS.h"
+#include "doctools/u_tts_Speech.h"
+#include "doctools/unitPowerTTS.h"
 
 bool TTTSSpeech::Play()
 {

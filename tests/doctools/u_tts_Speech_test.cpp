@@ -1,6 +1,6 @@
-#include "docs/u_tts_Speech.h"
-#include "docs/SpeechFakes.h"
-#include "docs/unitPowerTTS.h"
+#include "doctools/u_tts_Speech.h"
+#include "doctools/SpeechFakes.h"
+#include "doctools/unitPowerTTS.h"
 
 #include "support/Pump.h"
 
