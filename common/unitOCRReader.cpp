@@ -13,6 +13,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+
 QString TOCRReader::Folder()
 {
     const QString programFiles = WorkTool ? WorkTool->GetProgramFiles() : TWorkTool().GetProgramFiles();
@@ -67,6 +69,83 @@ bool DocumentWritten(const QString& AOutput, TOCRType AMode)
     return info.isFile() && (AMode == ocrText || info.size() > 0);
 }
 
+// Whether an RTF document shows any text: control words, braces and the destinations that are
+// never shown (font table, colours, styles, pictures, "\\*" groups) carry none.
+bool RtfHasText(const QByteArray& ARtf)
+{
+    int depth = 0;
+    int hiddenFrom = -1; // the depth of the hidden destination being skipped
+    int fallback = 1;    // \\uc: how many characters follow a Unicode one for readers without it
+    const qsizetype n = ARtf.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = ARtf[i];
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == hiddenFrom)
+                hiddenFrom = -1;
+            --depth;
+            continue;
+        }
+        const bool hidden = hiddenFrom >= 0;
+        if (c != '\\') {
+            if (!hidden && !QChar::isSpace(uchar(c)))
+                return true;
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
+        const char next = ARtf[i + 1];
+        if (QChar::isLetter(uchar(next)) && uchar(next) < 0x80) {
+            qsizetype j = i + 1;
+            while (j < n && uchar(ARtf[j]) < 0x80 && QChar::isLetter(uchar(ARtf[j])))
+                ++j;
+            const QByteArray word = ARtf.mid(i + 1, j - i - 1);
+            const bool negative = j < n && ARtf[j] == '-';
+            qsizetype k = negative ? j + 1 : j;
+            while (k < n && ARtf[k] >= '0' && ARtf[k] <= '9')
+                ++k;
+            const bool numbered = k > (negative ? j + 1 : j);
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict") {
+                if (!hidden)
+                    hiddenFrom = depth;
+            } else if (word == "uc" && numbered) {
+                fallback = std::max(0, ARtf.mid(j, k - j).toInt());
+            } else if (word == "u" && numbered && !hidden) {
+                const int code = ARtf.mid(j, k - j).toInt();
+                if (!QChar::isSpace(char32_t(code < 0 ? code + 65536 : code)))
+                    return true;
+            }
+            i = (k < n && ARtf[k] == ' ') ? k : k - 1;
+            // The characters standing in for a Unicode one where it cannot be shown.
+            for (int f = 0; word == "u" && numbered && f < fallback && i + 1 < n; ++f)
+                i += ARtf[i + 1] == '\\' && i + 2 < n && ARtf[i + 2] == '\'' ? 4 : 1;
+            continue;
+        }
+        if (next == '*') {
+            if (!hidden)
+                hiddenFrom = depth;
+        } else if (!hidden && (next == '\'' || next == '\\' || next == '{' || next == '}')) {
+            return true; // an escaped character of the text
+        }
+        ++i;
+    }
+    return false;
+}
+
+// Whether the finished document AFile holds any text; a PDF always counts, it carries the picture.
+bool DocumentHasText(const QString& AFile, TOCRType AMode)
+{
+    if (AMode == ocrPDF)
+        return true;
+    if (AMode == ocrText)
+        return !ReadOCRText(AFile).trimmed().isEmpty();
+    QFile f(AFile);
+    return f.open(QIODevice::ReadOnly) && RtfHasText(f.readAll());
+}
+
 const TUserMessage& Messages()
 {
     if (Language)
@@ -115,7 +194,7 @@ TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, 
     result = RunInto(AInput, partial, AMode, ALanguage, AWorkingFolder);
     result.Output = AOutput;
     // A page without text makes no empty document.
-    if (result.ok() && AMode == ocrText && ReadOCRText(partial).trimmed().isEmpty())
+    if (result.ok() && !DocumentHasText(partial, AMode))
         result.Status = TOCRReaderStatus::NoText;
     if (result.ok()) {
         if (sys::replaceFile(partial, AOutput))

@@ -51,8 +51,8 @@ public:
     // The one run every caller makes: AInput (a picture, or a folder and a "*.jpg" pattern) into
     // the document AOutput, from AWorkingFolder, waiting at most TimeoutMs. The reader writes a
     // new hidden file beside AOutput, which takes AOutput's name only when the run is complete:
-    // a document already there stays as it was after any failure. A text run that finds no text
-    // makes no document.
+    // a document already there stays as it was after any failure. A text or RTF run that finds
+    // no text makes no document (a PDF holds the picture as well).
     TOCRReaderResult Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
         const QString& AWorkingFolder) const;
 

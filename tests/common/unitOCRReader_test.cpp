@@ -200,19 +200,29 @@ TEST_F(OCRReaderTest, APageWithoutTextMakesNoDocument)
         QString text;
         TOCRReaderStatus status;
     };
+    const QString rtfHead = QStringLiteral("{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0\\fnil\\fcharset129 NanumGothic;}}\n\\viewkind4\\pard\\f0\\fs22\n");
     const Case cases[] = {
         { ocrText, QString(), TOCRReaderStatus::NoText },
         { ocrText, QStringLiteral(" \n\f\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("\\par\n}\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("{\\*\\generator Reader;}\\u32?\\tab\\par\n}\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("Two words\\par\n}\n"), TOCRReaderStatus::Done },
+        { ocrWord, rtfHead + QStringLiteral("\\u47928?\\par\n}\n"), TOCRReaderStatus::Done },
+        { ocrWord, rtfHead + QStringLiteral("\\'e9\\par\n}\n"), TOCRReaderStatus::Done },
         { ocrPDF, QString(), TOCRReaderStatus::Failed }, // a PDF or RTF of no bytes is no document
         { ocrWord, QString(), TOCRReaderStatus::Failed },
     };
     for (const Case& c : cases) {
+        const QString document = TOCRReader::ResultFileName(picture, c.mode);
+        for (TOCRType type : { ocrWord, ocrPDF, ocrText })
+            QFile::remove(TOCRReader::ResultFileName(picture, type));
         FakeReaderEnvironment env(log);
         env.setText(c.text);
         const TOCRReaderResult r = TOCRReader().Execute(picture, c.mode, ocrEnglish);
-        EXPECT_EQ(r.Status, c.status) << int(c.mode);
-        EXPECT_FALSE(QFile::exists(TOCRReader::ResultFileName(picture, c.mode))) << int(c.mode);
-        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 1) << int(c.mode);
+        const bool made = c.status == TOCRReaderStatus::Done;
+        EXPECT_EQ(r.Status, c.status) << c.text.toStdString();
+        EXPECT_EQ(QFile::exists(document), made) << c.text.toStdString();
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), made ? 2 : 1) << c.text.toStdString();
         if (c.mode == ocrText) {
             const TOCRReaderResult t = TOCRReader().ReadText(picture, ocrEnglish);
             EXPECT_EQ(t.Status, TOCRReaderStatus::NoText);
