@@ -451,6 +451,9 @@ void TMainForm::ExecuteCommand(int Tag)
     // The other commands work on the video window and the settings, both made at start-up.
     if (!FVideoForm || !Config)
         return;
+    // Run inside the reader's wait, a command would work on what the running one works on.
+    if (RefusedWhileReading())
+        return;
     TVideoForm& video = *FVideoForm;
     const TDefaultConfig& config = Config->DefaultConfig;
     switch (Tag) {
@@ -632,12 +635,13 @@ void TMainForm::CompareShotDone(TVideoForm*, const QString& AFileName)
 
 void TMainForm::TTSShotDone(TVideoForm*, const QString& AFileName)
 {
-    // The still's text goes to the speech window; without a reader the window opens empty.
+    // The still's text goes to the speech window; when there is none, the window opens empty after
+    // the reason was told.
     if (!TTSForm)
         return;
     QString text;
     if (!AFileName.isEmpty())
-        text = TextForSpeech(TOCRReader().Execute(AFileName, ocrText, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean));
+        text = TextForSpeech(TOCRReader().ReadText(AFileName, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean));
     TTSForm->ShowWithText(text);
 }
 

@@ -147,6 +147,9 @@ void TMainForm::SetAutoCaptureWindowVisible(bool AValue)
 void TMainForm::AutoCaptureCommand(ui::Object* Sender)
 {
     const int tag = int(Sender->tag());
+    // The series' own timer goes on; a click waits until the reader is done.
+    if (RefusedWhileReading())
+        return;
     core::guarded([this, tag] { AutoCaptureCommand(tag); });
 }
 

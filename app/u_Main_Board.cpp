@@ -131,7 +131,8 @@ ui::PopupMenu* TMainForm::MakeBoardMenu(const TBoardMenu& AItems)
         menu->addItem(item.Caption, item.Tag, art::render(item.Picture, QSize(16, 16)))->setName(item.Name);
     menu->OnItemClick = [this](ui::Object* s) {
         const int tag = int(s->tag());
-        core::guarded([this, tag] { PopupMenuClick(tag); });
+        if (!RefusedWhileReading())
+            core::guarded([this, tag] { PopupMenuClick(tag); });
     };
     return menu;
 }
@@ -346,6 +347,8 @@ void TMainForm::SetMenuType(TMenuType AType)
 void TMainForm::BoardCommand(ui::Object* Sender)
 {
     const int tag = int(Sender->tag());
+    if (RefusedWhileReading())
+        return;
     core::guarded([this, tag] { ExecuteBoardCommand(tag); });
 }
 

@@ -64,6 +64,9 @@ struct TCaption_Popup {
 
 struct TUserMessage {
     QString Saved, RecordStart, RecordStop, CopyToClipboard, NotSupportRes;
+    // What the text recognition tells beyond the original table.
+    QString OCRNoReader, OCRNotStarted, OCRBadArguments, OCRNoPicture, OCRCannotWrite, OCRNoData, OCRNoText,
+        OCRFailed, OCRTimedOut, OCRCancelled, OCRBusy;
 };
 
 struct TSetting {
@@ -133,6 +136,7 @@ struct Tu_OCRConfig {
     QString txtWindow, txtOriginal, txtResult, txtUseOption, txtGroupDeskew, txtLabelDeskew, txtCheckDeskew,
         txtLabelRotate, txtGroupDespeckle, txtLabelDialte, txtLabelMinPixel, txtGroupEtc, txtCheckGreyscale,
         txtCheckRemoveLines, txtButtonApply, txtButtonOk, txtButtonClose, txtPS;
+    QString txtNoAssist; // beyond the original table
 };
 
 class TLanguage {

@@ -184,6 +184,17 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         U(RecordStop, "MSG_RECORD_STOP", u"녹화를 중지합니다."),
         U(CopyToClipboard, "MSG_COPYTOCLIPBOARD", u"클립아트로 복사하였습니다."),
         U(NotSupportRes, "MSG_NOTSUPPORT", u"해당 카메라는 지원되지 않는 해상도입니다."),
+        U(OCRNoReader, "MSG_OCR_NO_READER", u"문자 인식 프로그램이 설치되지 않았습니다."),
+        U(OCRNotStarted, "MSG_OCR_NOT_STARTED", u"문자 인식 프로그램을 실행하지 못했습니다."),
+        U(OCRBadArguments, "MSG_OCR_BAD_ARGUMENTS", u"문자 인식 프로그램이 요청을 받아들이지 않았습니다."),
+        U(OCRNoPicture, "MSG_OCR_NO_PICTURE", u"문자 인식 프로그램이 읽을 그림을 찾지 못했습니다."),
+        U(OCRCannotWrite, "MSG_OCR_CANNOT_WRITE", u"문서를 저장하지 못했습니다. 폴더에 쓸 수 있는지 확인하세요."),
+        U(OCRNoData, "MSG_OCR_NO_DATA", u"선택한 언어의 문자 인식 데이터가 설치되지 않았습니다."),
+        U(OCRNoText, "MSG_OCR_NO_TEXT", u"그림에서 글자를 찾지 못했습니다."),
+        U(OCRFailed, "MSG_OCR_FAILED", u"문자 인식에 실패하였습니다."),
+        U(OCRTimedOut, "MSG_OCR_TIMED_OUT", u"문자 인식이 제시간에 끝나지 않아 중지하였습니다."),
+        U(OCRCancelled, "MSG_OCR_CANCELLED", u"프로그램을 끝내므로 문자 인식을 중지하였습니다."),
+        U(OCRBusy, "MSG_OCR_BUSY", u"문자 인식 중입니다. 끝날 때까지 기다려 주세요."),
 #undef U
 
 #define G(fld, key, def) L_("SETTING", FSetting, fld, key, def)
@@ -372,6 +383,7 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         C(txtButtonOk, u"확인"),
         C(txtButtonClose, u"닫기"),
         C(txtPS, u"설정은 전자책 만들기에 적용됩니다."),
+        C(txtNoAssist, u"전처리 라이브러리(ocrassist)가 없습니다."),
 #undef C
     };
     return entries;

@@ -1,12 +1,19 @@
 #include "common/unitOCRReader.h"
+#include "common/u_Language.h"
+#include "common/unitFlashMsg.h"
 #include "common/unitTools.h"
+#include "platform/ini/IniFile.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <algorithm>
 
 QString TOCRReader::Folder()
 {
@@ -26,36 +33,193 @@ QString TOCRReader::ResultFileName(const QString& AImageFile, TOCRType AMode)
     return base + OCRFileExts[size_t(AMode)];
 }
 
+namespace {
+
+int RunningCount = 0;
+
+// Marks a run as under way for as long as it lives.
+struct TRunningMark {
+    TRunningMark() { ++RunningCount; }
+    ~TRunningMark() { --RunningCount; }
+    TRunningMark(const TRunningMark&) = delete;
+    TRunningMark& operator=(const TRunningMark&) = delete;
+};
+
+// A name beside AOutput that nothing has, hidden, with AOutput's extension: where the reader
+// writes, so that a document of AOutput's name is touched only once a new one is complete.
+QString PartialName(const QString& AOutput)
+{
+    const QFileInfo info(AOutput);
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = info.completeBaseName().left(64);
+    for (;;) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + base + QStringLiteral(".partial-")
+            + QString::number(QRandomGenerator::global()->generate(), 36) + ext;
+        const QFileInfo candidate(name);
+        if (!candidate.exists() && !candidate.isSymLink())
+            return name;
+    }
+}
+
+// Whether the run's document is there: a file, and not empty unless it is plain text (a page
+// without text reads as an empty one).
+bool DocumentWritten(const QString& AOutput, TOCRType AMode)
+{
+    const QFileInfo info(AOutput);
+    return info.isFile() && (AMode == ocrText || info.size() > 0);
+}
+
+// Whether an RTF document shows any text: control words, braces and the destinations that are
+// never shown (font table, colours, styles, pictures, "\\*" groups) carry none.
+bool RtfHasText(const QByteArray& ARtf)
+{
+    int depth = 0;
+    int hiddenFrom = -1; // the depth of the hidden destination being skipped
+    int fallback = 1;    // \\uc: how many characters follow a Unicode one for readers without it
+    const qsizetype n = ARtf.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = ARtf[i];
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == hiddenFrom)
+                hiddenFrom = -1;
+            --depth;
+            continue;
+        }
+        const bool hidden = hiddenFrom >= 0;
+        if (c != '\\') {
+            if (!hidden && !QChar::isSpace(uchar(c)))
+                return true;
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
+        const char next = ARtf[i + 1];
+        if (QChar::isLetter(uchar(next)) && uchar(next) < 0x80) {
+            qsizetype j = i + 1;
+            while (j < n && uchar(ARtf[j]) < 0x80 && QChar::isLetter(uchar(ARtf[j])))
+                ++j;
+            const QByteArray word = ARtf.mid(i + 1, j - i - 1);
+            const bool negative = j < n && ARtf[j] == '-';
+            qsizetype k = negative ? j + 1 : j;
+            while (k < n && ARtf[k] >= '0' && ARtf[k] <= '9')
+                ++k;
+            const bool numbered = k > (negative ? j + 1 : j);
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict") {
+                if (!hidden)
+                    hiddenFrom = depth;
+            } else if (word == "uc" && numbered) {
+                fallback = std::max(0, ARtf.mid(j, k - j).toInt());
+            } else if (word == "u" && numbered && !hidden) {
+                const int code = ARtf.mid(j, k - j).toInt();
+                if (!QChar::isSpace(char32_t(code < 0 ? code + 65536 : code)))
+                    return true;
+            }
+            i = (k < n && ARtf[k] == ' ') ? k : k - 1;
+            // The characters standing in for a Unicode one where it cannot be shown.
+            for (int f = 0; word == "u" && numbered && f < fallback && i + 1 < n; ++f)
+                i += ARtf[i + 1] == '\\' && i + 2 < n && ARtf[i + 2] == '\'' ? 4 : 1;
+            continue;
+        }
+        if (next == '*') {
+            if (!hidden)
+                hiddenFrom = depth;
+        } else if (!hidden && (next == '\'' || next == '\\' || next == '{' || next == '}')) {
+            return true; // an escaped character of the text
+        }
+        ++i;
+    }
+    return false;
+}
+
+// Whether the finished document AFile holds any text; a PDF always counts, it carries the picture.
+bool DocumentHasText(const QString& AFile, TOCRType AMode)
+{
+    if (AMode == ocrPDF)
+        return true;
+    if (AMode == ocrText)
+        return !ReadOCRText(AFile).trimmed().isEmpty();
+    QFile f(AFile);
+    return f.open(QIODevice::ReadOnly) && RtfHasText(f.readAll());
+}
+
+const TUserMessage& Messages()
+{
+    if (Language)
+        return Language->UserMessage();
+    static const TLanguage builtIn { ini::IniFile(QString()) };
+    return builtIn.UserMessage();
+}
+
+}
+
 TOCRReaderResult TOCRReader::Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const
 {
     return Run(AImageFile, ResultFileName(AImageFile, AMode), AMode, ALanguage, QFileInfo(AImageFile).absolutePath());
 }
 
-bool TOCRReader::DocumentWritten(const QString& AOutput, TOCRType AMode)
+TOCRReaderResult TOCRReader::ReadText(const QString& AImageFile, TOCRLanguage ALanguage) const
 {
-    const QFileInfo info(AOutput);
-    return info.isFile() && (AMode == ocrText || info.size() > 0);
+    TOCRReaderResult result;
+    if (!sys::IsExecutableFile(ProgramPath()))
+        return result;
+    const QString partial = PartialName(ResultFileName(AImageFile, ocrText));
+    result = RunInto(AImageFile, partial, ocrText, ALanguage, QFileInfo(AImageFile).absolutePath());
+    if (result.ok()) {
+        result.Text = ReadOCRText(partial);
+        if (result.Text.trimmed().isEmpty())
+            result.Status = TOCRReaderStatus::NoText;
+    }
+    QFile::remove(partial);
+    return result;
 }
 
 TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
     const QString& AWorkingFolder) const
 {
     TOCRReaderResult result;
-    const QString reader = ProgramPath();
-    if (!sys::IsExecutableFile(reader))
+    result.Output = AOutput;
+    if (!sys::IsExecutableFile(ProgramPath()))
         return result;
-    if (QFileInfo::exists(AOutput) && !QFile::remove(AOutput)) {
-        result.Status = TOCRReaderStatus::StaleOutput;
+    // A folder or the like of the document's name is never replaced.
+    const QFileInfo target(AOutput);
+    if ((target.exists() || target.isSymLink()) && !target.isFile()) {
+        result.Status = TOCRReaderStatus::CannotWrite;
         return result;
     }
+    const QString partial = PartialName(AOutput);
+    result = RunInto(AInput, partial, AMode, ALanguage, AWorkingFolder);
+    result.Output = AOutput;
+    // A page without text makes no empty document.
+    if (result.ok() && !DocumentHasText(partial, AMode))
+        result.Status = TOCRReaderStatus::NoText;
+    if (result.ok()) {
+        if (sys::replaceFile(partial, AOutput))
+            result.ResultFile = AOutput;
+        else
+            result.Status = TOCRReaderStatus::CannotWrite;
+    }
+    if (!result.ok())
+        QFile::remove(partial); // half a document is no document
+    return result;
+}
+
+TOCRReaderResult TOCRReader::RunInto(const QString& AInput, const QString& APartial, TOCRType AMode,
+    TOCRLanguage ALanguage, const QString& AWorkingFolder) const
+{
+    const TRunningMark running;
+    TOCRReaderResult result;
     const QStringList arguments {
         QString::number(OCRLanguageCodes[size_t(ALanguage)]),
         QString::number(int(AMode)),
         AInput,
-        AOutput,
+        APartial,
     };
     // The windows keep painting meanwhile; callers keep the user's hands off what is running.
-    const sys::ProcessOutcome run = sys::RunProgram({ reader, arguments, true, AWorkingFolder }, sys::ProcessWait::PumpMessages, TimeoutMs);
+    const sys::ProcessOutcome run = sys::RunProgram({ ProgramPath(), arguments, true, AWorkingFolder }, sys::ProcessWait::PumpMessages, TimeoutMs);
     result.ExitCode = run.exitCode;
     if (!run.started)
         result.Status = TOCRReaderStatus::NotStarted;
@@ -63,36 +227,74 @@ TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, 
         result.Status = TOCRReaderStatus::Cancelled;
     else if (run.timedOut)
         result.Status = TOCRReaderStatus::TimedOut;
-    else if (run.finished && run.exitCode == 0 && DocumentWritten(AOutput, AMode))
-        result.Status = TOCRReaderStatus::Done;
-    else
+    else if (!run.finished)
         result.Status = TOCRReaderStatus::Failed;
-    if (result.ok())
-        result.ResultFile = AOutput;
     else
-        QFile::remove(AOutput); // half a document is no document
+        switch (run.exitCode) {
+        case 0:
+            result.Status = DocumentWritten(APartial, AMode) ? TOCRReaderStatus::Done : TOCRReaderStatus::Failed;
+            break;
+        case 1:
+            result.Status = TOCRReaderStatus::BadArguments;
+            break;
+        case 2:
+            result.Status = TOCRReaderStatus::NoPicture;
+            break;
+        case 3:
+            result.Status = TOCRReaderStatus::CannotWrite;
+            break;
+        case 4:
+            result.Status = TOCRReaderStatus::NoRecognitionData;
+            break;
+        default:
+            result.Status = TOCRReaderStatus::Failed;
+            break;
+        }
     return result;
+}
+
+bool TOCRReader::Running()
+{
+    return RunningCount > 0;
+}
+
+bool RefusedWhileReading()
+{
+    if (!TOCRReader::Running())
+        return false;
+    if (FlashMsgBox)
+        FlashMsgBox->ShowMsg(Messages().OCRBusy, 1.5f);
+    return true;
 }
 
 QString TOCRReader::FailureText(const TOCRReaderResult& AResult)
 {
+    const TUserMessage& m = Messages();
     switch (AResult.Status) {
     case TOCRReaderStatus::Done:
         return {};
     case TOCRReaderStatus::NoReader:
-        return QStringLiteral("The text recognition program is not installed (%1).").arg(ProgramPath());
-    case TOCRReaderStatus::StaleOutput:
-        return QStringLiteral("An earlier document of the same name could not be replaced.");
+        return m.OCRNoReader + QLatin1Char('\n') + ProgramPath();
     case TOCRReaderStatus::NotStarted:
-        return QStringLiteral("The text recognition program could not be started.");
+        return m.OCRNotStarted;
+    case TOCRReaderStatus::BadArguments:
+        return m.OCRBadArguments;
+    case TOCRReaderStatus::NoPicture:
+        return m.OCRNoPicture;
+    case TOCRReaderStatus::CannotWrite:
+        return AResult.Output.isEmpty() ? m.OCRCannotWrite : m.OCRCannotWrite + QLatin1Char('\n') + AResult.Output;
+    case TOCRReaderStatus::NoRecognitionData:
+        return m.OCRNoData;
+    case TOCRReaderStatus::NoText:
+        return m.OCRNoText;
     case TOCRReaderStatus::TimedOut:
-        return QStringLiteral("The text recognition did not finish in time and was stopped.");
+        return m.OCRTimedOut;
     case TOCRReaderStatus::Cancelled:
-        return QStringLiteral("The text recognition was stopped because the program is ending.");
+        return m.OCRCancelled;
     case TOCRReaderStatus::Failed:
         break;
     }
-    return QStringLiteral("The text recognition failed; no document was made.");
+    return m.OCRFailed;
 }
 
 QString ReadOCRText(const QString& AFileName)
@@ -130,12 +332,10 @@ bool OpenSearch(const QString& ATemplate, const QString& AText)
     return !address.isEmpty() && sys::ShellOpenPage(address);
 }
 
-QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile)
+QString SearchRecognisedText(const QString& ATemplate, const QString& AText)
 {
-    const QString text = ReadOCRText(ATextFile);
-    QFile::remove(ATextFile);
-    if (OpenSearch(ATemplate, text))
+    if (OpenSearch(ATemplate, AText))
         return {};
-    return text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
-                                       : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+    return AText.simplified().isEmpty() ? Messages().OCRNoText
+                                        : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
 }

@@ -6,18 +6,24 @@
 #include <QString>
 
 enum class TOCRReaderStatus {
-    Done,        // finished with exit code 0 and the document present
-    NoReader,    // no executable reader installed: nothing was started
-    StaleOutput, // an old document of that name could not be removed: nothing was started
-    NotStarted,  // the reader could not be started
-    Failed,      // finished with another exit code, or without writing the document
-    TimedOut,    // did not finish in time and was ended
-    Cancelled,   // the program was ending: the reader was ended with it
+    Done,              // finished with exit code 0; the document is in place (or its text taken)
+    NoReader,          // no executable reader installed: nothing was started
+    NotStarted,        // the reader could not be started
+    BadArguments,      // exit code 1: the reader refused its arguments
+    NoPicture,         // exit code 2: no picture to read
+    CannotWrite,       // exit code 3, or the finished document could not take its name
+    NoRecognitionData, // exit code 4: the language's recognition data is missing
+    NoText,            // a text run found no text: no document was made
+    Failed,            // another exit code, or exit code 0 without a document
+    TimedOut,          // did not finish in time and was ended
+    Cancelled,         // the program was ending: the reader was ended with it
 };
 
 struct TOCRReaderResult {
     TOCRReaderStatus Status = TOCRReaderStatus::NoReader;
-    QString ResultFile; // the document; empty unless Done
+    QString Output;     // the document asked for
+    QString ResultFile; // the document; empty unless Done and a document was kept
+    QString Text;       // the text of a text run taken with ReadText
     int ExitCode = -1;
     bool ok() const { return Status == TOCRReaderStatus::Done; }
 };
@@ -35,26 +41,38 @@ public:
 
     // Recognises the picture AImageFile into the document beside it. The reader runs from its
     // arguments (language code, type, input, output), in the picture's folder, while the windows
-    // keep repainting; nothing else of the program's state changes. A document left from an
-    // earlier run is removed first and never taken for a result; a failed run leaves none.
+    // keep repainting; nothing else of the program's state changes.
     TOCRReaderResult Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const;
 
+    // The text of the picture AImageFile, in the result's Text; no file is left behind and none
+    // of another is touched.
+    TOCRReaderResult ReadText(const QString& AImageFile, TOCRLanguage ALanguage) const;
+
     // The one run every caller makes: AInput (a picture, or a folder and a "*.jpg" pattern) into
-    // the document AOutput, from AWorkingFolder, waiting at most TimeoutMs. The same rules as
-    // Execute: the old document goes first, only a finished run with exit code 0 that wrote its
-    // document counts, anything else leaves no document behind.
+    // the document AOutput, from AWorkingFolder, waiting at most TimeoutMs. The reader writes a
+    // new hidden file beside AOutput, which takes AOutput's name only when the run is complete:
+    // a document already there stays as it was after any failure. A text or RTF run that finds
+    // no text makes no document (a PDF holds the picture as well).
     TOCRReaderResult Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
         const QString& AWorkingFolder) const;
 
-    // Whether the run's document is there: a file, and not empty unless it is plain text (a page
-    // without text reads as an empty one).
-    static bool DocumentWritten(const QString& AOutput, TOCRType AMode);
+    // Whether a run is under way: the windows pump messages meanwhile, and take no commands.
+    static bool Running();
 
     // What to tell the user about a run that gave no document.
     static QString FailureText(const TOCRReaderResult& AResult);
 
     int TimeoutMs = kOCRReaderTimeoutMs;
+
+private:
+    // Runs the reader into the unused name APartial; the result's Status and ExitCode.
+    TOCRReaderResult RunInto(const QString& AInput, const QString& APartial, TOCRType AMode, TOCRLanguage ALanguage,
+        const QString& AWorkingFolder) const;
 };
+
+// True, with the busy note shown, when a reader's run is under way: a command given meanwhile is
+// refused rather than run inside the wait.
+bool RefusedWhileReading();
 
 // A text document as the reader writes it: UTF-8, or UTF-16/UTF-8 with a byte-order mark. Line
 // breaks become "\n". Empty when the file cannot be read.
@@ -68,6 +86,6 @@ QString SearchAddress(const QString& ATemplate, const QString& AText);
 // Opens the search for AText with ATemplate in the web browser; false when nothing was opened.
 bool OpenSearch(const QString& ATemplate, const QString& AText);
 
-// Opens the search with ATemplate for the text of the reader's text document, which is removed
-// then. Empty when a page was opened, else what to tell the user.
-QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile);
+// Opens the search with ATemplate for the recognised AText. Empty when a page was opened, else
+// what to tell the user.
+QString SearchRecognisedText(const QString& ATemplate, const QString& AText);

@@ -156,13 +156,10 @@ void TTTSForm::ShowWithText(const QString& AText)
 
 QString TextForSpeech(const TOCRReaderResult& AResult)
 {
-    if (AResult.ok()) {
-        const QString text = ReadOCRText(AResult.ResultFile);
-        QFile::remove(AResult.ResultFile);
-        return text;
-    }
-    if (AResult.Status != TOCRReaderStatus::NoReader)
-        ui::MessageBox::error(TOCRReader::FailureText(AResult), QStringLiteral("OCR"));
+    if (AResult.ok())
+        return AResult.Text;
+    // Also a missing reader is told: an empty window alone would not say why it is empty.
+    ui::MessageBox::error(TOCRReader::FailureText(AResult), QStringLiteral("OCR"));
     return {};
 }
 

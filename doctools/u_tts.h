@@ -67,6 +67,6 @@ private:
 extern TTTSForm* TTSForm;
 
 struct TOCRReaderResult;
-// The text of a reader's run for the speech window: the document's text (the document is then
-// removed), or empty. A failure is told, except that no reader is installed.
+// The text of a reader's text run (TOCRReader::ReadText) for the speech window, or empty when the
+// run gave none; that failure is told.
 QString TextForSpeech(const TOCRReaderResult& AResult);

@@ -6,6 +6,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "platform/gfx/Resources.h"
+#include "platform/ui/MessageBox.h"
 #include "video/unitDShow.h"
 
 #include <QRegularExpression>
@@ -229,9 +230,19 @@ QString TFormOCRTool::SkewAngleText(const QString& APattern, double AAngle)
     return FormatLanguageText(pattern, { QStringLiteral(" - ") });
 }
 
+bool TFormOCRTool::AssistMissing()
+{
+    return !OCRAssist || !OCRAssist->Loaded();
+}
+
 void TFormOCRTool::MeasureSkew()
 {
-    const double angle = OCRAssist ? OCRAssist->GetSkewAngle(imgOriginal->bitmap()) : TOCRAssist::NotMeasured;
+    // Without the library there is no angle to tell, but why there is none.
+    if (AssistMissing()) {
+        lblSkewAngle->setText(Language ? Language->u_OCRConfig().txtNoAssist : QString());
+        return;
+    }
+    const double angle = OCRAssist->GetSkewAngle(imgOriginal->bitmap());
     lblSkewAngle->setText(SkewAngleText(Language ? Language->u_OCRConfig().txtLabelDeskew : QString(), angle));
 }
 
@@ -314,11 +325,15 @@ void TFormOCRTool::ApplyToSample()
 {
     TvxBitmap bitmap;
     bitmap.assign(imgOriginal->bitmap());
-    if (OCRAssist)
+    if (!AssistMissing())
         OCRAssist->ImageProcess(bitmap, bitmap, chkDeskew->isChecked(), chkGreyScale->isChecked(),
             chkRemoveLines->isChecked(), uint32_t(core::Round(spnMinPixel->value())),
             uint32_t(core::Round(spnDilate->value())), uint32_t(std::max(0, cmbRotation->itemIndex()) * 90));
     showFitted(*imgResult, bitmap);
+    // An unchanged copy alone would pass for a clean-up that changed nothing.
+    if (AssistMissing())
+        ui::MessageBox::warning(Language ? Language->u_OCRConfig().txtNoAssist : QString(),
+            Language ? Language->u_OCRConfig().txtWindow : QString());
 }
 
 void TFormOCRTool::StoreOptions()

@@ -65,6 +65,7 @@ private:
     void BuildLayout();
     void AssignTexts();
     void MeasureSkew();
+    static bool AssistMissing();
     void ApplyToSample();
     void StoreOptions();
 

@@ -56,6 +56,8 @@ public:
     bool SaveOCRImage(QString& AFileName);
     // Runs the reader with the board kept still and a busy note on it.
     TOCRReaderResult ExecuteOCR(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage);
+    // The same for the picture's text alone, with no document left behind.
+    TOCRReaderResult ExecuteOCRText(const QString& AImageFile, TOCRLanguage ALanguage);
     void ShowAreaPopup(bool AShow);
     void ShowOCRPopup();
     // The area pop-up of the running edition, or null.
@@ -118,6 +120,7 @@ private:
     QString MakeFolder(const QString& AFolder);
     bool WriteArea(const QString& AFileName);
     void Inform(const QString& AText, const QString& ACaption);
+    TOCRReaderResult RunReader(const std::function<TOCRReaderResult()>& ARun);
     // AWhy, when known, goes on a line of its own below the text.
     void Fail(const QString& AText, const QString& ACaption, const QString& AWhy = {});
 

@@ -142,7 +142,7 @@ void TCanvasForm::CutArea()
     ImportImage(*B);
 }
 
-TOCRReaderResult TCanvasForm::ExecuteOCR(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage)
+TOCRReaderResult TCanvasForm::RunReader(const std::function<TOCRReaderResult()>& ARun)
 {
     if (FBusy)
         return {};
@@ -152,7 +152,7 @@ TOCRReaderResult TCanvasForm::ExecuteOCR(const QString& AImageFile, TOCRType AMo
     FDrawCanvas->ShowMessageBox(QStringLiteral("Recognising text…"));
     TOCRReaderResult result;
     try {
-        result = Reader.Execute(AImageFile, AMode, ALanguage);
+        result = ARun();
     } catch (...) {
         result = {};
         result.Status = TOCRReaderStatus::NotStarted;
@@ -163,14 +163,25 @@ TOCRReaderResult TCanvasForm::ExecuteOCR(const QString& AImageFile, TOCRType AMo
     return result;
 }
 
+TOCRReaderResult TCanvasForm::ExecuteOCR(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage)
+{
+    return RunReader([&] { return Reader.Execute(AImageFile, AMode, ALanguage); });
+}
+
+TOCRReaderResult TCanvasForm::ExecuteOCRText(const QString& AImageFile, TOCRLanguage ALanguage)
+{
+    return RunReader([&] { return Reader.ReadText(AImageFile, ALanguage); });
+}
+
 void TCanvasForm::OCRArea(TOCRType AMode)
 {
     QString picture;
     if (!SaveArea(BoardFolder(), picture))
         return;
     const TOCRReaderResult r = ExecuteOCR(picture, AMode, OCRMode());
+    // The message names the area's picture; the document lies beside it under the same name.
     if (r.ok())
-        Inform(SavedAs + QLatin1Char(' ') + Quoted(r.ResultFile), QStringLiteral("OCR"));
+        Inform(SavedAs + QLatin1Char(' ') + Quoted(picture), QStringLiteral("OCR"));
     else
         Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
 }
@@ -180,14 +191,13 @@ void TCanvasForm::OCRAreaToClipboard()
     QString picture;
     if (!SaveArea(BoardFolder(), picture))
         return;
-    const TOCRReaderResult r = ExecuteOCR(picture, ocrText, OCRMode());
+    const TOCRReaderResult r = ExecuteOCRText(picture, OCRMode());
     if (!r.ok()) {
         Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
         return;
     }
-    const QString text = ReadOCRText(r.ResultFile);
-    ui::Clipboard::setText(text);
-    QFile::remove(r.ResultFile);
+    ui::Clipboard::setText(r.Text);
+    // The picture was made for this copy alone.
     QFile::remove(picture);
     Inform(Language ? Language->UserMessage().CopyToClipboard : QString(), QStringLiteral("OCR"));
 }
@@ -215,12 +225,12 @@ void TCanvasForm::SearchArea()
     QString picture;
     if (!SaveOCRImage(picture))
         return;
-    const TOCRReaderResult r = ExecuteOCR(picture, ocrText, OCRMode());
+    const TOCRReaderResult r = ExecuteOCRText(picture, OCRMode());
     if (!r.ok()) {
         Fail(TOCRReader::FailureText(r), QStringLiteral("OCR"));
         return;
     }
-    const QString why = SearchDocumentText(SearchSite ? SearchSite->CurrentValue() : QString(), r.ResultFile);
+    const QString why = SearchRecognisedText(SearchSite ? SearchSite->CurrentValue() : QString(), r.Text);
     if (!why.isEmpty())
         Fail(why, QStringLiteral("OCR"));
 }

@@ -402,6 +402,9 @@ void TVideoForm::InitToolButtons()
 
 void TVideoForm::ToolButtonClick(ui::Object* Sender)
 {
+    // Inside the reader's wait a command would work on what the running one works on.
+    if (RefusedWhileReading())
+        return;
     switch (Sender->tag()) {
     case 1:
         OpenCompareImage();

@@ -166,6 +166,8 @@ public:
     TOCRLanguage OCRMode() const;
     void SetOCRMode(TOCRLanguage AValue);
     TOCRReaderResult ExecuteOCR(const QString& AFileName, TOCRType AOCRType, TOCRLanguage ALanguage);
+    // The picture's text, with no document left behind.
+    TOCRReaderResult ExecuteOCRText(const QString& AFileName, TOCRLanguage ALanguage);
     static QString PictureFilter();
     TOCRReader Reader;
 
@@ -253,7 +255,7 @@ private:
     void EndAreaMode(int AEscapeTag);
     void OCRButton(int ATag);
     void OCRStillReady(TVideoForm* Sender, const QString& AFileName);
-    void RecogniseAndTell(const QString& APicture);
+    void RecogniseAndTell(const QString& APicture, bool ANamePicture);
     void OCRToClipboard(TVideoForm* Sender, const QString& AFileName);
     void FrameReceived(TDSVideo* Sender, const QImage& AFrame);
     void SendNavigation(const QImage& AFrame);

@@ -130,7 +130,7 @@ TexRect TVideoForm::AreaSelectionRect() const
 
 void TVideoForm::AreaMouseDown(ui::MouseButton AButton, float X, float Y)
 {
-    FAreaPress = FModeArea && AButton == ui::MouseButton::Left;
+    FAreaPress = FModeArea && AButton == ui::MouseButton::Left && !TOCRReader::Running();
     if (!FAreaPress)
         return;
     FvxAreaStart = TvxPoint(X, Y);
@@ -277,30 +277,42 @@ TOCRReaderResult TVideoForm::ExecuteOCR(const QString& AFileName, TOCRType AOCRT
     }
 }
 
+TOCRReaderResult TVideoForm::ExecuteOCRText(const QString& AFileName, TOCRLanguage ALanguage)
+{
+    try {
+        return Reader.ReadText(AFileName, ALanguage);
+    } catch (const std::exception&) {
+        TOCRReaderResult result;
+        result.Status = TOCRReaderStatus::NotStarted;
+        return result;
+    }
+}
+
 void TVideoForm::SearchAreaText()
 {
     const QString picture = SaveAreaToFile();
     if (picture.isEmpty())
         return;
-    const TOCRReaderResult r = ExecuteOCR(picture, ocrText, OCRMode());
+    const TOCRReaderResult r = ExecuteOCRText(picture, OCRMode());
     if (!r.ok()) {
         ui::MessageBox::error(TOCRReader::FailureText(r), OCRCaption);
         return;
     }
-    const QString why = SearchDocumentText(SearchSite ? SearchSite->CurrentValue() : QString(), r.ResultFile);
+    const QString why = SearchRecognisedText(SearchSite ? SearchSite->CurrentValue() : QString(), r.Text);
     if (!why.isEmpty())
         ui::MessageBox::error(why, OCRCaption);
 }
 
 void TVideoForm::ReadAreaAloud()
 {
-    // The area's text goes to the speech window; without a reader the window opens empty.
+    // The area's text goes to the speech window; when there is none, it opens empty after the
+    // reason was told.
     if (!TTSForm)
         return;
     QString text;
     const QString picture = SaveAreaToFile();
     if (!picture.isEmpty())
-        text = TextForSpeech(ExecuteOCR(picture, ocrText, OCRMode()));
+        text = TextForSpeech(ExecuteOCRText(picture, OCRMode()));
     TTSForm->ShowWithText(text);
 }
 
@@ -440,21 +452,22 @@ void TVideoForm::OCRButton(int ATag)
     const QString picture = SaveAreaToFile();
     SetModeOCR(false);
     if (!picture.isEmpty())
-        RecogniseAndTell(picture);
+        RecogniseAndTell(picture, false);
 }
 
 void TVideoForm::OCRStillReady(TVideoForm*, const QString& AFileName)
 {
     OnStillShotCallBack = nullptr;
-    RecogniseAndTell(AFileName);
+    RecogniseAndTell(AFileName, true);
 }
 
-void TVideoForm::RecogniseAndTell(const QString& APicture)
+void TVideoForm::RecogniseAndTell(const QString& APicture, bool ANamePicture)
 {
-    // The document written, never one left from an earlier run, is named.
+    // The whole picture's message names the still, the area's the document; either only once
+    // the document was written, never one left from an earlier run.
     const TOCRReaderResult r = ExecuteOCR(APicture, FOCRType, OCRMode());
     if (r.ok())
-        ui::MessageBox::information(SavedAs + QLatin1Char(' ') + Quoted(r.ResultFile), OCRCaption);
+        ui::MessageBox::information(SavedAs + QLatin1Char(' ') + Quoted(ANamePicture ? APicture : r.ResultFile), OCRCaption);
     else
         ui::MessageBox::error(TOCRReader::FailureText(r), OCRCaption);
 }
@@ -462,13 +475,13 @@ void TVideoForm::RecogniseAndTell(const QString& APicture)
 void TVideoForm::OCRToClipboard(TVideoForm*, const QString& AFileName)
 {
     OnStillShotCallBack = nullptr;
-    const TOCRReaderResult r = ExecuteOCR(AFileName, ocrText, OCRMode());
+    const TOCRReaderResult r = ExecuteOCRText(AFileName, OCRMode());
     if (!r.ok()) {
         ui::MessageBox::error(TOCRReader::FailureText(r), OCRCaption);
         return;
     }
-    ui::Clipboard::setText(ReadOCRText(r.ResultFile));
-    QFile::remove(r.ResultFile);
+    ui::Clipboard::setText(r.Text);
+    // The still was taken for this copy alone.
     QFile::remove(AFileName);
     ui::MessageBox::information(Language ? Language->UserMessage().CopyToClipboard : QString(), OCRCaption);
 }

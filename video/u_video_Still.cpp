@@ -81,8 +81,10 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         why = QString::fromUtf8(e.what());
     }
     if (failure.isEmpty()) {
+        // The completion gets its own copy: a still asked for while it runs renames the field.
+        const QString written = FStillShotFileName;
         if (OnStillShotCallBack)
-            OnStillShotCallBack(this, FStillShotFileName);
+            OnStillShotCallBack(this, written);
     } else {
         // Nothing was written: no completion, the camera back in its running format, and the
         // snapshot given back below so that the next still is served.
@@ -285,6 +287,9 @@ void TVideoForm::EndStillSeries()
 
 bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
 {
+    // The completion may be the reader's, waiting for it right now.
+    if (RefusedWhileReading())
+        return false;
     if (FStillSeries) {
         if (OnStillRefused)
             OnStillRefused();

@@ -1,6 +1,11 @@
 #include "platform/sys/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace sys {
 
@@ -23,6 +28,16 @@ bool writeFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
         file.cancelWriting();
     }
     return written;
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* errorText)
+{
+    // rename() replaces a file atomically; QFile::rename refuses an existing target.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (errorText)
+        *errorText = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 }

@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QFileInfo>
 #include <QWidget>
 #include <tuple>
@@ -972,7 +973,7 @@ TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndR
     qunsetenv("POWERTTS_SINK");
 }
 
-TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonOpensTheWindowEmpty)
+TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonSaysSoAndOpensTheWindowEmpty)
 {
     ProgramEdition = 2;
     auto speech = ui::Form::create<TTTSForm>();
@@ -984,8 +985,54 @@ TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonOpensTheWindowEmpty)
     click(*t, t->vxBtnTTS);
     ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 15000));
     EXPECT_EQ(speech->Text(), QString());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader));
+    TearDownToolbar(t);
+    TTSForm = nullptr;
+}
+
+TEST_F(ToolbarCommands, WhileTheReaderRunsTheToolbarRefusesItsCommands)
+{
+    ProgramEdition = 2;
+    Config->DefaultConfig.BoardSavePath = home.file(QStringLiteral("board"));
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")));
+    reader.setText(QStringLiteral("the still's text"));
+    const QString gate = home.file(QStringLiteral("gate"));
+    reader.setGate(gate);
+    sys::setProcessLauncher(nullptr); // the fake reader really runs
+    auto t = liveToolbar();
+    QString toastDuring;
+    bool acted = false, stillAsked = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (acted || !TOCRReader::Running())
+            return;
+        acted = true;
+        toast->hide();
+        click(*t, t->vxBtnCapture);
+        t->ExecuteCommand(26); // the board, which starts with a still
+        t->ExecuteCommand(18); // the editor's still
+        toastDuring = toast->visible() ? toast->txtText->text() : QString();
+        stillAsked = t->VideoForm()->DSVideo()->SnapShotQueried();
+        QFile(gate).open(QIODevice::WriteOnly);
+    });
+    watch.start(5);
+    click(*t, t->vxBtnTTS);
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 20000));
+    watch.stop();
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(speech->Text(), QStringLiteral("the still's text"));
+    EXPECT_EQ(toastDuring, Language->UserMessage().OCRBusy);
+    // No still was asked for by the refused commands, and the board was not entered.
+    EXPECT_FALSE(stillAsked);
+    EXPECT_TRUE(stillsIn(todaysFolder()).isEmpty());
+    EXPECT_EQ(t->MenuType(), mtVideo);
     EXPECT_TRUE(boxes.shown.isEmpty());
     TearDownToolbar(t);
+    sys::setProcessLauncher(&launcher);
     TTSForm = nullptr;
 }
 

@@ -1,4 +1,6 @@
 #include "common/unitOCRReader.h"
+#include "common/u_Language.h"
+#include "platform/ini/IniFile.h"
 #include "platform/sys/Process.h"
 #include "platform/core/Application.h"
 #include "support/FakeReader.h"
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -49,14 +53,23 @@ TEST_F(OCRReaderTest, TheReaderGetsItsArgumentsAndThePicturesFolder)
     ASSERT_EQ(r.Status, TOCRReaderStatus::Done);
     const QString expectedOut = pictures + QStringLiteral("/14시03분09초.txt");
     EXPECT_EQ(r.ResultFile, expectedOut);
-    EXPECT_EQ(FakeReaderEnvironment::logLines(log), (QStringList {
+    const QStringList lines = FakeReaderEnvironment::logLines(log);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), (QStringList {
         QStringLiteral("cwd=") + pictures,
         QStringLiteral("arg0=") + TOCRReader::ProgramPath(),
         QStringLiteral("arg1=48"),
         QStringLiteral("arg2=2"),
         QStringLiteral("arg3=") + picture,
-        QStringLiteral("arg4=") + expectedOut,
     }));
+    // The reader writes a hidden name of its own beside the document, which then takes its name.
+    const QFileInfo partial(lines[5].section('=', 1));
+    EXPECT_EQ(partial.absolutePath(), pictures);
+    EXPECT_TRUE(partial.fileName().startsWith(QLatin1Char('.')));
+    EXPECT_EQ(partial.suffix(), QStringLiteral("txt"));
+    EXPECT_FALSE(partial.exists());
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList { QStringLiteral("14시03분09초.JPG"), QStringLiteral("14시03분09초.txt") }));
 }
 
 TEST_F(OCRReaderTest, TypeAndLanguageGiveTheirCodesAndExtensions)
@@ -90,7 +103,7 @@ TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
 {
     struct Case {
         QByteArray mode;
-        bool staleBefore;
+        bool oldBefore;
         TOCRReaderStatus status;
     };
     const Case cases[] = {
@@ -98,34 +111,147 @@ TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
         { "write", true, TOCRReaderStatus::Done },
         { "none", false, TOCRReaderStatus::Failed },
         { "none", true, TOCRReaderStatus::Failed },
-        { "fail", false, TOCRReaderStatus::Failed },
-        { "fail", true, TOCRReaderStatus::Failed },
+        { "fail", false, TOCRReaderStatus::BadArguments },
+        { "fail", true, TOCRReaderStatus::BadArguments },
     };
     const QString out = TOCRReader::ResultFileName(picture, ocrText);
     for (const Case& c : cases) {
         FakeReaderEnvironment env(log, c.mode);
-        if (c.staleBefore)
-            writeBytes(out, "stale text from yesterday");
+        QFile::remove(out);
+        if (c.oldBefore)
+            writeBytes(out, "text from yesterday");
         const TOCRReaderResult r = TOCRReader().Execute(picture, ocrText, ocrKorean);
-        EXPECT_EQ(r.Status, c.status) << c.mode.constData() << c.staleBefore;
+        EXPECT_EQ(r.Status, c.status) << c.mode.constData() << c.oldBefore;
         if (c.status == TOCRReaderStatus::Done) {
             EXPECT_EQ(readBytes(out), QByteArray("recognised text\n"));
         } else {
             EXPECT_TRUE(r.ResultFile.isEmpty());
-            EXPECT_FALSE(QFile::exists(out)) << "a failed run leaves no document: " << c.mode.constData();
+            // A failed run leaves the document as it was before: none, or yesterday's whole.
+            EXPECT_EQ(QFile::exists(out), c.oldBefore) << c.mode.constData();
+            if (c.oldBefore)
+                EXPECT_EQ(readBytes(out), QByteArray("text from yesterday"));
             EXPECT_FALSE(TOCRReader::FailureText(r).isEmpty());
+        }
+        // Half a document is left nowhere.
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 1 + qsizetype(QFile::exists(out))) << c.mode.constData();
+    }
+}
+
+TEST_F(OCRReaderTest, EveryExitCodeHasItsOwnStatusAndMessage)
+{
+    struct Case {
+        QByteArray mode;
+        TOCRReaderStatus status;
+    };
+    const Case cases[] = {
+        { "exit:1", TOCRReaderStatus::BadArguments },
+        { "exit:2", TOCRReaderStatus::NoPicture },
+        { "exit:3", TOCRReaderStatus::CannotWrite },
+        { "exit:4", TOCRReaderStatus::NoRecognitionData },
+        { "exit:9", TOCRReaderStatus::Failed },
+        { "none", TOCRReaderStatus::Failed },
+    };
+    QStringList texts;
+    for (const Case& c : cases) {
+        FakeReaderEnvironment env(log, c.mode);
+        const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
+        EXPECT_EQ(r.Status, c.status) << c.mode.constData();
+        EXPECT_EQ(r.Output, TOCRReader::ResultFileName(picture, ocrPDF));
+        texts << TOCRReader::FailureText(r);
+        EXPECT_FALSE(texts.last().isEmpty()) << c.mode.constData();
+    }
+    // The four known failures each say their own thing; the unknown ones share one text.
+    EXPECT_EQ(QSet<QString>(texts.begin(), texts.begin() + 5).size(), 5);
+    EXPECT_EQ(texts[4], texts[5]);
+    // The document that could not be written is named.
+    EXPECT_TRUE(texts[2].contains(TOCRReader::ResultFileName(picture, ocrPDF)));
+}
+
+TEST_F(OCRReaderTest, AFolderOfTheDocumentsNameIsNeverReplaced)
+{
+    FakeReaderEnvironment env(log);
+    const QString inside = TOCRReader::ResultFileName(picture, ocrPDF) + QStringLiteral("/inside");
+    ASSERT_TRUE(QDir().mkpath(inside));
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
+    EXPECT_EQ(r.Status, TOCRReaderStatus::CannotWrite);
+    EXPECT_FALSE(QFile::exists(log)) << "nothing may run";
+    EXPECT_TRUE(QFileInfo(inside).isDir());
+}
+
+TEST_F(OCRReaderTest, TheTextOfAPictureLeavesNoFileAndTouchesNoOther)
+{
+    FakeReaderEnvironment env(log);
+    env.setText(QStringLiteral("두 낱말\n"));
+    // The teacher's own notes happen to carry the picture's name.
+    const QString notes = TOCRReader::ResultFileName(picture, ocrText);
+    writeBytes(notes, "my notes");
+    const TOCRReaderResult r = TOCRReader().ReadText(picture, ocrKorean);
+    ASSERT_EQ(r.Status, TOCRReaderStatus::Done);
+    EXPECT_EQ(r.Text, QStringLiteral("두 낱말\n"));
+    EXPECT_TRUE(r.ResultFile.isEmpty());
+    EXPECT_EQ(readBytes(notes), QByteArray("my notes"));
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(OCRReaderTest, APageWithoutTextMakesNoDocument)
+{
+    struct Case {
+        TOCRType mode;
+        QString text;
+        TOCRReaderStatus status;
+    };
+    const QString rtfHead = QStringLiteral("{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0\\fnil\\fcharset129 NanumGothic;}}\n\\viewkind4\\pard\\f0\\fs22\n");
+    const Case cases[] = {
+        { ocrText, QString(), TOCRReaderStatus::NoText },
+        { ocrText, QStringLiteral(" \n\f\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("\\par\n}\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("{\\*\\generator Reader;}\\u32?\\tab\\par\n}\n"), TOCRReaderStatus::NoText },
+        { ocrWord, rtfHead + QStringLiteral("Two words\\par\n}\n"), TOCRReaderStatus::Done },
+        { ocrWord, rtfHead + QStringLiteral("\\u47928?\\par\n}\n"), TOCRReaderStatus::Done },
+        { ocrWord, rtfHead + QStringLiteral("\\'e9\\par\n}\n"), TOCRReaderStatus::Done },
+        { ocrPDF, QString(), TOCRReaderStatus::Failed }, // a PDF or RTF of no bytes is no document
+        { ocrWord, QString(), TOCRReaderStatus::Failed },
+    };
+    for (const Case& c : cases) {
+        const QString document = TOCRReader::ResultFileName(picture, c.mode);
+        for (TOCRType type : { ocrWord, ocrPDF, ocrText })
+            QFile::remove(TOCRReader::ResultFileName(picture, type));
+        FakeReaderEnvironment env(log);
+        env.setText(c.text);
+        const TOCRReaderResult r = TOCRReader().Execute(picture, c.mode, ocrEnglish);
+        const bool made = c.status == TOCRReaderStatus::Done;
+        EXPECT_EQ(r.Status, c.status) << c.text.toStdString();
+        EXPECT_EQ(QFile::exists(document), made) << c.text.toStdString();
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), made ? 2 : 1) << c.text.toStdString();
+        if (c.mode == ocrText) {
+            const TOCRReaderResult t = TOCRReader().ReadText(picture, ocrEnglish);
+            EXPECT_EQ(t.Status, TOCRReaderStatus::NoText);
+            const TLanguage builtIn { ini::IniFile(QString()) };
+            EXPECT_EQ(TOCRReader::FailureText(t), builtIn.UserMessage().OCRNoText);
         }
     }
 }
 
-TEST_F(OCRReaderTest, AStaleDocumentThatCannotBeRemovedStopsTheRun)
+TEST_F(OCRReaderTest, ARunIsKnownToBeUnderWayUntilItEnds)
 {
     FakeReaderEnvironment env(log);
-    // A folder of the document's name cannot be removed as a file.
-    ASSERT_TRUE(QDir().mkpath(TOCRReader::ResultFileName(picture, ocrPDF) + QStringLiteral("/inside")));
-    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
-    EXPECT_EQ(r.Status, TOCRReaderStatus::StaleOutput);
-    EXPECT_FALSE(QFile::exists(log)) << "nothing may run";
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    env.setGate(gate);
+    bool seenRunning = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!TOCRReader::Running())
+            return;
+        seenRunning = true;
+        writeBytes(gate, "go");
+    });
+    watch.start(5);
+    EXPECT_FALSE(TOCRReader::Running());
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrText, ocrKorean);
+    watch.stop();
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(seenRunning);
+    EXPECT_FALSE(TOCRReader::Running());
 }
 
 TEST_F(OCRReaderTest, AHungReaderIsEndedAtTheTimeOut)
@@ -154,26 +280,6 @@ TEST_F(OCRReaderTest, AReaderStillRunningWhenTheProgramEndsIsEndedWithIt)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(processWithArgumentAlive(picture)) << "no reader may outlive the program";
     EXPECT_FALSE(QFile::exists(TOCRReader::ResultFileName(picture, ocrPDF)));
-}
-
-TEST_F(OCRReaderTest, AnEmptyDocumentCountsOnlyAsText)
-{
-    struct Case {
-        TOCRType mode;
-        TOCRReaderStatus status;
-    };
-    const Case cases[] = {
-        { ocrText, TOCRReaderStatus::Done }, // a page without text
-        { ocrPDF, TOCRReaderStatus::Failed },
-        { ocrWord, TOCRReaderStatus::Failed },
-    };
-    for (const Case& c : cases) {
-        FakeReaderEnvironment env(log);
-        env.setText(QString());
-        const TOCRReaderResult r = TOCRReader().Execute(picture, c.mode, ocrEnglish);
-        EXPECT_EQ(r.Status, c.status) << int(c.mode);
-        EXPECT_EQ(QFile::exists(TOCRReader::ResultFileName(picture, c.mode)), c.status == TOCRReaderStatus::Done) << int(c.mode);
-    }
 }
 
 TEST_F(OCRReaderTest, NoExecutableReaderStartsNothing)

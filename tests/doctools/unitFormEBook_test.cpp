@@ -129,13 +129,28 @@ TEST_F(EBookWindow, PDFResultIsReported)
         ASSERT_EQ(boxes.shown.size(), 3);
         EXPECT_EQ(boxes.shown[1].kind, ui::MessageKind::Question);
         EXPECT_EQ(boxes.shown[2].kind, ui::MessageKind::Error);
-        EXPECT_FALSE(QFile::exists(out)); // no half document left
+        // The first document stays whole until a new one is complete; no half one is left.
+        QFile first(out);
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        EXPECT_EQ(first.readAll(), QByteArray("recognised text\n"));
+        EXPECT_EQ(QDir(root.path()).entryList({ QStringLiteral(".*.pdf") }, QDir::Files | QDir::Hidden).size(), 0);
+    }
+    {
+        // A folder the document cannot be written in: the reader says so, and so does the window.
+        FakeReaderEnvironment reader(log, "exit:3");
+        form->CreatePDF();
+        ASSERT_EQ(boxes.shown.size(), 5);
+        EXPECT_EQ(boxes.shown[4].kind, ui::MessageKind::Error);
+        TOCRReaderResult cannotWrite;
+        cannotWrite.Status = TOCRReaderStatus::CannotWrite;
+        EXPECT_TRUE(boxes.shown[4].text.contains(TOCRReader::FailureText(cannotWrite))) << boxes.shown[4].text.toStdString();
+        EXPECT_TRUE(boxes.shown[4].text.contains(out));
     }
     {
         FakeReaderEnvironment reader(log, "write", root.filePath(QStringLiteral("nothing")));
         form->CreatePDF();
-        ASSERT_EQ(boxes.shown.size(), 4);
-        EXPECT_EQ(boxes.shown[3].kind, ui::MessageKind::Error);
+        ASSERT_EQ(boxes.shown.size(), 7);
+        EXPECT_EQ(boxes.shown[6].kind, ui::MessageKind::Error);
     }
 }
 
@@ -188,7 +203,7 @@ TEST_F(EBookWindow, APDFThatRunsOutOfTimeEndsTheReaderAndSaysSo)
     TOCRReaderResult timedOut;
     timedOut.Status = TOCRReaderStatus::TimedOut;
     EXPECT_TRUE(boxes.shown[0].text.contains(TOCRReader::FailureText(timedOut))) << boxes.shown[0].text.toStdString();
-    EXPECT_FALSE(processWithArgumentAlive(out)) << "the reader is ended at the time-out";
+    EXPECT_FALSE(processWithArgumentAlive(work + QStringLiteral("*.jpg"))) << "the reader is ended at the time-out";
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_FALSE(form->Busy());
     EXPECT_TRUE(form->Root1->enabled());
@@ -210,7 +225,7 @@ TEST_F(EBookWindow, EndingTheProgramDuringAPDFEndsTheReaderWithoutAWord)
     core::Application::resetTerminated();
     EXPECT_FALSE(closable) << "the window stays while the reader writes";
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(processWithArgumentAlive(out));
+    EXPECT_FALSE(processWithArgumentAlive(work + QStringLiteral("*.jpg")));
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_FALSE(form->Busy());
 }

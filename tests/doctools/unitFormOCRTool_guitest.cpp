@@ -4,6 +4,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "doctools/unitOCRAssist.h"
+#include "platform/ui/MessageBox.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
@@ -126,6 +127,7 @@ protected:
 TEST_F(OCRToolGui, CameraPictureIsMeasuredCleanedUpAndTheOptionsKeptByOk)
 {
     ASSERT_TRUE(QFile::exists(realLibrary()));
+    ui::MessageBoxDouble boxes;
     const QImage sample = cameraPage(4.0);
     open(realLibrary(), sample);
     ASSERT_TRUE(OCRAssist->Loaded());
@@ -150,6 +152,7 @@ TEST_F(OCRToolGui, CameraPictureIsMeasuredCleanedUpAndTheOptionsKeptByOk)
     EXPECT_LT(std::abs(OCRAssist->GetSkewAngle(result)), 1.0);
     EXPECT_TRUE(OCRConfig->Value.Deskew);
     EXPECT_TRUE(OCRConfig->Value.RemoveLines);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "a clean-up that worked needs no word";
     // The original stays as it was.
     EXPECT_EQ(plain(form->imgOriginal->bitmap()), sample);
 
@@ -202,20 +205,26 @@ TEST_F(OCRToolGui, CloseLeavesTheStoredOptionsAlone)
     EXPECT_EQ(form->lblSkewAngle->text(), label);
 }
 
-TEST_F(OCRToolGui, WithoutTheLibraryTheLabelHasNoNumberAndApplyShowsTheSample)
+TEST_F(OCRToolGui, WithoutTheLibraryTheLabelAndApplySayThatItIsMissing)
 {
+    ui::MessageBoxDouble boxes;
     const QImage sample = cameraPage(3.0);
     open(home.file(QStringLiteral("missing/libocrassist.so")), sample);
     ASSERT_FALSE(OCRAssist->Loaded());
 
     const QString label = form->lblSkewAngle->text();
-    EXPECT_FALSE(label.contains(QStringLiteral("999"))) << qPrintable(label);
     EXPECT_FALSE(numberIn(label)) << qPrintable(label);
-    EXPECT_TRUE(label.startsWith(QString::fromUtf8("원본의 기울기는"))) << qPrintable(label);
+    EXPECT_EQ(label, Language->u_OCRConfig().txtNoAssist);
+    EXPECT_TRUE(label.contains(QStringLiteral("ocrassist"))) << qPrintable(label);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "showing the window asks nothing";
 
     click(*form, form->btnApply);
     EXPECT_EQ(plain(form->imgResult->bitmap()), sample);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, Language->u_OCRConfig().txtNoAssist);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Warning);
 }
+
 
 TEST(OCRToolAngleText, MeasuredAnglesOnlyShowANumber)
 {

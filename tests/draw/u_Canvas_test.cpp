@@ -291,7 +291,8 @@ TEST_F(CanvasFormTest, RecognitionGoesToTheCaptureFolderWhenNoBoardFolderIsSet)
     EXPECT_EQ(QFileInfo(documents[0]).completeBaseName(), QFileInfo(pictures[0]).completeBaseName());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("OCR"));
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Saved As \"%1/%2\"").arg(folder, documents[0]));
+    // The message names the area's picture; the document lies beside it.
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Saved As \"%1/%2\"").arg(folder, pictures[0]));
 }
 
 TEST_F(CanvasFormTest, AFailedRecognitionIsReportedAsSuch)
@@ -329,7 +330,7 @@ TEST_F(CanvasFormTest, RecognisedTextReachesTheClipboardInEitherEncoding)
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].text, Language->UserMessage().CopyToClipboard);
         // The picture and the text file were only the way there.
-        EXPECT_TRUE(QDir(today(Config->DefaultConfig.SavePath)).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(today(Config->DefaultConfig.SavePath)).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

@@ -16,12 +16,14 @@ public:
         remember("FAKE_READER_LOG");
         remember("FAKE_READER_TEXT");
         remember("FAKE_READER_ENCODING");
+        remember("FAKE_READER_GATE");
         const QString programFiles = folder.isEmpty() ? qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/fakes/reader") : folder;
         qputenv("VORNVIEW_PROGRAM_FILES", programFiles.toUtf8());
         qputenv("FAKE_READER_MODE", mode);
         qputenv("FAKE_READER_LOG", log.toUtf8());
         qunsetenv("FAKE_READER_TEXT");
         qunsetenv("FAKE_READER_ENCODING");
+        qunsetenv("FAKE_READER_GATE");
     }
     ~FakeReaderEnvironment()
     {
@@ -33,6 +35,8 @@ public:
         }
     }
     void setMode(const QByteArray& mode) { qputenv("FAKE_READER_MODE", mode); }
+    // The reader waits until the file `gate` exists before it acts.
+    void setGate(const QString& gate) { qputenv("FAKE_READER_GATE", gate.toUtf8()); }
     void setText(const QString& text, bool utf16 = false)
     {
         qputenv("FAKE_READER_TEXT", text.toUtf8());

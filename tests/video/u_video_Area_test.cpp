@@ -293,10 +293,10 @@ TEST_F(AreaTest, AreaOCRGivesTheReaderThePictureAndNamesTheDocument)
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "cwd=" + home.file("board"));
     const QString input = lines[lines.size() - 2].section('=', 1);
-    const QString output = lines.last().section('=', 1);
+    const QString output = input.left(input.size() - 4) + ".pdf";
     EXPECT_EQ(QFileInfo(input).absolutePath(), home.file("board"));
     EXPECT_TRUE(input.endsWith(".jpg"));
-    EXPECT_EQ(output, input.left(input.size() - 4) + ".pdf");
+    EXPECT_TRUE(QFileInfo(output).isFile());
     // The reader's arguments: language code, document type, picture, document.
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[2], "arg1=0");
@@ -306,7 +306,7 @@ TEST_F(AreaTest, AreaOCRGivesTheReaderThePictureAndNamesTheDocument)
     EXPECT_EQ(gfx::readImageFile(input).size(), QSize(40, 20));
 }
 
-TEST_F(AreaTest, AStaleDocumentIsNeverTakenForTheResult)
+TEST_F(AreaTest, AnOldDocumentIsNeverTakenForTheResultNorLost)
 {
     FakeReaderEnvironment reader(home.file("reader.log"), "none");
     QDir().mkpath(home.file("board"));
@@ -319,6 +319,7 @@ TEST_F(AreaTest, AStaleDocumentIsNeverTakenForTheResult)
     const TOCRReaderResult r = form->ExecuteOCR(picture, ocrText, ocrKorean);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.ResultFile.isEmpty());
+    EXPECT_EQ(QFile(home.file("board/page.txt")).size(), 8) << "the old document stays whole";
     // A failing reader is told, and no "Saved As" names an old file.
     Config->DefaultConfig.BoardSavePath = home.file("board");
     Place(1, 0);
@@ -377,7 +378,7 @@ TEST_F(AreaTest, EveryToolButtonCarriesItsTagAndHint)
     EXPECT_EQ(ocrEscapes, 1);
 }
 
-TEST_F(AreaTest, TheSpeechButtonOpensTheSpeechWindowWithTheAreasTextOrEmptyWithoutAReader)
+TEST_F(AreaTest, TheSpeechButtonOpensTheSpeechWindowWithTheAreasTextOrSaysWhyItHasNone)
 {
     auto speech = ui::Form::create<TTTSForm>();
     TTSForm = speech.get();
@@ -404,6 +405,8 @@ TEST_F(AreaTest, TheSpeechButtonOpensTheSpeechWindowWithTheAreasTextOrEmptyWitho
     form->ToolButtonClick(form->vxBtnAreaTTSTTS);
     EXPECT_TRUE(speech->visible());
     EXPECT_EQ(speech->Text(), QString());
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader));
     TTSForm = nullptr;
 }

@@ -5,6 +5,9 @@
 //   none             writes nothing and exits 0
 //   fail             writes half a document and exits 1
 //   hang             sleeps far longer than any test waits
+//   exit:N           writes nothing and exits N
+// With $FAKE_READER_GATE set it first waits until that file exists, so that a test can act while
+// the reader runs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +70,12 @@ int main(int argc, char** argv)
             std::fclose(f);
         }
     }
+    const std::string gate = env("FAKE_READER_GATE", "");
+    for (int i = 0; !gate.empty() && access(gate.c_str(), F_OK) != 0 && i < 12000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string mode = env("FAKE_READER_MODE", "write");
+    if (mode.rfind("exit:", 0) == 0)
+        return std::atoi(mode.c_str() + 5);
     if (mode == "hang") {
         std::this_thread::sleep_for(std::chrono::seconds(120));
         return 0;

@@ -60,3 +60,25 @@ TEST(AtomicFile, AWriteThatFailsLeavesNothingNewBehind)
     EXPECT_EQ(ReadAll(kept), "old picture");
     EXPECT_EQ(Entries(dir.path()), QStringList { "kept.JPG" }); // no cut-off file, no temporary one
 }
+
+TEST(AtomicFile, AFinishedFileTakesTheNameOfAnotherOnlyWhenItIsAFile)
+{
+    QTemporaryDir dir;
+    const QString done = dir.filePath(".new.pdf");
+    const QString target = dir.filePath("book.pdf");
+    ASSERT_TRUE(sys::writeFileAtomically(target, "old"));
+    ASSERT_TRUE(sys::writeFileAtomically(done, "new"));
+    ASSERT_TRUE(sys::replaceFile(done, target));
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(Entries(dir.path()), QStringList { "book.pdf" });
+
+    // A folder of that name stays, and so does the finished file; the reason is told.
+    const QString folder = dir.filePath("folder.pdf");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    ASSERT_TRUE(sys::writeFileAtomically(done, "new"));
+    QString why;
+    EXPECT_FALSE(sys::replaceFile(done, folder, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(QDir(folder + "/inside").exists());
+    EXPECT_EQ(ReadAll(done), "new");
+}
