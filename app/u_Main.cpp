@@ -513,6 +513,9 @@ void TMainForm::ExecuteCommand(int Tag)
     case 19:
         OpenPage(config.CloudSite);
         break;
+    case 20:
+        RunARProgram();
+        break;
     case 21:
         OpenPage(config.EmailPath.trimmed().isEmpty() ? TConfig::DefaultEmailPath() : config.EmailPath);
         break;
@@ -543,7 +546,6 @@ void TMainForm::ExecuteCommand(int Tag)
         OpenSettings();
         break;
     default:
-        // The AR program and e-book come with their own windows.
         break;
     }
 }

@@ -71,6 +71,9 @@ public:
     void VideoAreaSelect(ui::Object* Sender);
     void VideoOCRCommand(ui::Object* Sender);
     void OpenSettings();
+    // Hands the screen and the camera to the outside AR program until it ends.
+    void RunARProgram();
+    bool ARProgramRunning() const { return FARProgramRunning; }
     void MinimizeApplication();
     // Brings the windows back after the application was minimised.
     void RestoreApplication();
@@ -343,6 +346,7 @@ private:
     QPointF FNavigationMovePos;
     // Set while the windows are minimised together, so that bringing one back brings all.
     bool FApplicationMinimized = false;
+    bool FARProgramRunning = false;
     std::vector<ui::Object*> FCommandControls;
 };
 

@@ -437,8 +437,8 @@ void TMainForm::PopupMenuClick(int Tag)
         board.SetDrawTool(dtEraserHand);
         break;
     case 13:
-        // Like every other eraser it leaves the still: only what was drawn goes.
-        board.EraseDrawn();
+        // The whole board goes, the still with it, and the view comes back to 100 %.
+        board.Clear();
         break;
     default:
         break;

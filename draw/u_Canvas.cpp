@@ -211,6 +211,7 @@ void TCanvasForm::ButtonClick(ui::Object* Sender)
 void TCanvasForm::Clear()
 {
     FDrawCanvas->Clear();
+    FDrawCanvas->repaint();
 }
 
 void TCanvasForm::SetBackground(float x, float y, const gfx::Bitmap& Value)
@@ -289,15 +290,6 @@ void TCanvasForm::SetOCRMode(TOCRLanguage AValue)
         Config->DefaultConfig.OCRLanguage = AValue;
     btnOCR_Han->setFill(ui::Brush::solid(QColor::fromRgba(AValue == ocrKorean ? ToggleOn : ToggleOff)));
     btnOCR_Eng->setFill(ui::Brush::solid(QColor::fromRgba(AValue == ocrEnglish ? ToggleOn : ToggleOff)));
-}
-
-void TCanvasForm::EraseDrawn()
-{
-    FDrawCanvas->FlushThreads();
-    FDrawCanvas->ClearSelections();
-    constexpr float Everywhere = 1e9f;
-    FDrawCanvas->EraseInRect({ -Everywhere, -Everywhere, Everywhere, Everywhere });
-    FDrawCanvas->repaint();
 }
 
 void TCanvasForm::CanvasMouseWheel(int AWheelDelta)

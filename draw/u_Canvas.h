@@ -40,8 +40,6 @@ public:
     void SetBackgroundColor(const QString& AValue);
     TOCRLanguage OCRMode() const;
     void SetOCRMode(TOCRLanguage AValue);
-    // Frees every drawn layer and picture; the still stays, as with every other eraser.
-    void EraseDrawn();
 
     // The area the teacher selected, and what can be done with it.
     void AreaSelected(TvgRect AValue);

@@ -202,6 +202,8 @@ uint64_t TKAVRI2DLayerImage::ContentVersion() const
 
 bool TKAVRI2DLayerImage::IntersectRect(const TvgRect& ARect) const
 {
+    // The turned frame itself, not the box around it: the touch eraser, which has no undo on the
+    // board, must not take a picture touched beside it.
     return RectTouchesFrame(ARect, FrameToScene(), width(), height());
 }
 

@@ -387,6 +387,7 @@ bool TKAVRI2DPathModel::eraserSeesErased() const
 
 bool TKAVRI2DPathModel::IntersectRect(const TvgRect& ARect, const TPathMapping& AMap) const
 {
+    // As for pictures: inside the turned frame, not the box around it.
     if (FKind == TPathKind::FillRectangle || FKind == TPathKind::Vector)
         return RectTouchesFrame(ARect, AMap.FrameToScene, AMap.Width, AMap.Height);
     TvgRect r = ARect;

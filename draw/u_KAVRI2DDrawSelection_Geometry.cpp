@@ -34,6 +34,8 @@ float RotateSelectionAngle(float AAngle, QPointF ADown, QPointF APoint, float AW
     const QPointF q = APoint - c;
     const double lp = std::hypot(p.x(), p.y());
     const double lq = std::hypot(q.x(), q.y());
+    // A pointer on the centre has no direction: a quarter turn there would be a jump the pointer
+    // never made.
     if (!(lp > 0.0) || !(lq > 0.0) || !std::isfinite(lp) || !std::isfinite(lq))
         return AAngle;
     const double cosine = std::clamp(QPointF::dotProduct(p, q) / (lp * lq), -1.0, 1.0);

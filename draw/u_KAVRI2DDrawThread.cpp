@@ -91,6 +91,19 @@ TKAVRI2DDrawThread::TKAVRI2DDrawThread()
     FSettings.StrokeStyle = vgBrushSolid;
     FSettings.FillStyle = vgBrushSolid;
     FSettings.StrokeThickness = 1.0f;
+    FDrawPattern = std::make_unique<gfx::Bitmap>(1, 1);
+    FDrawPattern->canvas().clear(0xFF000000);
+}
+
+void TKAVRI2DDrawThread::SetDrawPattern(const gfx::Bitmap* AValue)
+{
+    if (!AValue) {
+        FDrawPattern.reset();
+        return;
+    }
+    if (!FDrawPattern)
+        FDrawPattern = std::make_unique<gfx::Bitmap>(1, 1);
+    FDrawPattern->assign(*AValue);
 }
 
 TKAVRI2DDrawThread::TKAVRI2DDrawThread(ui::Object* Aparent, int32_t w, int32_t h)
@@ -255,6 +268,10 @@ void TKAVRI2DDrawThread::applyPreviewSettings()
     c.setStrokeJoin(gfx::StrokeJoin(FSettings.StrokeJoin));
     c.fill().kind = gfx::BrushKind(FSettings.FillStyle);
     c.fill().color = FSettings.FillColor;
+    // The pattern tools paint with the pattern when there is one, else with their colour.
+    const QImage pattern = FDrawPattern ? FDrawPattern->image() : QImage();
+    c.stroke().pattern = FSettings.StrokeStyle == vgBrushBitmap ? pattern : QImage();
+    c.fill().pattern = FSettings.FillStyle == vgBrushBitmap ? pattern : QImage();
 }
 
 void TKAVRI2DDrawThread::drawShape(TvgPoint A, TvgPoint P)

@@ -102,6 +102,10 @@ public:
     TvgBrushStyle DrawStyle = vgBrushSolid;
     TvgStrokeDash DrawDashStyle = vgDashSolid;
     QString DrawPathData;
+    // The picture the pattern tools paint with, tiled: a copy of the one given; none takes it
+    // away, and the pattern tools then paint their colour. One opaque black pixel at the start.
+    const gfx::Bitmap* DrawPattern() const { return FDrawPattern.get(); }
+    void SetDrawPattern(const gfx::Bitmap* AValue);
 
     TCallback_AddLayer Callback_AddLayer;
     TCallback_Selected Callback_OnSelected;
@@ -143,6 +147,7 @@ private:
     TvgRect FDrawRect;
     TDrawEventArray FDrawdata;
     TDrawInfo FSettings;
+    std::unique_ptr<gfx::Bitmap> FDrawPattern;
     TDrawTool FStrokeTool = dtNone;
     ui::Weak<TKAVRI2DPreviewImage> FDrawImage;
     ui::Weak<TKAVRISelection> FSelection;

@@ -217,10 +217,10 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     click(*form, form->vxBoardBtnZoomOut);
     click(*form, form->vxBoardBtnZoomOut);
     EXPECT_NEAR(board().Zoom(), 1.0f, 1e-5);
-    // Erase all keeps the still.
+    // Erase all clears the whole board, the still too.
     form->PopupMenuClick(13);
     EXPECT_EQ(drawn(), 0u);
-    ASSERT_EQ(canvas().Layers().size(), 1u);
+    EXPECT_TRUE(canvas().Layers().empty());
 
     // An area of 200 x 150: its pop-up at the release point; its save writes exactly it.
     click(*form, form->vxBoardBtnArea);

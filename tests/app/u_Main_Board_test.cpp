@@ -230,7 +230,7 @@ TEST_F(BoardModeTest, TheStillLiesInTheTurnedBoxOfTheLivePicture)
     }
 }
 
-TEST_F(BoardModeTest, EraseAllFromTheMenuKeepsTheStill)
+TEST_F(BoardModeTest, EraseAllFromTheMenuClearsTheWholeBoardAndItsZoom)
 {
     const QString file = home.file(QStringLiteral("still.JPG"));
     ASSERT_TRUE(Picture(320, 240).save(file));
@@ -240,7 +240,17 @@ TEST_F(BoardModeTest, EraseAllFromTheMenuKeepsTheStill)
     canvas.PenMove(0, -1, 60, 40);
     canvas.PenUp(0, 1, 60, 40);
     ASSERT_TRUE(pumpUntil([&] { return canvas.Layers().size() == 2; }));
+    form->ExecuteBoardCommand(12);
+    form->ExecuteBoardCommand(12);
+    ASSERT_NEAR(board().Zoom(), 1.2f, 1e-5);
     form->PopupMenuClick(13);
-    ASSERT_EQ(canvas.Layers().size(), 1u);
-    EXPECT_EQ(canvas.Layers()[0]->tag(), -1);
+    EXPECT_TRUE(canvas.Layers().empty()); // the still went with the strokes
+    EXPECT_EQ(board().Zoom(), 1.0f);
+    EXPECT_EQ(canvas.CmdPattern().UndoCount(), 0);
+    // The pen is still in the hand: the next stroke is drawn on the empty board.
+    EXPECT_EQ(board().DrawTool(), dtPen);
+    canvas.PenDown(0, 1, 100, 100);
+    canvas.PenMove(0, -1, 150, 120);
+    canvas.PenUp(0, 1, 150, 120);
+    EXPECT_TRUE(pumpUntil([&] { return canvas.Layers().size() == 1; }));
 }

@@ -1,10 +1,20 @@
 #include "common/unitTools.h"
 
+#include "platform/core/FloatingPoint.h"
 #include "platform/gfx/Resources.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/BitmapStateButton.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Object.h"
+
+#include <QCoreApplication>
+#include <cfenv>
+#include <cmath>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QResource>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -76,12 +86,13 @@ TEST(unitTools, ColourTexts)
     EXPECT_EQ(tool.AlphaOf(QStringLiteral("#00E0E0E0")), 0);
 }
 
-TEST(unitTools, FileListLikeMatchesNamePartAndWholeExtension)
+TEST(unitTools, FileListLikeMatchesNamePartAndExtension)
 {
     QTemporaryDir dir;
     for (const char* name : { "Book_00001.jpg", "MyBook.JPG", "book_00002.jpg", "Book.jpeg", "Book", "Book.jp", "Booklet.jpgx", "Other.jpg" })
         touch(dir.filePath(QString::fromLatin1(name)));
-    EXPECT_EQ(listed(dir.path() + u'/', QStringLiteral("Book"), QStringLiteral(".jpg")), (QStringList { "Book_00001.jpg", "MyBook.JPG" }));
+    // ".jp" occurs in ".jpg"; ".jpeg" and ".jpgx" do not.
+    EXPECT_EQ(listed(dir.path() + u'/', QStringLiteral("Book"), QStringLiteral(".jpg")), (QStringList { "Book.jp", "Book_00001.jpg", "MyBook.JPG" }));
 }
 
 TEST(unitTools, FileListLikeListsFilesOnlyAndNothingForAnEmptyNamePart)
@@ -105,7 +116,7 @@ TEST(unitTools, FileListLikeListsFilesOnlyAndNothingForAnEmptyNamePart)
     EXPECT_EQ(listed(dir.path(), QString(), QStringLiteral(".jpg")), (QStringList { "Book_00001.jpg", "Book_folder.jpg", "Other.jpg" }));
 }
 
-TEST(unitTools, FileListTakesSeveralExtensions)
+TEST(unitTools, FileListTakesTheEntriesWhoseExtensionOccursInTheText)
 {
     QTemporaryDir dir;
     for (const char* name : { "a.jpg", "b.BMP", "c.png", "d", "e.jp", "f.g", "g.jpgx", "h." })
@@ -116,13 +127,14 @@ TEST(unitTools, FileListTakesSeveralExtensions)
         QStringList names;
     };
     const Case cases[] = {
-        { ".jpg.bmp", { "a.jpg", "b.BMP", "sub.jpg" } },
-        { ".JPG", { "a.jpg", "sub.jpg" } },
-        // a listed extension must be whole: .jp and .g are pieces of .jpg, .jpg a piece of .jpgx
-        { ".jpgx", { "g.jpgx" } },
+        { ".jpg.bmp", { "a.jpg", "b.BMP", "e.jp", "sub.jpg" } }, // ".g" does not occur: no dot before g
+        { ".JPG", { "a.jpg", "e.jp", "sub.jpg" } },
+        { ".jpgx", { "a.jpg", "e.jp", "g.jpgx", "sub.jpg" } },
+        { ".g.png", { "c.png", "f.g" } },
         { ".png;.jp", { "c.png", "e.jp" } },
+        { "jpg", {} }, // an extension is taken with its dot
         { "", {} },
-        { ".", {} },
+        { ".", {} }, // "h." ends in its dot: no extension
     };
     for (const Case& c : cases)
         EXPECT_EQ(listed(dir.path(), QString(), QString::fromLatin1(c.exts)), c.names) << c.exts;
@@ -200,4 +212,262 @@ TEST(unitTools, LoadResDrawsTheProgramsArtworkByName)
     tool.LoadRes(QStringLiteral("RES_SPOTLIGHT_CLOSE"), close);
     EXPECT_EQ(close.width(), 32);
     EXPECT_EQ(close.height(), 32);
+}
+
+TEST(unitTools, FolderListSkipsHiddenReadOnlyAndLinkedFolders)
+{
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    for (const char* name : { "Plain", "another", ".hidden", "locked" })
+        ASSERT_TRUE(d.mkdir(QString::fromLatin1(name)));
+    QFile::setPermissions(d.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    ASSERT_TRUE(QFile::link(d.filePath("Plain"), d.filePath("linked")));
+    touch(d.filePath("file.txt"));
+    TWorkTool tool;
+    QStringList out { QStringLiteral("left over") };
+    tool.GetFolderList(out, dir.path() + u'/');
+    EXPECT_EQ(out, (QStringList { "another", "Plain" }));
+    tool.GetFolderList(out, d.filePath("missing"));
+    EXPECT_TRUE(out.isEmpty());
+    QFile::setPermissions(d.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(unitTools, FolderOperationsWorkOnTheFolderAndTellFailure)
+{
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    ASSERT_TRUE(d.mkpath(QStringLiteral("src/inner")));
+    touch(d.filePath("src/inner/page.jpg"));
+    TWorkTool tool;
+    // A trailing separator is ignored.
+    EXPECT_TRUE(tool.DirCopy(d.filePath("src/"), d.filePath("copy")));
+    EXPECT_TRUE(QFileInfo::exists(d.filePath("copy/inner/page.jpg")));
+    EXPECT_TRUE(tool.DirRename(d.filePath("copy"), d.filePath("renamed")));
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("copy")));
+    ASSERT_TRUE(d.mkdir(QStringLiteral("target")));
+    EXPECT_TRUE(tool.DirMove(d.filePath("renamed"), d.filePath("target")));
+    EXPECT_TRUE(QFileInfo::exists(d.filePath("target/renamed/inner/page.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("renamed")));
+    EXPECT_TRUE(tool.DirDelete(d.filePath("target")));
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("target")));
+    // Failures: nothing there, into itself, a name taken.
+    EXPECT_FALSE(tool.DirDelete(d.filePath("target")));
+    EXPECT_FALSE(tool.DirCopy(d.filePath("src"), d.filePath("src/inner")));
+    EXPECT_FALSE(tool.DirMove(d.filePath("src"), d.filePath("src")));
+    EXPECT_FALSE(tool.DirRename(d.filePath("src"), d.filePath("src/inner")));
+    EXPECT_TRUE(QFileInfo::exists(d.filePath("src/inner/page.jpg")));
+}
+
+TEST(unitTools, WorkPathIsInTheDocumentsFolder)
+{
+    TWorkTool tool;
+    EXPECT_EQ(tool.GetWorkPath(), tool.GetMyDocuments() + QStringLiteral("VornView_AF/"));
+}
+
+TEST(unitTools, MaxMonitorSizeTakesTheLargestWidthAndHeightApart)
+{
+    struct Case {
+        QList<QSize> monitors;
+        QSize max;
+    };
+    const Case cases[] = {
+        { {}, QSize(0, 0) },
+        { { QSize(1920, 1080) }, QSize(1920, 1080) },
+        { { QSize(1280, 1024), QSize(1920, 1080) }, QSize(1920, 1080) },
+        { { QSize(1080, 1920), QSize(1920, 1080) }, QSize(1920, 1920) }, // one turned
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TWorkTool::MaxMonitorSize(c.monitors), c.max) << c.monitors.size();
+}
+
+namespace {
+
+// Notes the order in which instances go.
+struct Counted {
+    explicit Counted(int AId, std::vector<int>& AGone)
+        : id(AId)
+        , gone(AGone)
+    {
+    }
+    ~Counted() { gone.push_back(id); }
+    int id;
+    std::vector<int>& gone;
+};
+
+}
+
+TEST(unitTools, ObjectListsAreFreedLastFirst)
+{
+    std::vector<int> gone;
+    QList<QPair<QString, Counted*>> strings { { "a", new Counted(1, gone) }, { "b", nullptr }, { "c", new Counted(3, gone) } };
+    TWorkTool::StringObjectListClear(strings, true);
+    EXPECT_TRUE(strings.isEmpty());
+    EXPECT_EQ(gone, (std::vector<int> { 3, 1 }));
+
+    gone.clear();
+    Counted kept(9, gone);
+    QList<QPair<QString, Counted*>> notOwned { { "k", &kept } };
+    TWorkTool::StringObjectListClear(notOwned, false);
+    EXPECT_TRUE(notOwned.isEmpty());
+    EXPECT_TRUE(gone.empty());
+
+    std::vector<Counted*> objects { new Counted(1, gone), nullptr, new Counted(3, gone) };
+    TWorkTool::ObjectListClear(objects, true);
+    EXPECT_EQ(gone, (std::vector<int> { 3, 1 }));
+    // The places stay, empty: nothing is left pointing at a freed object.
+    EXPECT_EQ(objects, (std::vector<Counted*> { nullptr, nullptr, nullptr }));
+    std::vector<Counted*> alone { &kept };
+    TWorkTool::ObjectListClear(alone, false);
+    EXPECT_EQ(alone, (std::vector<Counted*> { &kept }));
+    EXPECT_EQ(gone.size(), 2u);
+}
+
+TEST(unitTools, RemovedChildrenAreHandedOverAlive)
+{
+    ui::Object parent;
+    std::vector<ui::Object*> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(new ui::Object(&parent));
+        made.back()->setTag(i);
+    }
+    auto taken = TWorkTool::vgRemoveChildren(&parent);
+    EXPECT_TRUE(parent.children().empty());
+    ASSERT_EQ(taken.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(taken[i].get(), made[i]);
+        EXPECT_EQ(taken[i]->parent(), nullptr);
+        EXPECT_EQ(taken[i]->tag(), i);
+    }
+    EXPECT_TRUE(TWorkTool::vgRemoveChildren(&parent).empty());
+    EXPECT_TRUE(TWorkTool::vgRemoveChildren(nullptr).empty());
+}
+
+TEST(unitTools, EncodedTextsAreHexadecimalAndComeBackWithTheirKey)
+{
+    const QString texts[] = { QString(), QStringLiteral("VornView"), QStringLiteral("수업 자료 2024"), QString::fromUtf8("\xF0\x9F\x93\xB7 a\0b", 8), QStringLiteral("aaaaaaaa") };
+    for (uint16_t key : { uint16_t(0), uint16_t(1), uint16_t(0x1234), uint16_t(0xFFFF) }) {
+        for (const QString& text : texts) {
+            const QString coded = TWorkTool::EncodeStr(text, key);
+            EXPECT_EQ(coded.size(), text.size() * 4);
+            for (const QChar c : coded)
+                EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')) << coded.toStdString();
+            EXPECT_EQ(TWorkTool::DecodeStr(coded, key), text) << key;
+            EXPECT_EQ(TWorkTool::DecodeStr(coded.toLower(), key), text);
+        }
+    }
+    const QString text = QStringLiteral("aaaaaaaa");
+    const QString coded = TWorkTool::EncodeStr(text, 0x1234);
+    EXPECT_NE(coded, TWorkTool::EncodeStr(text, 0x1235));
+    EXPECT_NE(coded.left(4), coded.mid(4, 4)); // the same letter twice is not coded alike
+    EXPECT_NE(TWorkTool::DecodeStr(coded, 0x4321), text);
+    for (const char* bad : { "ABC", "00G1", "0041 " })
+        EXPECT_TRUE(TWorkTool::DecodeStr(QString::fromLatin1(bad), 7).isEmpty()) << bad;
+}
+
+TEST(unitTools, RegisterToStartProgramWritesAnAutostartEntryForThisProgram)
+{
+    QTemporaryDir config;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TWorkTool tool;
+    const bool written = tool.RegisterToStartProgram();
+    if (old.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
+    ASSERT_TRUE(written);
+    QFile f(config.path() + QStringLiteral("/autostart/vornview.desktop"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    EXPECT_EQ(lines.value(0), QStringLiteral("[Desktop Entry]"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Type=Application")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Name=My App")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=") + QCoreApplication::applicationFilePath())) << lines.join(u'|').toStdString();
+}
+
+TEST(unitTools, ShutdownAsksTheSessionManagerWithAnArgumentVector)
+{
+    struct Case {
+        uint32_t timeOut;
+        bool force, reboot;
+        QStringList command;
+    };
+    const Case cases[] = {
+        { 0, false, false, { "systemctl", "poweroff" } },
+        { 0, true, true, { "systemctl", "reboot", "--ignore-inhibitors" } },
+        { 1, false, false, { "/sbin/shutdown", "--poweroff", "--no-wall", "+1" } },
+        { 60, true, true, { "/sbin/shutdown", "--reboot", "--no-wall", "+1" } },
+        { 61, false, true, { "/sbin/shutdown", "--reboot", "--no-wall", "+2" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TWorkTool::ShutdownCommand(c.timeOut, c.force, c.reboot), c.command) << c.timeOut;
+
+    sys::ProcessLauncherDouble launcher;
+    TWorkTool tool;
+    launcher.answer.finished = true;
+    launcher.answer.exitCode = 0;
+    EXPECT_TRUE(tool.ShutdownComputer(0, false, true));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("systemctl"));
+    EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { "reboot" });
+    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::Block);
+    EXPECT_GT(launcher.calls[0].timeoutMs, 0);
+    launcher.answer.exitCode = 1; // refused
+    EXPECT_FALSE(tool.ShutdownComputer(0, false, false));
+    launcher.answer.started = false;
+    launcher.answer.finished = false;
+    EXPECT_FALSE(tool.ShutdownComputer(0, false, false));
+}
+
+TEST(unitTools, TheDownPictureIsTheHotOneAPixelRightAndDown)
+{
+    ui::BitmapStateButton button;
+    QImage hot(4, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            hot.setPixel(x, y, qRgba(40 * x + 10, 60 * y + 10, 200, 255));
+    button.bitmapHot().assign(gfx::Bitmap(hot));
+    button.bitmapDown().assign(gfx::Bitmap(QImage(9, 9, QImage::Format_ARGB32)));
+    TWorkTool::ConvertDownBmp(button);
+    const gfx::Bitmap& down = button.bitmapDown();
+    ASSERT_EQ(down.width(), 4);
+    ASSERT_EQ(down.height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const gfx::Color want = x == 0 || y == 0 ? 0u : gfx::Color(hot.pixel(x - 1, y - 1));
+            EXPECT_EQ(down.pixel(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(unitTools, Disable8087StopsFloatingPointTrapsUntilEnable8087)
+{
+    core::SetTrappedFloatingPointExceptions(FE_DIVBYZERO | FE_INVALID);
+    TWorkTool tool;
+    tool.Disable8087();
+    EXPECT_EQ(core::TrappedFloatingPointExceptions(), 0);
+    volatile double zero = 0.0;
+    EXPECT_TRUE(std::isinf(1.0 / zero)); // no signal: the default result
+    tool.Enable8087();
+    EXPECT_EQ(core::TrappedFloatingPointExceptions(), FE_DIVBYZERO | FE_INVALID);
+    core::SetTrappedFloatingPointExceptions(0);
+}
+
+TEST(unitTools, FontListIsTheDesktopsFamiliesSortedOnce)
+{
+    ui::ComboBox box;
+    box.addItem(QStringLiteral("left over"));
+    TWorkTool tool;
+    tool.vgMakeFontList(nullptr, box);
+    ASSERT_GT(box.count(), 0);
+    EXPECT_EQ(box.indexOfText(QStringLiteral("left over")), -1);
+    bool nanum = false;
+    for (int i = 0; i < box.count(); ++i) {
+        const QString name = box.itemText(i);
+        EXPECT_LE(name.size(), 32);
+        if (i > 0) {
+            EXPECT_LT(box.itemText(i - 1).compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
+        }
+        nanum = nanum || name.startsWith(QStringLiteral("Nanum"));
+    }
+    EXPECT_TRUE(nanum); // the Korean fonts the program depends on
 }

@@ -415,8 +415,9 @@ TEST_F(CanvasFormTest, OpenMakesThePictureTheStillAndRefusesOtherFiles)
     EXPECT_EQ(board->DrawCanvas()->Layers().size(), 1u);
 }
 
-TEST_F(CanvasFormTest, EraseAllKeepsTheStill)
+TEST_F(CanvasFormTest, ClearTakesTheStillTheDrawingAndTheZoomLeavingTheBackgroundColour)
 {
+    board->SetBackgroundColor(QStringLiteral("#FFFFFFFF"));
     board->SetBackground(0, 0, Quarters(400, 300));
     board->SetDrawTool(dtPen);
     for (int i = 0; i < 3; ++i) {
@@ -427,9 +428,15 @@ TEST_F(CanvasFormTest, EraseAllKeepsTheStill)
     settle(*board->DrawCanvas());
     board->ImportImage(Quarters(50, 50));
     ASSERT_EQ(drawnLayers(), 4);
-    board->EraseDrawn();
-    ASSERT_EQ(board->DrawCanvas()->Layers().size(), 1u);
-    EXPECT_EQ(board->DrawCanvas()->Layers()[0]->tag(), -1);
+    board->SetZoom(1.5f);
+    board->Clear();
+    EXPECT_TRUE(board->DrawCanvas()->Layers().empty());
+    EXPECT_EQ(board->Zoom(), 1.0f);
+    // What the board shows there now is its background colour, where the still's red quarter was.
+    const auto shot = board->DrawCanvas()->SnapShot({ 0, 0, 200, 150 });
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->pixel(20, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(shot->pixel(100, 60), 0xFFFFFFFFu);
 }
 
 TEST_F(CanvasFormTest, WheelToolsAndLanguages)

@@ -49,7 +49,7 @@ TEST(LayerGeometry, BoxTestCountsTouchingEdges)
     }
 }
 
-TEST(LayerGeometry, TurnedFrameIsHitInsideItsOutlineOnly)
+TEST(LayerGeometry, ARectangleBesideATurnedFrameMissesIt)
 {
     // 100 x 100 at (0, 0) turned 45 degrees: a diamond about (50, 50) reaching 50 * sqrt 2.
     const QTransform t = FrameToParent(0, 0, 100, 100, 45);

@@ -49,7 +49,7 @@ TEST(Layer, ZoomPlacesTheReferenceGeometry)
     EXPECT_EQ(layer.height(), 100);
 }
 
-TEST(ImageLayer, TurnedPictureIsHitInsideItsOutlineOnly)
+TEST(ImageLayer, ATouchBesideATurnedPictureMissesIt)
 {
     ui::Object canvas;
     TKAVRI2DLayerImage layer(&canvas);
@@ -61,6 +61,28 @@ TEST(ImageLayer, TurnedPictureIsHitInsideItsOutlineOnly)
     EXPECT_FALSE(layer.IntersectRect({85, 85, 85, 85}));
     EXPECT_TRUE(layer.IntersectRect({150, 150, 150, 150}));
     EXPECT_TRUE(layer.IntersectRect({81, 150, 81, 150})); // near the left tip (at 79.29)
+}
+
+TEST(Layer, ATouchBesideATurnedFilledRectangleOrVectorMissesIt)
+{
+    ui::Object canvas;
+    TKAVRI2DLayerFillRectangle fill(&canvas);
+    fill.SetDrawInfo(info(dtFillRectangle, 2, 0xFFFF0000));
+    fill.SetDrawEvent({at(100, 100, 1), at(200, 200, 1)});
+    TKAVRI2DLayerVector vector(&canvas);
+    vector.SetVectorData(QStringLiteral("M 0 0 L 10 10"));
+    vector.SetDrawInfo(info(dtVector, 2, 0xFFFF0000));
+    vector.SetDrawEvent({at(100, 100, 1), at(200, 200, 1)});
+    for (TKAVRI2DLayer* layer : std::initializer_list<TKAVRI2DLayer*> {&fill, &vector}) {
+        layer->setRotateAngle(45);
+        const TvgRect box = layer->SceneBox();
+        // The box's corner lies well outside the turned frame; the frame's centre inside it.
+        const TvgRect corner {box.Left + 2, box.Top + 2, box.Left + 2, box.Top + 2};
+        const float cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
+        EXPECT_TRUE(BoxTouches(corner, box));
+        EXPECT_FALSE(layer->IntersectRect(corner)) << int(layer->LayerType());
+        EXPECT_TRUE(layer->IntersectRect({cx, cy, cx, cy})) << int(layer->LayerType());
+    }
 }
 
 TEST(ImageLayer, EdgesTouchAndAHundredthOutsideMisses)

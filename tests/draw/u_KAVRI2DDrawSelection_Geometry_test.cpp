@@ -63,8 +63,15 @@ TEST(SelectionGeometry, RotateNeverGivesNaN)
         EXPECT_GE(a, -180);
         EXPECT_LT(a, 360);
     }
-    EXPECT_EQ(RotateSelectionAngle(30, {50, 50}, {60, 60}, 100, 100), 30); // no turn from the centre
     EXPECT_NEAR(RotateSelectionAngle(30, {60, 60}, {40, 40}, 100, 100), -150, 1e-3); // half a turn
+}
+
+TEST(SelectionGeometry, APointerAtTheCentreHasNoDirectionAndLeavesTheAngle)
+{
+    // About (50, 50): a press or a move exactly on the centre gives no angle to turn by.
+    EXPECT_EQ(RotateSelectionAngle(30, {50, 50}, {60, 60}, 100, 100), 30);
+    EXPECT_EQ(RotateSelectionAngle(30, {50, 0}, {50, 50}, 100, 100), 30);
+    EXPECT_EQ(RotateSelectionAngle(-170, {50, 50}, {50, 50}, 100, 100), -170);
 }
 
 TEST(SelectionGeometry, ReferenceFollowsTheLayerNotTheFrame)

@@ -174,3 +174,46 @@ TEST(DrawThread, AFailingCallbackDoesNotStopTheNextEvent)
     push(t, ieUp, 2, 0);
     ASSERT_TRUE(pumpUntil([&] { return calls == 2 && t.Pending() == 0; }));
 }
+
+TEST(DrawThread, PatternToolsPaintWithTheirPatternOrElseTheirColour)
+{
+    ui::Object canvas;
+    canvas.setSize(200, 100);
+    TKAVRI2DDrawThread t(&canvas, 200, 100);
+    t.Start();
+    t.DrawTool = dtPatternPen;
+    t.DrawThickness = 6;
+    t.DrawColor = 0xFFFF0000;
+    // The preview of a drag along y, before the release clears it.
+    const auto previewAt = [&](float y, int x) {
+        push(t, ieDown, 10, y);
+        push(t, ieMove, 190, y);
+        EXPECT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+        const gfx::Color c = t.DrawBitmap()->pixel(x, int(y));
+        push(t, ieUp, 190, y);
+        EXPECT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+        return c;
+    };
+    // A fresh thread's pattern: one opaque black pixel.
+    ASSERT_NE(t.DrawPattern(), nullptr);
+    EXPECT_EQ(t.DrawPattern()->width(), 1);
+    EXPECT_EQ(previewAt(20, 100), 0xFF000000u);
+
+    // A given pattern is copied and tiled.
+    QImage two(2, 1, QImage::Format_ARGB32);
+    two.setPixel(0, 0, 0xFF0000FF);
+    two.setPixel(1, 0, 0xFF00FF00);
+    gfx::Bitmap given(two);
+    t.SetDrawPattern(&given);
+    given.canvas().clear(0xFFFFFFFF);
+    EXPECT_EQ(previewAt(50, 100), 0xFF0000FFu);
+    EXPECT_EQ(previewAt(50, 101), 0xFF00FF00u);
+    t.DrawTool = dtPatternMarker;
+    EXPECT_EQ(previewAt(50, 101) | 0xFF000000u, 0xFF00FF00u); // the marker's half opacity
+
+    // None: the colour.
+    t.SetDrawPattern(nullptr);
+    EXPECT_EQ(t.DrawPattern(), nullptr);
+    t.DrawTool = dtPatternPen;
+    EXPECT_EQ(previewAt(80, 100), 0xFFFF0000u);
+}
