@@ -74,9 +74,10 @@ TEST(Language, TheTableHoldsEveryKeyOfTheSeventeenSectionsInOrder)
         (QStringList { "COMMON", "HINT_MENU", "HINT_VIEW", "HINT_BOARD", "HINT_SUBMENU", "CAPTION_POPUP", "CAPTION_TTS",
             "CAPTION_MESSAGE", "SETTING", "AUTO", "SETTING_FORM", "VIDEO_FORM", "MAIN_FORM", "EBOOK_UI", "TTSATTR_UI",
             "VORNVIEWTTS", "OCRCONFIG_UI" }));
-    // The speech window's resume text and its three file messages are keys beyond the original table.
-    EXPECT_EQ(entries.size(), 311u); // 312 reads with SpeechCount
-    EXPECT_EQ(defaults.size(), 299u); // 300 distinct keys with SpeechCount
+    // The speech window's resume text, its three file messages and its sound-output message, and
+    // the e-book page list's six messages are keys beyond the original table.
+    EXPECT_EQ(entries.size(), 318u); // 319 reads with SpeechCount
+    EXPECT_EQ(defaults.size(), 306u); // 307 distinct keys with SpeechCount
 
     // Every field is filled by exactly one entry: writing a marker through each accessor
     // reaches a different field each time.
