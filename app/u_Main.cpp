@@ -18,6 +18,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowHooks.h"
 #include "platform/sys/ProcessList.h"
 #include "doctools/u_tts.h"
 #include "video/unitACamDll.h"
@@ -960,6 +961,8 @@ void TMainForm::FormShow()
     if (FormEbook) {
         FormEbook->SetDSVideo(FVideoForm ? FVideoForm->DSVideo() : nullptr);
         FormEbook->SetOwnerForm(this);
+        FormEbook->OnMinimizeApplication = [this] { MinimizeApplication(); };
+        ui::setRestoreHandler(*FormEbook, [this] { core::guarded([this] { RestoreApplication(); }); });
     }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();

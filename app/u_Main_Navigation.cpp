@@ -1,6 +1,7 @@
 // The toolbar's navigation view, its icon form, and minimising and restoring every window together.
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "doctools/unitFormEBook.h"
 #include "platform/core/Guard.h"
 #include "common/u_Language.h"
 #include "platform/ui/WindowHooks.h"
@@ -184,6 +185,9 @@ void TMainForm::MinimizeApplication()
         FVideoForm->minimize();
     if (FCanvasForm && FCanvasForm->visible())
         FCanvasForm->minimize();
+    // The e-book window stands in for the toolbar while it is open.
+    if (FormEbook && FormEbook->visible())
+        FormEbook->minimize();
     minimize();
 }
 
@@ -202,4 +206,10 @@ void TMainForm::RestoreApplication()
         FVideoForm->restore();
     if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
         FCanvasForm->restore();
+    // Last, so that it comes back over the live window it covered.
+    if (FormEbook && FormEbook->visible()) {
+        if (FormEbook->minimized())
+            FormEbook->restore();
+        FormEbook->activate();
+    }
 }

@@ -89,6 +89,8 @@ struct TCaption_TTS {
     QString BtnResume;
     // What the speech window tells about a text file it could not open or save.
     QString MsgTextTooLarge, MsgTextUnreadable, MsgTextNotSaved;
+    // Told once when speech cannot be heard for want of a sound output.
+    QString MsgNoSoundOutput;
 };
 
 struct Tu_SettingUI {
@@ -117,6 +119,10 @@ struct Tu_EBookUI {
     QString MsgFileExists, MsgCaptionFileExists, MsgNoneEBookPath, MsgCaptionNoneEBookPath, MsgNoneFolder,
         MsgCaptionNoneFolder, MsgDeniedSameFolder, MsgCaptionDeniedSampleFolder, MsgSelectFolder, MsgDialogEbook,
         MsgLimit, MsgWaitForConvert, BtnSaveAsSingle, BtnSaveAsEach, BtnCancel;
+    // The page list's questions and reports, each after the page's name in quotes.
+    QString MsgDeletePage, MsgCaptionDeletePage, MsgNoTrash, MsgTrashFailed, MsgPageNotWritten;
+    // A shot whose page area lies beside the camera picture.
+    QString MsgAreaOutside;
 };
 
 struct Tu_TTSAttr {

@@ -176,6 +176,7 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         T(MsgTextTooLarge, "MSG_TEXT_TOO_LARGE", u"글 파일이 너무 큽니다. 4 MiB까지 열 수 있습니다."),
         T(MsgTextUnreadable, "MSG_TEXT_UNREADABLE", u"글 파일을 읽을 수 없습니다."),
         T(MsgTextNotSaved, "MSG_TEXT_NOT_SAVED", u"글을 저장하지 못했습니다."),
+        T(MsgNoSoundOutput, "MSG_NO_SOUND_OUTPUT", u"소리를 낼 장치가 없어 읽는 소리를 들을 수 없습니다. 스피커와 소리 설정을 확인하세요."),
 #undef T
 
 #define U(fld, key, def) L_("CAPTION_MESSAGE", FUserMessage, fld, key, def)
@@ -331,6 +332,12 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         K(BtnSaveAsSingle, u"한 파일로 저장"),
         K(BtnSaveAsEach, u"쪽마다 따로 저장"),
         K(BtnCancel, u"취소"),
+        K(MsgDeletePage, u"이 페이지를 휴지통으로 옮기시겠습니까?"),
+        K(MsgCaptionDeletePage, u"페이지 삭제"),
+        K(MsgNoTrash, u"이 컴퓨터에는 휴지통 폴더가 없어 페이지를 지우지 않았습니다."),
+        K(MsgTrashFailed, u"페이지를 휴지통으로 옮기지 못해 그대로 두었습니다."),
+        K(MsgPageNotWritten, u"페이지를 저장하지 못했습니다."),
+        K(MsgAreaOutside, u"페이지 영역이 카메라 화면 밖에 있어 저장하지 않았습니다."),
 #undef K
 
 #define R(fld, def) L_("TTSATTR_UI", Fu_TTSAttr, fld, #fld, def)

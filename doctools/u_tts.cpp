@@ -1,9 +1,11 @@
 #include "doctools/u_tts.h"
 #include "doctools/u_tts_TextFile.h"
 #include "doctools/unitPowerTTS.h"
+#include "doctools/unitWindowTitle.h"
 
 #include "common/u_Language.h"
 #include "common/unitOCRReader.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/WindowHooks.h"
@@ -39,7 +41,7 @@ TTTSForm::TTTSForm()
     , FSpeech(FMessages.handle())
 {
     setBorderStyle(ui::BorderStyle::None);
-    setCaption(QStringLiteral("TTSForm"));
+    setCaption(DocWindowTitle(Language ? Language->Caption_TTS().Caption : QString()));
     setClientSize(566, 378);
     centerOnScreen();
     scene().setTransparency(true);
@@ -101,6 +103,10 @@ TTTSForm::TTTSForm()
         return selected.isEmpty() ? vgMemo->text() : selected;
     };
     FSpeech.OnTagString = [this] { return FAttrGroup->TTSTagString(); };
+    FSpeech.OnNoSoundOutput = [] {
+        if (Language)
+            ui::MessageBox::warning(Language->Caption_TTS().MsgNoSoundOutput, Language->Caption_TTS().Caption);
+    };
     OnShow = [this] { FFirstTime = false; };
 
     SetTexts();
@@ -216,7 +222,7 @@ void TTTSForm::WMTTSNotify(const core::Message& AMessage)
 {
     if (AMessage.Msg != WM_TTS_NOTIFY)
         return;
-    FSpeech.Notify(AMessage.WParam);
+    FSpeech.Notify(AMessage.WParam, AMessage.LParam);
     UpdateButtons();
 }
 
@@ -234,9 +240,10 @@ void TTTSForm::UpdateButtons()
 
 void TTTSForm::LoadText()
 {
-    const QString file = ui::OpenFileDialog::execute(this, QString(), QString());
+    const QString file = ui::OpenFileDialog::execute(this, FLoadFolder.isEmpty() ? ui::defaultDialogFolder() : FLoadFolder, QString());
     if (file.isEmpty())
         return;
+    FLoadFolder = QFileInfo(file).absolutePath();
     QString text;
     const TTTSTextResult result = LoadTTSText(file, text);
     if (result == TTTSTextResult::Ok) {
@@ -252,8 +259,13 @@ void TTTSForm::LoadText()
 
 void TTTSForm::SaveText()
 {
-    const QString file = ui::SaveFileDialog::execute(this, ui::SaveFileOptions {});
-    if (file.isEmpty() || SaveTTSText(file, vgMemo->text()))
+    ui::SaveFileOptions options;
+    options.initialFolder = FSaveFolder.isEmpty() ? ui::defaultDialogFolder() : FSaveFolder;
+    const QString file = ui::SaveFileDialog::execute(this, options);
+    if (file.isEmpty())
+        return;
+    FSaveFolder = QFileInfo(file).absolutePath();
+    if (SaveTTSText(file, vgMemo->text()))
         return;
     if (Language)
         ui::MessageBox::error(Language->Caption_TTS().MsgTextNotSaved + QStringLiteral("\n") + file,

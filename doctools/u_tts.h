@@ -62,6 +62,9 @@ private:
     TAttrTTSGroup* FAttrGroup = nullptr;
     bool FFirstTime = true;
     QString FTTSFile;
+    // The folders the text was last opened from and saved to in this run.
+    QString FLoadFolder;
+    QString FSaveFolder;
 };
 
 extern TTTSForm* TTSForm;

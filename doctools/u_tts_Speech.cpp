@@ -12,8 +12,20 @@ bool TTTSSpeech::Play()
     if (started) {
         ++FPendingStarts;
         FStopped = false;
+    } else if (PowerTTS->NoSoundOutput()) {
+        TellNoSound();
     }
     return started;
+}
+
+void TTTSSpeech::TellNoSound()
+{
+    // Once: every later try would end the same way until the sound comes back.
+    if (FNoSoundTold)
+        return;
+    FNoSoundTold = true;
+    if (OnNoSoundOutput)
+        OnNoSoundOutput();
 }
 
 void TTTSSpeech::Pause()
@@ -35,8 +47,11 @@ void TTTSSpeech::Stop()
         PowerTTS->StopTTS();
 }
 
-void TTTSSpeech::Notify(intptr_t AWParam)
+void TTTSSpeech::Notify(intptr_t AWParam, intptr_t ALParam)
 {
+    // The output went away while speaking.
+    if (AWParam == -1 && ALParam == PTTS_ERR_AUDIO)
+        TellNoSound();
     if (FPendingStarts > 0) {
         if (AWParam != 1)
             return;

@@ -25,6 +25,8 @@ public:
     // The text to read (the selection, else all the text) and the attribute tag string.
     std::function<QString()> OnText;
     std::function<QString()> OnTagString;
+    // The speech cannot be heard for want of a sound output; told once.
+    std::function<void()> OnNoSoundOutput;
 
     // Reads the text aloud; nothing happens for a text without anything to read. The state
     // follows the engine's messages, not this call.
@@ -32,7 +34,8 @@ public:
     void Pause();
     void Restart();
     void Stop();
-    void Notify(intptr_t AWParam);
+    // AWParam the engine's state; ALParam the reason of a stop.
+    void Notify(intptr_t AWParam, intptr_t ALParam = 0);
     TTTSButtonStates ButtonStates() const;
 
     TTTSState State() const { return FTTSState; }
@@ -57,4 +60,6 @@ private:
     int FPendingStarts = 0;
     // Stop was pressed after the latest start: an end already on its way must not repeat.
     bool FStopped = false;
+    bool FNoSoundTold = false;
+    void TellNoSound();
 };

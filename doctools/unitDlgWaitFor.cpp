@@ -1,4 +1,5 @@
 #include "doctools/unitDlgWaitFor.h"
+#include "doctools/unitWindowTitle.h"
 #include "platform/core/Application.h"
 
 TDlgWaitFor* DlgWaitFor = nullptr;
@@ -6,7 +7,7 @@ TDlgWaitFor* DlgWaitFor = nullptr;
 TDlgWaitFor::TDlgWaitFor()
 {
     setBorderStyle(ui::BorderStyle::None);
-    setCaption(QStringLiteral("DlgWaitFor"));
+    setCaption(DocWindowTitle(QString()));
     setStayOnTop(true);
     setShowInTaskbar(false);
     setClientSize(632, 85);

@@ -8,6 +8,7 @@
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Trash.h"
 #include "platform/ui/MessageBox.h"
 #include "video/unitDefine.h"
 
@@ -52,18 +53,10 @@ QString EBookPageFileName(const QString& AFolder, const QString& ATitle, int32_t
 
 int32_t EBookPageNumber(const QString& AFileName)
 {
-    // All the digits after the last "_", so that numbers past five digits keep counting up.
     const QString base = QFileInfo(AFileName).completeBaseName();
-    const qsizetype cut = base.lastIndexOf(u'_');
-    if (cut < 0)
-        return 0;
-    const QString digits = base.mid(cut + 1);
-    if (digits.isEmpty() || digits.size() > 9)
-        return 0;
-    for (QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return 0;
-    return digits.toInt();
+    bool ok = false;
+    const int32_t page = base.right(5).toInt(&ok);
+    return ok ? page : 0;
 }
 
 int32_t EBookNextPage(const QStringList& AFileNames)
@@ -262,29 +255,61 @@ void TEBookArea::mouseUp(ui::MouseButton button, ui::ShiftState shift, float x, 
 
 // TEBookListBoxItem
 
+TEBookListBoxItem::TEBookListBoxItem(ui::Object* AParent)
+    : TvxLayout(AParent)
+{
+    setHeight(kEBookThumbnailSize);
+    setMargins(ui::Bounds::all(kEBookItemInset));
+    // Presses anywhere but on the close button go to the list and choose the row.
+    setHitTest(false);
+    FItemName = new TvxText(this);
+    FItemName->setHeight(kEBookItemNameHeight);
+    FItemName->setAlign(ui::Align::Bottom);
+    FItemName->setHitTest(false);
+    FItemName->setFill(ui::Brush::solid(Qt::white));
+    FItemImage = new TvxImage(this);
+    FItemImage->setAlign(ui::Align::Client);
+    FItemImage->setWrapMode(ui::WrapMode::Fit);
+    FItemImage->setHitTest(false);
+    FTopLayout = new TvxLayout(FItemImage);
+    FTopLayout->setHeight(kEBookItemCloseStrip);
+    FTopLayout->setAlign(ui::Align::Top);
+    FTopLayout->setHitTest(false);
+    FCloseButton = new TvxHudCircleButton(FTopLayout);
+    FCloseButton->setWidth(kEBookItemCloseStrip);
+    FCloseButton->setAlign(ui::Align::Right);
+    FCloseButton->setText(QStringLiteral("X"));
+    FCloseButton->setCursor(Qt::PointingHandCursor);
+    FCloseButton->OnClick = [this](ui::Object*) {
+        if (OnItemClose)
+            OnItemClose(this);
+    };
+}
+
 void TEBookListBoxItem::SetItemPath(const QString& APath)
 {
     FFilePath = APath;
-    FItemName = QFileInfo(APath).fileName();
+    FItemName->setText(QFileInfo(APath).fileName());
 }
 
 bool TEBookListBoxItem::LoadThumbnail()
 {
     FThumbnailTried = true;
     const QImage thumbnail = gfx::readImageFileFitted(FFilePath, QSize(kEBookThumbnailSize, kEBookThumbnailSize));
-    FItemImage = thumbnail.isNull() ? TvxBitmap() : TvxBitmap(thumbnail);
+    FItemImage->setBitmap(thumbnail.isNull() ? TvxBitmap() : TvxBitmap(thumbnail));
     return !thumbnail.isNull();
 }
 
 void TEBookListBoxItem::ImageSave() const
 {
-    if (!FItemImage.isEmpty())
-        FItemImage.saveToFile(FFilePath);
+    if (!ItemImage().isEmpty())
+        ItemImage().saveToFile(FFilePath);
 }
 
 // TEBookManager
 
 TEBookManager::TEBookManager()
+    : FLater([this](const core::Message&) { FClosed.clear(); })
 {
     ClearAll();
 }
@@ -297,6 +322,8 @@ TEBookManager::~TEBookManager()
 
 void TEBookManager::Set_ListBox(TvxHudListBox* AListBox)
 {
+    if (FListBox && FListBox != AListBox)
+        FListBox->clear();
     FListBox = AListBox;
     ShowItems();
 }
@@ -336,7 +363,8 @@ void TEBookManager::SetLastPage(int32_t AValue)
 void TEBookManager::Rescan()
 {
     FLastPage = ScanWorkFolder();
-    if (FLastPage >= kEBookPageLimit)
+    // The pages there, not the next number: a folder holding only page 499 has one page.
+    if (FNames.size() >= kEBookPageLimit)
         WarnLimit();
     if (!FNames.isEmpty())
         RebuildList();
@@ -405,11 +433,8 @@ void TEBookManager::LoadSomeThumbnails()
     clock.start();
     for (size_t i = 0; i < FItems.size() && clock.elapsed() < budgetMs; ++i) {
         TEBookListBoxItem& item = *FItems[i];
-        if (item.ThumbnailTried())
-            continue;
-        item.LoadThumbnail();
-        if (FListBox && int(i) < FListBox->count())
-            FListBox->setItemPicture(int(i), item.ItemImage().image());
+        if (!item.ThumbnailTried())
+            item.LoadThumbnail();
     }
     if (ThumbnailsLoaded())
         FThumbnailTimer->setEnabled(false);
@@ -422,7 +447,7 @@ void TEBookManager::ShowItems()
     const int chosen = FListBox->itemIndex();
     FListBox->clear();
     for (const auto& item : FItems)
-        FListBox->addItem(item->ItemName(), item->ItemPath(), item->ItemImage().image());
+        FListBox->addItemView(item.get(), item->ItemName(), item->ItemPath());
     if (chosen >= 0 && chosen < FListBox->count())
         FListBox->setItemIndex(chosen);
 }
@@ -432,12 +457,34 @@ void TEBookManager::ItemClose(TEBookListBoxItem* Sender)
     auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == Sender; });
     if (it == FItems.end())
         return;
-    // The trash keeps a page removed by a slip of the mouse.
-    if (QFile::exists(Sender->ItemPath()) && !QFile::moveToTrash(Sender->ItemPath())) {
-        ui::MessageBox::error(QStringLiteral("'%1' could not be moved to the trash.").arg(Sender->ItemName()));
+    const QString named = QStringLiteral("'") + Sender->ItemName() + QStringLiteral("' ");
+    if (!ui::MessageBox::question(named + EBookText(&Tu_EBookUI::MsgDeletePage, "Move this page to the trash?"),
+            EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page")))
         return;
+    // The list may have changed while the question was open.
+    it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == Sender; });
+    if (it == FItems.end())
+        return;
+    // The trash keeps a page removed by a slip of the mouse.
+    if (QFile::exists(Sender->ItemPath())) {
+        switch (sys::MoveToTrash(Sender->ItemPath())) {
+        case sys::TrashResult::Moved:
+            break;
+        case sys::TrashResult::NoTrash:
+            ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoTrash, "There is no trash folder, so the page was kept."),
+                EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page"));
+            return;
+        case sys::TrashResult::Failed:
+            ui::MessageBox::error(named + EBookText(&Tu_EBookUI::MsgTrashFailed, "could not be moved to the trash."),
+                EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page"));
+            return;
+        }
     }
+    // The item's own close button may be what called: it goes once its click is over.
+    FClosed.push_back(std::move(*it));
     FItems.erase(it);
+    FClosed.back()->setVisible(false);
+    FLater.post(0);
     ShowItems();
 }
 
@@ -478,7 +525,8 @@ bool TEBookManager::CaptureArea(TvxImage* AImage)
     const TEBookCrop crop = EBookCropRect(exGetBounds(static_cast<const ui::Object*>(area)),
         exGetBounds(static_cast<const ui::Object*>(AImage)), frame.width(), frame.height());
     if (crop.IsEmpty()) {
-        ui::MessageBox::error(QStringLiteral("The page area lies outside the camera picture; no page was saved."));
+        ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgAreaOutside, "The page area lies outside the camera picture."),
+            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Error"));
         return false;
     }
     QImage page = frame.image().copy(crop.Source);
@@ -497,11 +545,13 @@ bool TEBookManager::CaptureArea(TvxImage* AImage)
     const QString fileName = EBookPageFileName(FWorkFolder, FWorkTitle, FLastPage);
     FShotCount += 1;
     FLastPage += 1;
-    if (FLastPage >= kEBookPageLimit)
+    // The pages the folder will hold, not the page's number: numbering may start anywhere.
+    const bool newPage = !QFile::exists(fileName);
+    if (FItems.size() + (newPage ? 1 : 0) >= size_t(kEBookPageLimit))
         WarnLimit();
 
     TEBookListBoxItem* item = nullptr;
-    if (QFile::exists(fileName)) {
+    if (!newPage) {
         const QString text = QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' ")
             + EBookText(&Tu_EBookUI::MsgFileExists, "A file of that name exists. Overwrite it?");
         if (!ui::MessageBox::question(text, EBookText(&Tu_EBookUI::MsgCaptionFileExists, "Overwrite")))
@@ -509,7 +559,9 @@ bool TEBookManager::CaptureArea(TvxImage* AImage)
         item = FindItem(fileName);
     }
     if (!FShotBitmap.saveToFile(fileName)) {
-        ui::MessageBox::error(QStringLiteral("The page '%1' could not be written.").arg(QFileInfo(fileName).fileName()));
+        ui::MessageBox::error(QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' ")
+                + EBookText(&Tu_EBookUI::MsgPageNotWritten, "could not be saved."),
+            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Error"));
         return false;
     }
     if (!item)

@@ -2,6 +2,7 @@
 // The e-book capture: the two page areas over the live picture, the rows of the page list, and
 // the manager that numbers the pages and writes each area of a shot as one JPEG page.
 #include "common/unitexDefine.h"
+#include "platform/core/Message.h"
 #include "platform/ui/Aliases.h"
 #include "platform/ui/SelectionPoint.h"
 
@@ -29,12 +30,16 @@ constexpr int32_t kEBookMaxStartPage = 99999;
 constexpr float kEBookMinAreaSize = 10;
 // Rows of the page list and the thumbnails in them.
 constexpr int kEBookThumbnailSize = 200;
+// The spacing a row keeps around its picture and name, the name's height, and the close strip's.
+constexpr float kEBookItemInset = 10;
+constexpr float kEBookItemNameHeight = 15;
+constexpr float kEBookItemCloseStrip = 21;
 
 // "EBookConfig.ini" in the user's folder.
 QString EBookConfigFileName();
 // Folder (trailing "/") + title + "_" + five-digit page + ".jpg".
 QString EBookPageFileName(const QString& AFolder, const QString& ATitle, int32_t APage);
-// The digits after the last "_" of the name without its extension; 0 when there are none.
+// The last five characters of the name without its extension as a number; 0 when they are not one.
 int32_t EBookPageNumber(const QString& AFileName);
 // The page after the highest one of the names, 0 when there are none.
 int32_t EBookNextPage(const QStringList& AFileNames);
@@ -97,13 +102,19 @@ private:
     bool FLaidOut = false;
 };
 
-// One page of the list: its file, thumbnail and name.
-class TEBookListBoxItem {
+// One row of the page list: the page's thumbnail fitted above its file name, and a close button
+// at the top right of the picture that gives the page up.
+class TEBookListBoxItem : public TvxLayout {
 public:
+    explicit TEBookListBoxItem(ui::Object* AParent = nullptr);
+
     const QString& ItemPath() const { return FFilePath; }
     void SetItemPath(const QString& APath);
-    const TvxBitmap& ItemImage() const { return FItemImage; }
-    const QString& ItemName() const { return FItemName; }
+    const TvxBitmap& ItemImage() const { return static_cast<const TvxImage*>(FItemImage)->bitmap(); }
+    QString ItemName() const { return FItemName->text(); }
+    TvxImage* ItemImageObject() const { return FItemImage; }
+    TvxText* ItemNameObject() const { return FItemName; }
+    TvxHudCircleButton* CloseButton() const { return FCloseButton; }
     // The file's picture fitted into the thumbnail size; false when it cannot be read.
     bool LoadThumbnail();
     // Whether LoadThumbnail was tried, successfully or not.
@@ -114,8 +125,10 @@ public:
 
 private:
     QString FFilePath;
-    TvxBitmap FItemImage;
-    QString FItemName;
+    TvxImage* FItemImage = nullptr;
+    TvxText* FItemName = nullptr;
+    TvxLayout* FTopLayout = nullptr;
+    TvxHudCircleButton* FCloseButton = nullptr;
     bool FThumbnailTried = false;
 };
 
@@ -184,4 +197,7 @@ private:
     TvxBitmap FShotBitmap;
     QStringList FNames;
     std::vector<std::unique_ptr<TEBookListBoxItem>> FItems;
+    // Closed items kept until the event that closed them is over.
+    std::vector<std::unique_ptr<TEBookListBoxItem>> FClosed;
+    core::MessageWindow FLater;
 };

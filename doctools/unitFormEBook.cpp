@@ -8,6 +8,7 @@
 #include "doctools/unitDlgWaitFor.h"
 #include "doctools/unitFormEbookSelect.h"
 #include "doctools/unitFormOCRTool.h"
+#include "doctools/unitWindowTitle.h"
 #include "platform/art/Artwork.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
@@ -16,6 +17,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "video/unitDShow.h"
@@ -136,7 +138,7 @@ TFormEbook::~TFormEbook()
 void TFormEbook::FormCreate()
 {
     setBorderStyle(ui::BorderStyle::None);
-    setCaption(QStringLiteral("FormEbook"));
+    setCaption(DocWindowTitle(Language ? Language->Hint_Menu().EBOOK : QString()));
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
     setBounds(0, 0, screen.width(), screen.height());
     scene().setFill(ui::Brush::colorFromText(QStringLiteral("#FF828282")));
@@ -163,7 +165,7 @@ void TFormEbook::FormCreate()
     btnOpenExplorer = new TvxHudButton(leftBottom);
     btnOpenExplorer->setSize(120, 40);
     btnOpenExplorer->setAlign(ui::Align::Center);
-    btnOpenExplorer->setText(QStringLiteral("Open folder"));
+    btnOpenExplorer->setText(Language ? Language->Hint_OCR().OCR_OPENFOLDER : QString());
 
     LayoutRightBottom = new TvxLayout(Root1);
     LayoutRightBottom->setHeight(160);
@@ -246,6 +248,7 @@ void TFormEbook::FormCreate()
     }
     btnCreateEBook->setEnabled(true);
     btnConfig->setEnabled(true);
+    SetHints();
     edtStartPage->OnExit = [this](ui::Object*) { core::guarded([this] { edtStartPageKillFocus(); }); };
     lbxImageList->OnKeyDown = [this](ui::Object*, int& Key, QChar&, ui::ShiftState) {
         const int i = lbxImageList->itemIndex();
@@ -264,6 +267,28 @@ void TFormEbook::FormCreate()
     FEBookManager->OnAfterLoad = [this] { PagesChanged(); };
     FEBookManager->OnAfterShot = [this] { PagesChanged(); };
     FPassFlag = false;
+}
+
+void TFormEbook::SetHints()
+{
+    if (!Language)
+        return;
+    // The same words as the toolbar's and the settings' buttons for the same commands; the page
+    // buttons have no text of their own.
+    const THint_Menu& m = Language->Hint_Menu();
+    const std::pair<ui::Object*, QString> hints[] = {
+        { btnSaveShot, m.Capture },
+        { btnSlideShow, Language->u_SettingUI().TextSlideShow },
+        { btnCreateEBook, m.EBOOK },
+        { btnConfig, Language->u_SettingUI().ButtonOCRTool },
+        { btnQuit, m.EXIT },
+        { btnSysMinimize, m.Minimize },
+        { btnSysQuit, m.EXIT },
+    };
+    for (const auto& [button, hint] : hints) {
+        button->setHint(hint);
+        button->setShowHint(true);
+    }
 }
 
 void TFormEbook::ButtonClick(ui::Object* Sender)
@@ -306,9 +331,10 @@ void TFormEbook::ExecuteButton(int ATag)
         close();
         break;
     case 9:
-        minimize();
-        if (FOwnerForm)
-            FOwnerForm->minimize();
+        if (OnMinimizeApplication)
+            OnMinimizeApplication();
+        else
+            minimize();
         break;
     case 11:
         StartSlideShow();
@@ -480,6 +506,7 @@ void TFormEbook::CreatePDF()
         return;
     }
     ui::SaveFileOptions options;
+    options.initialFolder = FPDFFolder.isEmpty() ? ui::defaultDialogFolder() : FPDFFolder;
     options.defaultExtension = QStringLiteral(".pdf");
     options.filter = QStringLiteral("PDF File(.pdf)|*.pdf");
     QString output;
@@ -503,6 +530,7 @@ void TFormEbook::CreatePDF()
             continue;
         break;
     }
+    FPDFFolder = QFileInfo(output).absolutePath();
 
     const int pages = int(QDir(work).entryList({ QStringLiteral("*.jpg"), QStringLiteral("*.JPG") }, QDir::Files).size());
     const TOCRLanguage language = Config ? Config->DefaultConfig.OCRLanguage : ocrKorean;

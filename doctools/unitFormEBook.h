@@ -39,6 +39,8 @@ public:
     std::function<int(int APageCount)> PDFTimeoutMs;
     // Opens the OCR settings window with the camera's snapshot; OpenOCRTool unless a test sets it.
     std::function<void(const QImage& ASnapShot)> ShowOCRToolWindow;
+    // Minimises the whole program (the toolbar's part); without it only this window goes.
+    std::function<void()> OnMinimizeApplication;
 
     void FormCreate();
     void FormShow();
@@ -83,6 +85,7 @@ public:
     TvxBitmapStateButton* btnQuit = nullptr;
 
 private:
+    void SetHints();
     void LayoutPicture(int AWidth, int AHeight);
     TexRect PictureBounds() const;
 
@@ -99,6 +102,8 @@ private:
     QImage FFrameBuffer[2]; // the latest frames, turned
     int FFrameIndex = 0;
     bool FBusy = false;
+    // Where the PDF was saved last in this run.
+    QString FPDFFolder;
 };
 
 // ASource turned clockwise by AQuarterTurns x 90 degrees into ATarget, already of the turned size.

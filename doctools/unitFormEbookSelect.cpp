@@ -1,6 +1,7 @@
 #include "doctools/unitFormEbookSelect.h"
 #include "common/u_Language.h"
 #include "common/unitTools.h"
+#include "doctools/unitWindowTitle.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Guard.h"
 
@@ -22,7 +23,7 @@ TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, floa
 TFormEbookSelect::TFormEbookSelect()
 {
     setBorderStyle(ui::BorderStyle::None);
-    setCaption(QStringLiteral("FormEbookSelect"));
+    setCaption(DocWindowTitle(Language ? Language->u_EBookUI().MsgDialogEbook : QString()));
     setShowInTaskbar(false);
     setClientSize(250, 125);
     centerOnScreen();

@@ -2,6 +2,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "doctools/unitWindowTitle.h"
 #include "doctools/unitOCRAssist.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
@@ -83,7 +84,7 @@ void viewerLook(ui::ImageViewer& AViewer)
 TFormOCRTool::TFormOCRTool()
 {
     setBorderStyle(ui::BorderStyle::None);
-    setCaption(QStringLiteral("FormOCRTool"));
+    setCaption(DocWindowTitle(Language ? Language->u_OCRConfig().txtWindow : QString()));
     setClientSize(648, 531);
     centerOnScreen();
     BuildLayout();

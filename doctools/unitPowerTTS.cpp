@@ -122,12 +122,14 @@ bool TPowerTTS_M::PlayTTS(core::WindowHandle hUsrWnd, uint32_t uUsrMsg, const QS
     using TPlay = int32_t (*)(void*, uint32_t, const char*, const char*, int32_t, int32_t, TPostMessage);
     auto play = HDllLib.symbol<TPlay>("PTTS_PlayTTS");
     bool result = false;
+    FNoSoundOutput = false;
     if (play) {
         const QByteArray text = TextBuf.toUtf8();
         const QByteArray tags = ATagString.toUtf8();
-        result = play(reinterpret_cast<void*>(hUsrWnd), uUsrMsg, text.constData(), tags.constData(), int32_t(Language), Speaker,
-                     PostProgress)
-            == 0;
+        const int32_t code = play(reinterpret_cast<void*>(hUsrWnd), uUsrMsg, text.constData(), tags.constData(), int32_t(Language),
+            Speaker, PostProgress);
+        result = code == 0;
+        FNoSoundOutput = code == PTTS_ERR_AUDIO;
     }
     FIsPause = false;
     return result;

@@ -16,6 +16,8 @@ enum TTSTagType : int32_t { ttsSpeed = 0, ttsPitch = 1, ttsVolume = 2 };
 // Posted by the engine to the window given to PlayTTS; WParam: -1 stopped, 1 and 3 playing,
 // 2 paused, 4 finished.
 constexpr uint32_t WM_TTS_NOTIFY = core::WM_USER + 100;
+// The engine's answer (and the LParam of a stop) when no sound output can be opened.
+constexpr int32_t PTTS_ERR_AUDIO = 5;
 
 // Records exchanged with the engine, in this platform's native layout.
 struct tagSynRes {
@@ -75,6 +77,8 @@ public:
     bool RestartTTS();
     bool StopTTS();
     bool IsEngineLoaded() const;
+    // The latest PlayTTS found no sound output to speak into.
+    bool NoSoundOutput() const { return FNoSoundOutput; }
 
     void* CreateThread(void* AInParam, TPttsCallBack CallBack, TTSLanguageType Language, int32_t SpeakerID);
     void DeleteThread(void* pThread);
@@ -120,6 +124,7 @@ private:
     std::array<bool, 4> FLanguageEngine {};
     bool FCanUse = false;
     bool FIsPause = false;
+    bool FNoSoundOutput = false;
     TPttsCallBack OnPTTSCallBack = nullptr;
     QString FRecordLibrary;
 };

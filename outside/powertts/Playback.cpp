@@ -21,6 +21,47 @@ const char* SinkDescription()
 
 guint64 QueueBytes(int rate) { return static_cast<guint64>(rate) * 2 * QueueMilliseconds / 1000; }
 
+bool IsFactory(GstElement* element, const char* name)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), name) == 0;
+}
+
+// When no sound output opens, autoaudiosink settles on a silent fake sink that keeps time: the
+// speech would then pass unheard for its whole length. It chooses when it goes to READY.
+bool SilentFallback(GstElement* output)
+{
+    if (!GST_IS_BIN(output))
+        return false;
+    bool silent = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(output));
+    GValue item = G_VALUE_INIT;
+    for (bool more = true; more;) {
+        switch (gst_iterator_next(it, &item)) {
+        case GST_ITERATOR_OK: {
+            GstElement* element = GST_ELEMENT(g_value_get_object(&item));
+            GstObject* parent = gst_object_get_parent(GST_OBJECT(element));
+            if (parent && GST_IS_ELEMENT(parent) && IsFactory(GST_ELEMENT(parent), "autoaudiosink") && IsFactory(element, "fakesink"))
+                silent = true;
+            if (parent)
+                gst_object_unref(parent);
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            silent = false;
+            gst_iterator_resync(it);
+            break;
+        default:
+            more = false;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return silent;
+}
+
 }
 
 int Playback::start(const std::string& text, int language, int speaker, const Prosody& prosody, const Listener& listener)
@@ -79,7 +120,8 @@ int Playback::start(const std::string& text, int language, int speaker, const Pr
         m_pipeline = pipeline;
         m_source = source;
     }
-    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || SilentFallback(sink)
+        || gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         teardown();
         return PTTS_ERR_AUDIO;
     }

@@ -21,15 +21,41 @@ ListBox::ListBox(Object* parent)
     setClipChildren(true);
 }
 
+ListBox::~ListBox()
+{
+    // The views belong to their owners, who may free them after the list.
+    releaseViews();
+}
+
 int ListBox::addItem(const QString& text, const QVariant& value, const QImage& picture)
 {
-    m_items.push_back({ text, value, picture });
+    m_items.push_back({ text, value, picture, {} });
     repaint();
     return count() - 1;
 }
 
+int ListBox::addItemView(Object* view, const QString& text, const QVariant& value)
+{
+    m_items.push_back({ text, value, {}, Weak<Object>(view) });
+    if (view) {
+        view->setAlign(Align::None);
+        view->setParent(this);
+    }
+    placeViews();
+    repaint();
+    return count() - 1;
+}
+
+void ListBox::releaseViews()
+{
+    for (ListItem& it : m_items)
+        if (Object* v = it.view.get(); v && v->parent() == this)
+            v->setParent(nullptr);
+}
+
 void ListBox::clear()
 {
+    releaseViews();
     m_items.clear();
     m_top = 0;
     m_hot = -1;
@@ -76,6 +102,7 @@ int ListBox::indexOfValue(const QVariant& value) const
 void ListBox::setItemHeight(float h)
 {
     m_itemHeight = std::max(4.0f, h);
+    placeViews();
     repaint();
 }
 
@@ -93,6 +120,7 @@ void ListBox::setTopIndex(int index)
     if (index == m_top)
         return;
     m_top = index;
+    placeViews();
     repaint();
 }
 
@@ -117,7 +145,30 @@ int ListBox::indexAt(float y) const
 void ListBox::resized()
 {
     setTopIndex(m_top);
+    placeViews();
     Object::resized();
+}
+
+QRectF ListBox::rowRect(int index) const
+{
+    const bool scrolls = count() > visibleRows();
+    const float rowW = width() - 2 * frame - (scrolls ? scrollBarWidth + 2 : 0);
+    return QRectF(frame, frame + (index - m_top) * m_itemHeight, rowW, m_itemHeight);
+}
+
+void ListBox::placeViews()
+{
+    for (int i = 0; i < count(); ++i) {
+        Object* v = m_items[size_t(i)].view.get();
+        if (!v || v->parent() != this)
+            continue;
+        const bool inSight = i >= m_top && i <= m_top + visibleRows();
+        v->setVisible(inSight);
+        if (inSight) {
+            const QRectF r = rowRect(i);
+            v->setBounds(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
+        }
+    }
 }
 
 void ListBox::paint(QPainter& painter)
@@ -127,15 +178,16 @@ void ListBox::paint(QPainter& painter)
     painter.setClipRect(localRect().adjusted(frame, frame, -frame, -frame), Qt::IntersectClip);
     painter.setFont(m_font.toQFont());
     const bool scrolls = count() > visibleRows();
-    const float rowW = width() - 2 * frame - (scrolls ? scrollBarWidth + 2 : 0);
     for (int i = m_top; i < count() && i <= m_top + visibleRows(); ++i) {
-        const QRectF row(frame, frame + (i - m_top) * m_itemHeight, rowW, m_itemHeight);
+        const QRectF row = rowRect(i);
         if (i == m_index || i == m_hot) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(i == m_index ? hud::selection : hud::hotRow);
             painter.drawRoundedRect(row, 2, 2);
         }
         const ListItem& it = m_items[size_t(i)];
+        if (it.view)
+            continue;
         float textLeft = row.left() + 5;
         if (!it.picture.isNull()) {
             const float side = std::min<float>(m_itemHeight - 4, 32);

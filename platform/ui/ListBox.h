@@ -7,11 +7,13 @@
 
 namespace ui {
 
-// One row of a list box: a picture (scaled to the row), a text and a value the caller keeps in it.
+// One row of a list box: a picture (scaled to the row), a text and a value the caller keeps in it;
+// or an object of the caller's that the list shows as the row (then picture and text are not painted).
 struct ListItem {
     QString text;
     QVariant value;
     QImage picture;
+    Weak<Object> view;
 };
 
 // A scrolling list of rows of the dark style. A click or the arrow, Home, End and Page keys choose
@@ -20,8 +22,13 @@ struct ListItem {
 class ListBox : public Object {
 public:
     explicit ListBox(Object* parent = nullptr);
+    ~ListBox() override;
 
     int addItem(const QString& text, const QVariant& value = {}, const QImage& picture = {});
+    // A row shown by `view`, laid out over the row while the row is in sight. The view stays its
+    // owner's: the list takes it as a child while it holds it and lets it go on clear() and when
+    // the list goes. Presses on parts of the view that take no hits choose the row.
+    int addItemView(Object* view, const QString& text = {}, const QVariant& value = {});
     void clear();
     int count() const { return int(m_items.size()); }
     const ListItem& item(int index) const { return m_items.at(size_t(index)); }
@@ -58,6 +65,10 @@ protected:
 
 private:
     void ensureVisible(int index);
+    QRectF rowRect(int index) const;
+    // Puts the views of the rows in sight over their rows and hides the others.
+    void placeViews();
+    void releaseViews();
     std::vector<ListItem> m_items;
     int m_index = -1;
     int m_top = 0;

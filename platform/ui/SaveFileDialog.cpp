@@ -1,6 +1,7 @@
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/detail/FileDialogSetup.h"
 #include "platform/ui/detail/FileFilter.h"
 
 #include <QDir>
@@ -25,8 +26,7 @@ QString runDialog(Form* owner, const SaveFileOptions& options)
     dialog.setFileMode(QFileDialog::AnyFile);
     // The question is asked afterwards, in the program's own words, the same for every dialog.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!options.initialFolder.isEmpty())
-        dialog.setDirectory(options.initialFolder);
+    detail::prepareFileDialog(dialog, options.initialFolder);
     const QStringList filters = detail::nameFilters(options.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

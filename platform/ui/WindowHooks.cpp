@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include "platform/ui/detail/FileDialogSetup.h"
 #include "platform/ui/detail/FileFilter.h"
 #include "platform/ui/detail/MouseButtons.h"
 
@@ -156,8 +157,17 @@ QString OpenFileDialog::execute(Form* owner, const QString& initialFolder, const
 {
     if (openHandler())
         return openHandler()(initialFolder, filter);
-    QWidget* parent = owner ? owner->nativeWidget() : nullptr;
-    return QFileDialog::getOpenFileName(parent, QString(), initialFolder, detail::nameFilters(filter).join(QStringLiteral(";;")));
+    QFileDialog dialog(owner ? owner->nativeWidget() : nullptr);
+    dialog.setObjectName(QStringLiteral("ui.openFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = detail::nameFilters(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    detail::prepareFileDialog(dialog, initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 void OpenFileDialog::setHandler(Handler handler)

@@ -4,6 +4,7 @@
 #include "doctools/unitPowerTTS.h"
 
 #include "common/u_Language.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/Scene.h"
@@ -11,7 +12,9 @@
 #include "support/FileBytes.h"
 #include "support/Pump.h"
 
+#include <QDir>
 #include <QStringEncoder>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -224,4 +227,88 @@ TEST(TTTSForm, WithoutTheEngineTheWindowStaysStopped)
     pumpFor(10);
     EXPECT_EQ(form->TTSState(), tsStop);
     EXPECT_TRUE(form->vgBtnPlay->enabled());
+}
+
+TEST(TTTSForm, WithoutSoundOutputTheWindowSaysSoOnce)
+{
+    Window w;
+    TTTSForm& f = *w.form;
+    ui::MessageBoxDouble boxes;
+    f.SetText(QStringLiteral("unheard"));
+    {
+        ScopedEnv noOutput("FAKE_TTS_PLAY_ERROR", "5");
+        w.click(f.vgBtnPlay);
+        w.click(f.vgBtnPlay);
+    }
+    EXPECT_EQ(w.plays().size(), 2);
+    EXPECT_EQ(f.TTSState(), tsStop);
+    EXPECT_TRUE(f.vgBtnPlay->enabled());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(boxes.shown[0].text, Language->Caption_TTS().MsgNoSoundOutput);
+    // An output lost while speaking is the same news: not told again.
+    w.engineSays(1);
+    core::PostMessage(f.MessageHandle(), WM_TTS_NOTIFY, -1, PTTS_ERR_AUDIO);
+    pumpFor(5);
+    EXPECT_EQ(f.TTSState(), tsStop);
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+TEST(TTTSForm, OtherRefusalsAreNotTakenForMissingSound)
+{
+    Window w;
+    ui::MessageBoxDouble boxes;
+    w.form->SetText(QStringLiteral("text"));
+    ScopedEnv refused("FAKE_TTS_PLAY_ERROR", "3");
+    w.click(w.form->vgBtnPlay);
+    EXPECT_EQ(w.plays().size(), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(TTTSForm, AnOutputLostWhileSpeakingIsTold)
+{
+    Window w;
+    ui::MessageBoxDouble boxes;
+    w.engineSays(1);
+    core::PostMessage(w.form->MessageHandle(), WM_TTS_NOTIFY, -1, PTTS_ERR_AUDIO);
+    pumpFor(5);
+    EXPECT_EQ(w.form->TTSState(), tsStop);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, Language->Caption_TTS().MsgNoSoundOutput);
+}
+
+TEST(TTTSForm, TextDialogsStartInTheDocumentsThenWhereTheUserWent)
+{
+    Window w;
+    TTTSForm& f = *w.form;
+    QTemporaryDir dir;
+    const QString text = dir.filePath("a/read.txt");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("b"));
+    ASSERT_TRUE(testfiles::WriteBytes(text, "hello"));
+    QStringList opened, saved;
+    ui::OpenFileDialog::setHandler([&](const QString& AFolder, const QString&) {
+        opened << AFolder;
+        return opened.size() == 1 ? text : QString();
+    });
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions& o) {
+        saved << o.initialFolder;
+        return saved.size() == 1 ? dir.filePath("b/out.txt") : QString();
+    });
+    for (int i = 0; i < 2; ++i) {
+        w.click(f.vgBtnLoad);
+        w.click(f.vgBtnSave);
+    }
+    ui::OpenFileDialog::setHandler(nullptr);
+    ui::SaveFileDialog::setHandler(nullptr);
+    EXPECT_EQ(opened, (QStringList { ui::defaultDialogFolder(), dir.filePath("a") }));
+    EXPECT_EQ(saved, (QStringList { ui::defaultDialogFolder(), dir.filePath("b") }));
+    EXPECT_NE(ui::defaultDialogFolder(), QDir::currentPath()) << "never the program's own folder";
+}
+
+TEST(TTTSForm, TheWindowIsTitledFromTheLanguageTable)
+{
+    Window w;
+    EXPECT_EQ(w.form->caption(), Language->Caption_TTS().Caption);
+    EXPECT_EQ(w.form->nativeWidget()->windowTitle(), Language->Caption_TTS().Caption);
 }

@@ -3,6 +3,8 @@
 #include "doctools/unitEBookObjects.h"
 #include "common/unitTools.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
@@ -86,10 +88,13 @@ TEST(EBookNames, PageNumberOfName)
         { "Book_00003.jpg", 3 },
         { "Book_00010.JPG", 10 },
         { "Bookmark.jpg", 0 },
-        { "Book_123456.jpg", 123456 }, // past five digits the count goes on
+        { "Book_123456.jpg", 23456 }, // the last five characters only
         { "My_Book_00042.jpg", 42 },
         { "Book_12a45.jpg", 0 },
         { "Book_.jpg", 0 },
+        { "00007.jpg", 7 },
+        { "42.jpg", 42 }, // fewer than five characters: all of them
+        { "Scan 00012.jpg", 12 }, // no "_" needed
     };
     for (const auto& c : cases)
         EXPECT_EQ(EBookPageNumber(QString::fromLatin1(c.name)), c.page) << c.name;
@@ -108,7 +113,7 @@ TEST_F(EBook, ScanOfTheFolder)
         { { "Book_00003.jpg", "Book_00010.JPG" }, 11, { "Book_00003.jpg", "Book_00010.JPG" } },
         { { "Bookmark.jpg" }, 1, { "Bookmark.jpg" } },
         { { "Other_00005.jpg", "Book_00001.png" }, 0, {} },
-        { { "Book_99999.jpg", "Book_100000.jpg" }, 100001, { "Book_100000.jpg", "Book_99999.jpg" } },
+        { { "Book_99999.jpg", "Book_100000.jpg" }, 100000, { "Book_100000.jpg", "Book_99999.jpg" } },
     };
     for (const auto& c : cases) {
         for (const QString& f : QDir(folder).entryList(QDir::Files))
@@ -148,15 +153,17 @@ TEST_F(EBook, AFolderIsListedAtOnceAndItsThumbnailsFollow)
     for (int i = 0; i < list.count(); ++i) {
         const QImage thumbnail = manager.Items()[size_t(i)]->ItemImage().image();
         EXPECT_EQ(thumbnail.size(), QSize(kEBookThumbnailSize, kEBookThumbnailSize * 3 / 4)) << i;
-        EXPECT_EQ(list.item(i).picture.size(), thumbnail.size()) << i;
+        EXPECT_EQ(list.item(i).view.get(), manager.Items()[size_t(i)].get()) << i;
+        EXPECT_EQ(manager.Items()[size_t(i)]->ItemImageObject()->bitmap().image().size(), thumbnail.size()) << i;
         EXPECT_EQ(QColor(thumbnail.pixel(100, 75)).green(), QColor(Qt::darkGreen).green()) << i;
     }
     // A page taken meanwhile has its thumbnail at once; a closed list stops the reading.
     choose(QStringLiteral("Book"));
+    boxes.answer = MessageAnswer::No;
     manager.ItemClose(manager.Items()[0].get());
-    EXPECT_EQ(list.count(), 11);
+    EXPECT_EQ(list.count(), 12) << "kept when the user says No";
     EXPECT_TRUE(pumpUntil([&] { return manager.ThumbnailsLoaded(); }));
-    EXPECT_FALSE(list.item(0).picture.isNull());
+    EXPECT_FALSE(manager.Items()[0]->ItemImage().isEmpty());
     manager.Set_ListBox(nullptr);
 }
 
@@ -196,11 +203,15 @@ TEST_F(EBook, NoFolderStopsBeforeTheRightArea)
     EXPECT_EQ(manager.LastPage(), 0);
 }
 
-TEST_F(EBook, PageLimitWarnsAndStillWrites)
+TEST_F(EBook, PageLimitWarnsAtTheFiveHundredthPageAndStillWrites)
 {
+    // 498 pages already there: no warning yet.
+    touchPicture(folder + "Book_00000.jpg");
+    for (int i = 1; i < 498; ++i)
+        ASSERT_TRUE(QFile::copy(folder + "Book_00000.jpg", folder + QStringLiteral("Book_%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
     choose(QStringLiteral("Book"));
     right->SetSelected(false);
-    manager.SetLastPage(498);
+    EXPECT_TRUE(boxes.shown.isEmpty());
     manager.Shot(image);
     EXPECT_TRUE(boxes.shown.isEmpty());
     manager.Shot(image);
@@ -217,6 +228,18 @@ TEST_F(EBook, PageLimitWarnsAndStillWrites)
     again.SetWorkTitle(QStringLiteral("Book"));
     again.SetWorkFolder(folder);
     EXPECT_EQ(boxes.shown.size(), 3);
+}
+
+TEST_F(EBook, PageLimitCountsThePagesNotTheirNumbers)
+{
+    // One page numbered 499: the next is 500, yet the book has two pages.
+    touchPicture(folder + "Book_00499.jpg");
+    choose(QStringLiteral("Book"));
+    EXPECT_EQ(manager.LastPage(), 500);
+    right->SetSelected(false);
+    manager.Shot(image);
+    EXPECT_TRUE(QFile::exists(folder + "Book_00500.jpg"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(EBook, OverwriteQuestion)
@@ -277,24 +300,160 @@ TEST_F(EBook, StartPageIsClamped)
     }
 }
 
-TEST_F(EBook, DeleteMovesThePageToTheTrash)
+namespace {
+
+// Points the desktop's data folder (where its trash lives) somewhere for a test's lifetime.
+struct DataHome {
+    explicit DataHome(const QString& APath)
+        : old(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", APath.toUtf8());
+    }
+    ~DataHome()
+    {
+        if (old.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", old);
+    }
+    QByteArray old;
+};
+
+// The page list as the window has it, in a window of its own; taken from the manager again
+// before the window goes.
+struct PageList {
+    explicit PageList(TEBookManager& AManager)
+        : manager(AManager)
+    {
+        window->setClientSize(400, 800);
+        list->setSize(169, 700);
+        list->setItemHeight(kEBookThumbnailSize);
+        manager.Set_ListBox(list);
+    }
+    ~PageList() { manager.Set_ListBox(nullptr); }
+    TEBookManager& manager;
+    ui::FormPtr<ui::Form> window = ui::Form::create<ui::Form>();
+    TvxHudListBox* list = new TvxHudListBox(&window->scene().root());
+};
+
+}
+
+TEST_F(EBook, DeleteAsksThenMovesThePageToTheTrash)
 {
     QTemporaryDir data;
-    const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    DataHome home(data.path());
     choose(QStringLiteral("Book"));
     manager.Shot(image);
     ASSERT_EQ(manager.Items().size(), 2u);
     TEBookListBoxItem* first = manager.Items()[0].get();
+    boxes.answer = MessageAnswer::No;
     first->OnItemClose(first);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, MessageKind::Question);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("'Book_00000.jpg' ")));
+    EXPECT_EQ(pages(), (QStringList { "Book_00000.jpg", "Book_00001.jpg" })) << "No keeps the page";
+    EXPECT_EQ(manager.Items().size(), 2u);
+
+    boxes.answer = MessageAnswer::Yes;
+    first->OnItemClose(first);
+    EXPECT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(pages(), QStringList { "Book_00001.jpg" });
     EXPECT_EQ(manager.Items().size(), 1u);
     EXPECT_EQ(manager.LastPage(), 2);
     EXPECT_FALSE(QDir(data.path() + "/Trash/files").entryList({ "Book_00000*" }).isEmpty());
-    if (old.isEmpty())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", old);
+}
+
+TEST_F(EBook, WithoutATrashThePageIsKeptAndThatIsTold)
+{
+    QTemporaryDir data;
+    DataHome home(data.filePath("missing"));
+    QTemporaryDir current;
+    const QString wasCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    choose(QStringLiteral("Book"));
+    right->SetSelected(false);
+    manager.Shot(image);
+    ASSERT_EQ(manager.Items().size(), 1u);
+    boxes.answer = MessageAnswer::Yes;
+    TEBookListBoxItem* first = manager.Items()[0].get();
+    first->OnItemClose(first);
+    QDir::setCurrent(wasCurrent);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].kind, MessageKind::Error);
+    EXPECT_EQ(pages(), QStringList { "Book_00000.jpg" });
+    EXPECT_EQ(manager.Items().size(), 1u);
+    EXPECT_TRUE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << "nothing lands under the current folder";
+}
+
+TEST_F(EBook, ARowShowsItsPictureAboveItsNameWithACloseButton)
+{
+    QImage wide(400, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    ASSERT_TRUE(wide.save(folder + "Book_00000.jpg", "JPG"));
+    PageList rows(manager);
+    TvxHudListBox& list = *rows.list;
+    ui::Scene& scene = rows.window->scene();
+    choose(QStringLiteral("Book"));
+    ASSERT_TRUE(pumpUntil([&] { return manager.ThumbnailsLoaded(); }));
+    TEBookListBoxItem* item = manager.Items()[0].get();
+    ASSERT_EQ(item->parent(), &list);
+    EXPECT_EQ(item->height(), 200.0f);
+    const QRectF row = item->parentRect();
+    EXPECT_GE(row.width(), 160.0);
+
+    const QRectF name = item->ItemNameObject()->parentRect();
+    EXPECT_EQ(item->ItemName(), QStringLiteral("Book_00000.jpg"));
+    EXPECT_EQ(name, QRectF(10, 200 - 10 - 15, row.width() - 20, 15));
+    const QRectF box = item->ItemImageObject()->parentRect();
+    EXPECT_EQ(box, QRectF(10, 10, row.width() - 20, 200 - 20 - 15));
+    // The picture fills the box's width, keeping its shape.
+    const QRectF shown = item->ItemImageObject()->pictureRect();
+    EXPECT_NEAR(shown.width(), box.width(), 1.0);
+    EXPECT_NEAR(shown.height(), box.width() * 3 / 4, 1.0);
+
+    TvxHudCircleButton* close = item->CloseButton();
+    EXPECT_EQ(close->text(), QStringLiteral("X"));
+    const QRectF button = close->absoluteRect();
+    const QRectF picture = item->ItemImageObject()->absoluteRect();
+    EXPECT_EQ(button.height(), 21.0);
+    EXPECT_EQ(button.top(), picture.top());
+    EXPECT_EQ(button.right(), picture.right());
+    EXPECT_FALSE(item->ItemImageObject()->hitTest());
+    EXPECT_FALSE(item->ItemNameObject()->hitTest());
+
+    // A click on X asks about this page.
+    boxes.answer = MessageAnswer::No;
+    TEBookListBoxItem* closed = nullptr;
+    item->OnItemClose = [&](TEBookListBoxItem* Sender) { closed = Sender; };
+    const QPointF at = close->localToAbsolute(QPointF(10, 10));
+    scene.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, at);
+    scene.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, at);
+    EXPECT_EQ(closed, item);
+    // A press on the picture chooses the row.
+    const QPointF onPicture = item->ItemImageObject()->localToAbsolute(QPointF(20, 80));
+    scene.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, onPicture);
+    scene.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, onPicture);
+    EXPECT_EQ(list.itemIndex(), 0);
+}
+
+TEST_F(EBook, TheCloseButtonOfARowTakesItsPageAway)
+{
+    QTemporaryDir data;
+    DataHome home(data.path());
+    PageList rows(manager);
+    TvxHudListBox& list = *rows.list;
+    ui::Scene& scene = rows.window->scene();
+    choose(QStringLiteral("Book"));
+    manager.Shot(image);
+    ASSERT_EQ(list.count(), 2);
+    boxes.answer = MessageAnswer::Yes;
+    const QPointF at = manager.Items()[1]->CloseButton()->localToAbsolute(QPointF(10, 10));
+    scene.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, at);
+    scene.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, at);
+    EXPECT_EQ(pages(), QStringList { "Book_00000.jpg" });
+    EXPECT_EQ(list.count(), 1);
+    pumpFor(20); // the closed row goes once its click is over
 }
 
 TEST_F(EBook, AreasRoundTripThroughTheirFile)

@@ -142,7 +142,7 @@ protected:
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, [timer] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || w->windowTitle() != QLatin1String("FormEbookSelect") || !w->isVisible())
+            if (!w || w->windowTitle() != Language->u_EBookUI().MsgDialogEbook || !w->isVisible())
                 return;
             timer->stop();
             timer->deleteLater();
@@ -233,6 +233,76 @@ TEST_F(EBookWalk, FromTheToolbarToAPDFAndBack)
     EXPECT_EQ(ebook->lbxImageList->count(), 1);
     click(*ebook, ebook->btnSysQuit);
     EXPECT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
+}
+
+TEST_F(EBookWalk, MinimiseTakesTheWholeProgramAndRestoreBringsItBackLive)
+{
+    toolbar->ExecuteCommand(24);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->visible() && !toolbar->visible(); }));
+    ASSERT_TRUE(Live([&] { return ebookPicture(); }));
+    TVideoForm& video = *toolbar->VideoForm();
+    click(*ebook, ebook->btnSysMinimize);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->minimized() && video.minimized(); }));
+    EXPECT_FALSE(toolbar->nativeWidget()->isVisible()) << "the toolbar stays out of sight under the e-book window";
+
+    // The e-book window brought back from the task bar brings the rest along, live.
+    ebook->restore();
+    ASSERT_TRUE(pumpUntil([&] { return !ebook->minimized() && !video.minimized(); }));
+    EXPECT_TRUE(ebook->nativeWidget()->isVisible());
+    EXPECT_FALSE(toolbar->nativeWidget()->isVisible()) << "the toolbar comes back when the e-book window closes";
+    EXPECT_TRUE(Live([&] { return ebookPicture(); })) << "the picture goes on after the restore";
+
+    // The same through the video window's entry.
+    click(*ebook, ebook->btnSysMinimize);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->minimized() && video.minimized(); }));
+    video.restore();
+    ASSERT_TRUE(pumpUntil([&] { return !ebook->minimized() && !video.minimized(); }));
+    EXPECT_TRUE(Live([&] { return ebookPicture(); }));
+
+    click(*ebook, ebook->btnQuit);
+    ASSERT_TRUE(pumpUntil([&] { return !ebook->visible() && toolbar->visible(); }));
+    EXPECT_TRUE(toolbar->nativeWidget()->isVisible());
+    EXPECT_TRUE(Live([&] { return videoPicture(); }));
+}
+
+TEST_F(EBookWalk, EveryPageRowShowsItsPictureAndItsCloseButton)
+{
+    QImage page(2048, 1536, QImage::Format_RGB32);
+    page.fill(QColor(200, 120, 40));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(page.save(work + QStringLiteral("/Novel_%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "JPG"));
+    toolbar->ExecuteCommand(24);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->visible(); }));
+    ebook->EBookManager().SetWorkTitle(QStringLiteral("Novel"));
+    ebook->EBookManager().SetWorkFolder(work);
+    ASSERT_TRUE(pumpUntil([&] { return ebook->EBookManager().ThumbnailsLoaded(); }));
+    pumpFor(100);
+    const QImage shot = ebook->nativeWidget()->grab().toImage();
+    if (const QByteArray dir = qgetenv("VORNVIEW_SCREENSHOTS"); !dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/ebook_pages.png"));
+    const qreal dpr = shot.devicePixelRatio();
+    for (const auto& item : ebook->EBookManager().Items()) {
+        SCOPED_TRACE(item->ItemName().toStdString());
+        ASSERT_TRUE(item->isShown());
+        const QRectF picture = item->ItemImageObject()->absoluteRect();
+        const QRectF row = item->absoluteRect();
+        // The picture spans the row's width but for its insets.
+        EXPECT_GE(picture.width(), row.width() - 2 * kEBookItemInset - 1);
+        const QRectF shown = item->ItemImageObject()->pictureRect().translated(picture.topLeft());
+        EXPECT_GE(shown.width(), 120.0);
+        // Its colour is on the screen in the middle of the thumbnail.
+        const QColor middle = shot.pixelColor((shown.center() * dpr).toPoint());
+        EXPECT_NEAR(middle.red(), 200, 20);
+        EXPECT_NEAR(middle.green(), 120, 20);
+        EXPECT_TRUE(item->CloseButton()->isShown());
+        EXPECT_EQ(item->CloseButton()->text(), QStringLiteral("X"));
+        const QRectF x = item->CloseButton()->absoluteRect();
+        EXPECT_NEAR(x.right(), picture.right(), 0.5);
+        EXPECT_NEAR(x.top(), picture.top(), 0.5);
+        // The close button is painted: its face is not the list's background.
+        EXPECT_NE(shot.pixelColor((x.center() * dpr).toPoint()), shot.pixelColor(((row.topLeft() + QPointF(3, 3)) * dpr).toPoint()));
+    }
+    click(*ebook, ebook->btnQuit);
 }
 
 TEST_F(EBookWalk, ConfigOpensTheOcrSettingsWithTheTurnedCameraPicture)

@@ -5,6 +5,8 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/FileDialogFolder.h"
+#include "common/u_Language.h"
 #include "platform/core/Application.h"
 #include "support/FakeReader.h"
 #include "support/ProcessGone.h"
@@ -267,6 +269,62 @@ TEST_F(EBookWindow, EBookProgramOnlyFromItsInstallFolder)
     EXPECT_EQ(launcher.calls[0].request.program, program);
     EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { QStringLiteral("/Source=") + root.path() + QStringLiteral("/Novel") });
     qputenv("VORNVIEW_PROGRAM_FILES", old);
+}
+
+TEST_F(EBookWindow, ThePDFDialogStartsInTheDocumentsThenWhereThePDFWent)
+{
+    chooseNovel();
+    page(work + QStringLiteral("Novel_00000.jpg"));
+    QStringList offered;
+    ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions& o) {
+        offered << o.initialFolder;
+        return offered.size() == 1 ? root.filePath(QStringLiteral("books/book.pdf")) : QString();
+    });
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("books")));
+    FakeReaderEnvironment reader(root.filePath(QStringLiteral("reader.log")), "write");
+    form->CreatePDF();
+    form->CreatePDF();
+    EXPECT_EQ(offered, (QStringList { ui::defaultDialogFolder(), root.filePath(QStringLiteral("books")) }));
+    EXPECT_NE(offered[0], QDir::currentPath()) << "never the program's own folder";
+}
+
+struct WithLanguage {
+    QTemporaryDir none;
+    explicit WithLanguage(const QString& AFolder = {})
+    {
+        const QString folder = AFolder.isEmpty() ? none.path() + "/" : AFolder;
+        Language = std::make_unique<TLanguage>(folder, folder);
+    }
+    ~WithLanguage() { Language.reset(); }
+};
+
+TEST(EBookTexts, ButtonsComeFromTheLanguageTable)
+{
+    // The English pack, so that no text can pass for its Korean default by chance.
+    WithLanguage english(qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + "/resources/shipped/");
+    ASSERT_EQ(Language->Language(), QStringLiteral("English"));
+    auto form = ui::Form::create<TFormEbook>();
+    EXPECT_EQ(form->btnOpenExplorer->text(), Language->Hint_OCR().OCR_OPENFOLDER);
+    const THint_Menu& m = Language->Hint_Menu();
+    const Tu_SettingUI& s = Language->u_SettingUI();
+    const std::pair<ui::Object*, QString> hinted[] = {
+        { form->btnSaveShot, m.Capture },
+        { form->btnSlideShow, s.TextSlideShow },
+        { form->btnCreateEBook, m.EBOOK },
+        { form->btnConfig, s.ButtonOCRTool },
+        { form->btnQuit, m.EXIT },
+        { form->btnSysMinimize, m.Minimize },
+        { form->btnSysQuit, m.EXIT },
+        { form->btnWorkFolder, Language->u_EBookUI().MsgSelectFolder },
+    };
+    for (const auto& [button, hint] : hinted) {
+        EXPECT_EQ(button->hint(), hint) << button->name().toStdString();
+        EXPECT_FALSE(hint.isEmpty());
+        EXPECT_TRUE(button->showHint()) << button->name().toStdString();
+    }
+    // The page buttons have no words of their own in the table.
+    EXPECT_TRUE(form->btnSetLeft->hint().isEmpty());
+    EXPECT_TRUE(form->btnSetRight->hint().isEmpty());
 }
 
 } // namespace

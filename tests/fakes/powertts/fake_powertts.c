@@ -110,6 +110,10 @@ EXPORT int32_t PTTS_PlayTTS(void* wnd, uint32_t msg, const char* text, const cha
     logf_("PlayTTS %u [%s] [%s] %d %d", msg, text, tags, language, speaker_);
     if (result("PlayTTS"))
         return 1;
+    /* FAKE_TTS_PLAY_ERROR: the code a speech that cannot start answers (5: no sound output). */
+    const char* error = getenv("FAKE_TTS_PLAY_ERROR");
+    if (error && *error)
+        return (int32_t)strtol(error, NULL, 10);
     struct Speech* s = malloc(sizeof *s);
     s->wnd = wnd;
     s->msg = msg;

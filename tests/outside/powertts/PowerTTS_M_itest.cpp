@@ -169,6 +169,25 @@ TEST_F(Engine, NothingToSayOrNoOutputIsRefusedWithoutAMessage)
     EXPECT_FALSE(TPowerTTS_M::IsSpeaking());
 }
 
+TEST_F(Engine, AnAutomaticOutputWithNoSoundDeviceIsNoOutput)
+{
+    // No sound sink can take these caps, so the automatic output settles on its silent stand-in,
+    // as it does on a machine without any sound output.
+    qputenv("POWERTTS_SINK", "autoaudiosink filter-caps=audio/x-nothing");
+    Listener l;
+    EXPECT_FALSE(tts->PlayTTS(l.window.handle(), WM_TTS_NOTIFY, Sentence, QString(), ttsKorean, 0));
+    EXPECT_TRUE(tts->NoSoundOutput());
+    pumpFor(50);
+    EXPECT_TRUE(l.states.empty());
+    EXPECT_FALSE(TPowerTTS_M::IsSpeaking());
+    // Speech into a file needs no sound output.
+    EXPECT_GT(Speak(Sentence, 100).seconds(), 2.0);
+    qputenv("POWERTTS_SINK", "fakesink sync=true");
+    ASSERT_TRUE(tts->PlayTTS(l.window.handle(), WM_TTS_NOTIFY, QString::fromUtf8("네."), QString(), ttsKorean, 0));
+    EXPECT_FALSE(tts->NoSoundOutput());
+    EXPECT_TRUE(l.waitFor(4));
+}
+
 TEST_F(Engine, RecordingWaitsForTheSpeechToEndAndLeavesTheEngineUsable)
 {
     ui::MessageBoxDouble boxes;

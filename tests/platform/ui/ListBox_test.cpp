@@ -2,6 +2,7 @@
 #include "tests/platform/ui/SceneHarness.h"
 
 #include <QImage>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,50 @@ TEST_F(ListFixture, ClicksKeysAndScrolling)
     EXPECT_EQ(activated, (std::vector<int> { 0, 3 }));
     EXPECT_EQ(changes, (std::vector<int> { 1, 9, 5, 0, 3 }));
     EXPECT_EQ(list->indexOfValue(70), 7);
+}
+
+TEST(ListBoxViews, RowsShownByObjectsFollowTheScrollAndStayTheirOwners)
+{
+    SceneHarness h(400, 400);
+    auto* list = new ui::ListBox(&h.root());
+    list->setBounds(0, 0, 160, 2 * 2 + 100 * 2); // two rows show
+    list->setItemHeight(100);
+    std::vector<std::unique_ptr<ui::Object>> rows;
+    for (int i = 0; i < 5; ++i) {
+        rows.push_back(std::make_unique<ui::Object>());
+        auto* mark = new ui::Object(rows.back().get()); // a part of the row that takes no hits
+        mark->setBounds(0, 0, 20, 20);
+        mark->setHitTest(false);
+        rows.back()->setHitTest(false);
+        list->addItemView(rows.back().get(), QStringLiteral("row %1").arg(i), i);
+    }
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(rows[0]->parent(), list);
+    EXPECT_EQ(rows[0]->parentRect(), QRectF(2, 2, 160 - 4 - 6, 100));
+    EXPECT_EQ(rows[1]->parentRect(), QRectF(2, 102, 160 - 4 - 6, 100));
+    EXPECT_TRUE(rows[2]->visible()) << "the row cut by the bottom edge still shows its top";
+    EXPECT_FALSE(rows[4]->visible());
+
+    h.click({ 50, 150 }); // on the second row's view
+    EXPECT_EQ(list->itemIndex(), 1);
+    list->setItemIndex(4);
+    EXPECT_EQ(list->topIndex(), 3);
+    EXPECT_FALSE(rows[0]->visible());
+    EXPECT_TRUE(rows[4]->visible());
+    EXPECT_EQ(rows[4]->parentRect().top(), 102.0);
+
+    // A view freed by its owner leaves an empty row; clearing hands the others back.
+    rows[3].reset();
+    list->clear();
+    for (const auto& row : rows) {
+        if (row) {
+            EXPECT_EQ(row->parent(), nullptr);
+        }
+    }
+    // Nor does the list take its views with it when it goes first.
+    list->addItemView(rows[0].get());
+    delete list;
+    EXPECT_EQ(rows[0]->parent(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "platform/ui/detail/FileDialogSetup.h"
+#include "platform/ui/FileDialogFolder.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <algorithm>
+
+namespace ui {
+
+QString defaultDialogFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+namespace detail {
+
+void prepareFileDialog(QFileDialog& dialog, const QString& initialFolder)
+{
+    dialog.setDirectory(initialFolder.isEmpty() ? defaultDialogFolder() : initialFolder);
+    // The desktop's own dialog lays itself out; Qt's own is too narrow for its columns.
+    if (dialog.findChild<QTreeView*>())
+        dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));
+    for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        if (!header || header->count() < 2)
+            continue;
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+}
+
+}
+
+}
