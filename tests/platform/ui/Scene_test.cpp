@@ -276,12 +276,13 @@ TEST_F(SceneFixture, KeysGoToTheObjectAPressFocused)
     EXPECT_EQ(scene->focused(), edit);
     EXPECT_TRUE(edit->isFocused());
     scene->keyEvent(true, Qt::Key_A, 'A', ui::ssShift);
-    clickAt({ 5, 55 }); // an object that takes no focus leaves it
-    EXPECT_EQ(scene->focused(), edit);
+    clickAt({ 5, 55 }); // an object that takes no focus: the field is left all the same
+    EXPECT_EQ(scene->focused(), nullptr);
+    clickAt({ 5, 5 });
     other->setCanFocus(true);
     clickAt({ 5, 55 });
     EXPECT_EQ(scene->focused(), other);
-    EXPECT_EQ(log, (std::vector<std::string> { "enter", "key A", "exit" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "enter", "key A", "exit", "enter", "exit" }));
     delete other;
     EXPECT_EQ(scene->focused(), nullptr);
 }
