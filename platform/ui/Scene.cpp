@@ -379,7 +379,7 @@ void Scene::pressedOn(const Weak<Object>& target, MouseButton button)
         if (focused && !(s == this && isAncestorOrSelf(focused.get(), target.get())))
             focused->commitInput();
     }
-    if (button != MouseButton::Left || !target)
+    if (button != MouseButton::Left || (target && !target->absoluteEnabled()))
         return;
     // The nearest object that can take the focus gets it; a press on anything else takes it from
     // the field that had it, which then hears that it was left.
@@ -459,11 +459,10 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
     case MouseAction::Down:
     case MouseAction::DblClick: {
         Weak<Object> target = m_capture.get() ? m_capture.get() : hit;
-        if (!target || !target->absoluteEnabled())
-            return;
+        // Also a press on nothing, or on something disabled, is a press outside the field.
         if (!m_capture.get())
             pressedOn(target, button);
-        if (!target)
+        if (!target || !target->absoluteEnabled())
             return;
         if (action == MouseAction::DblClick)
             target->dblClick();
