@@ -1,8 +1,15 @@
 #include "app/u_CameraControls.h"
-#include "app/u_Setting.h"
+#include "common/u_Language.h"
 #include "platform/core/Delphi.h"
 #include "platform/core/Guard.h"
 #include "video/unitDShow.h"
+
+QString TCameraControlsForm::TitleText()
+{
+    // The settings button's own words name the window it opens.
+    const QString text = Language ? Language->u_SettingUI().ButtonVideoFilter.trimmed() : QString();
+    return text.isEmpty() ? QStringLiteral("Camera properties") : text;
+}
 
 QString TCameraControlsForm::PropertyName(int AProperty)
 {
@@ -17,14 +24,14 @@ TCameraControlsForm::TCameraControlsForm(TDSVideo& AEngine)
     setShowInTaskbar(false);
     setBorderStyle(ui::BorderStyle::None);
     setTransparent(true);
-    setCaption(TSettingForm::TitleText());
+    setCaption(TitleText());
     Window = new TvxHudWindow(&scene().root());
     Window->setName(QStringLiteral("Window"));
     Window->setAlign(ui::Align::Contents);
     Window->setShowSizeGrip(false);
     Window->setShowCloseButton(false);
     Window->setDragMode(ui::DragMode::Form);
-    Window->setText(TSettingForm::TitleText());
+    Window->setText(TitleText());
 
     constexpr float RowHeight = 30, Top = 36;
     for (int i = 0; i < VideoPropertyCount; ++i) {

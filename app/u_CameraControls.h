@@ -30,6 +30,8 @@ public:
     TvxHudButton* btnCancel = nullptr;
 
     static QString PropertyName(int AProperty);
+    // The window's title: the camera-properties button's text.
+    static QString TitleText();
 
 private:
     void TrackChange(const Row& ARow);

@@ -328,8 +328,18 @@ void TSettingForm::SwitchFormat()
     FFormatChangeBound = true;
 }
 
+bool TSettingForm::ConfiguredCameraMissing() const
+{
+    // Nothing configured yet is no missing camera: the running one is then the natural choice.
+    return Config && !Config->DefaultConfig.VideoDevice.isEmpty()
+        && !FDSVideo->VideoDevices().contains(Config->DefaultConfig.VideoDevice);
+}
+
 int TSettingForm::ShownDeviceIndex() const
 {
+    // An unplugged camera shows as no selection, so that applying cannot put the stand-in in its place.
+    if (ConfiguredCameraMissing())
+        return -1;
     const QStringList& devices = FDSVideo->VideoDevices();
     const int configured = Config ? int(devices.indexOf(Config->DefaultConfig.VideoDevice)) : -1;
     return configured >= 0 ? configured : int(devices.indexOf(FDSVideo->CurrentVideoDevice()));
@@ -337,6 +347,8 @@ int TSettingForm::ShownDeviceIndex() const
 
 int TSettingForm::ShownFormatIndex() const
 {
+    if (ConfiguredCameraMissing())
+        return -1;
     const bool configuredDevice = Config && FDSVideo->CurrentVideoDevice() == Config->DefaultConfig.VideoDevice;
     const int configured = configuredDevice ? FDSVideo->GetSFIndex(Config->DefaultConfig.VideoFormat) : -1;
     if (configured >= 0)
@@ -384,9 +396,10 @@ void TSettingForm::FormShow()
         edtAr->setText(c.ARPath);
         vxedtSlideShow->setText(c.SlideShow);
         sbZoomvalue->setValue(std::round(double(c.ZoomValue) * 100));
-        cmbBackgroundColor->setItemIndex(NearestSettingColor(c.BackgroundColor));
+        // The list holds named colours only: the nearest shows, the stored one stays until another is chosen.
+        FShownColorIndex = NearestSettingColor(c.BackgroundColor);
+        cmbBackgroundColor->setItemIndex(FShownColorIndex);
         SetMenuSize(c.MenuSizeLarge);
-        FMenuSizeApplied = c.MenuSizeLarge;
         if (c.OCRLanguage == ocrEnglish)
             rdoOCREnglish->setIsChecked(true);
         else
@@ -417,9 +430,7 @@ void TSettingForm::Cancel()
 {
     if (SearchSite)
         SearchSite->Pop();
-    // Back to the state of the last apply: its menu size and its camera values.
-    if (Config)
-        Config->DefaultConfig.MenuSizeLarge = FMenuSizeApplied;
+    // The camera values go back to those of the last apply.
     if (IsApplied && FDSVideo)
         FDSVideo->PopProperty();
     CloseWith(ui::mrCancel);
@@ -509,9 +520,7 @@ void TSettingForm::ChooseFolder(int Tag)
     const Tu_SettingUI& t = Texts();
     QString chosen;
     SelectDir(initial, 0, this, QStringLiteral("VornView_AF"), t.SelDirButtonText, t.SelDirInputTitle, t.SelDirQueryText, chosen);
-    // Cancelled: the text stays as it was.
-    if (!chosen.isEmpty())
-        edit->setText(chosen);
+    edit->setText(chosen.isEmpty() ? initial : chosen);
 }
 
 void TSettingForm::ChooseProgram(TvxHudTextBox* AEdit)
@@ -547,13 +556,20 @@ bool TSettingForm::ApplySettings(bool Silent)
     if (!Config)
         return false;
     TDefaultConfig& c = Config->DefaultConfig;
-    const bool complete = vxCmbDeviceList->itemIndex() >= 0 && vxCmbFormatList->itemIndex() >= 0;
-    // Answered No: nothing is stored and nothing undone; the window stays open for the camera.
-    if (!complete && !Silent
-        && !ui::MessageBox::question(Texts().MsgInvalidCameraSet, Texts().MsgCaptionInvalidCameraSet))
-        return false;
     if (FDSVideo)
         FDSVideo->SaveToConfig();
+    const bool complete = vxCmbDeviceList->itemIndex() >= 0 && vxCmbFormatList->itemIndex() >= 0;
+    // Without a camera chosen, Apply keeps the configured one and OK asks.
+    const bool ok = complete || Silent
+        || ui::MessageBox::question(Texts().MsgInvalidCameraSet, Texts().MsgCaptionInvalidCameraSet);
+    c.OCRLanguage = rdoOCRKorean->isChecked() ? ocrKorean : ocrEnglish;
+    IsApplied = ok;
+    if (!ok) {
+        // The window stays open for the camera; the site edits are undone.
+        if (SearchSite)
+            SearchSite->Pop();
+        return false;
+    }
     if (complete && FDSVideo) {
         const QString format = FDSVideo->GetLFbySF(vxCmbFormatList->text());
         if (!format.isEmpty()) {
@@ -564,8 +580,10 @@ bool TSettingForm::ApplySettings(bool Silent)
     if (CaptureFormat() >= 0)
         c.SaveResolution = TCaptureResolution(CaptureFormat());
     c.ZoomValue = float(sbZoomvalue->value() / 100.0);
-    if (cmbBackgroundColor->itemIndex() >= 0)
+    if (cmbBackgroundColor->itemIndex() >= 0 && cmbBackgroundColor->itemIndex() != FShownColorIndex) {
         c.BackgroundColor = cmbBackgroundColor->value().toString();
+        FShownColorIndex = cmbBackgroundColor->itemIndex();
+    }
     c.SlideShow = vxedtSlideShow->text();
     c.ImageInterpolation = chkImageInterpolation->isChecked();
     c.RecordResolution = vxCmbRecordResolution->itemIndex() >= 0
@@ -597,16 +615,10 @@ bool TSettingForm::ApplySettings(bool Silent)
         FKeptSettings << t.TextCaptureFolder + QStringLiteral(": ") + save;
     const int site = cmbSearchSite->itemIndex();
     c.SearchSiteIndex = site >= 0 ? site : KeptInRange(c.SearchSiteIndex, 0, SearchSiteCount - 1, 0);
-    if (SearchSite) {
+    if (SearchSite)
         SearchSite->Apply();
-        // Cancel after this apply comes back here.
-        SearchSite->Push();
-    }
-    c.OCRLanguage = rdoOCRKorean->isChecked() ? ocrKorean : ocrEnglish;
-    FMenuSizeApplied = c.MenuSizeLarge;
     if (FDSVideo)
         FDSVideo->PushProperty();
-    IsApplied = true;
     if (!FKeptSettings.isEmpty())
         ui::MessageBox::warning(KeptSettingsText + QLatin1Char('\n') + FKeptSettings.join(QLatin1Char('\n')), TitleText());
     return true;

@@ -169,16 +169,18 @@ private:
     void QueryOCRSnapShot();
     void Cancel();
     void CloseWith(int AResult);
-    // The index of the device and of the format that the lists show for the configured camera,
-    // or for the running one when the configured camera is not there.
+    // The index of the device and of the format that the lists show for the configured camera
+    // (none when it is not listed), or for the running one when none is configured.
     int ShownDeviceIndex() const;
     int ShownFormatIndex() const;
+    // A camera is configured and the engine does not list it (unplugged).
+    bool ConfiguredCameraMissing() const;
 
     TDSVideo* FDSVideo = nullptr; // not owned
     TTabKind FTabKind = tkNone;
     std::unique_ptr<TSearchSiteComboAdapter> FSearchSiteCombo;
-    // The menu size to come back to on Cancel: as shown, or as last applied.
-    bool FMenuSizeApplied = false;
+    // The colour entry shown for the stored colour: only another one is written back.
+    int FShownColorIndex = -1;
     // The list handlers act only while bound; the engine's format list is not followed mid-switch.
     bool FDeviceChangeBound = false;
     bool FFormatChangeBound = false;

@@ -93,7 +93,8 @@ void TSettingForm::BuildLayout()
     ui::Font bold = SettingWindow->font();
     bold.bold = true;
     SettingWindow->setFont(bold);
-    SettingWindow->setPadding({ 14, 12, 14, 16 });
+    // Inner spacing: the caption and the close picture share the top row, the buttons keep off the edge.
+    SettingWindow->setMargins({ 14, 12, 14, 16 });
 
     Layout4 = new TvxLayout(SettingWindow);
     Layout4->setName(QStringLiteral("Layout4"));
@@ -122,7 +123,8 @@ void TSettingForm::BuildLayout()
     rectLeft->setName(QStringLiteral("rectLeft"));
     rectLeft->setAlign(ui::Align::Left);
     rectLeft->setWidth(152);
-    rectLeft->setMargins({ 0, 4, 0, 4 });
+    // Level with the pages beside it, which sit inside the body's padding and margins.
+    rectLeft->setPadding({ 0, 9, 0, 9 });
     rectLeft->setFill(TvxBrush::none());
     rectLeft->setStroke(TvxBrush::solid(White));
     rectLeft->setRadius(5, 5);

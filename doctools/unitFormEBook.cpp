@@ -452,7 +452,7 @@ void TFormEbook::ChooseWorkFolder()
     FPassFlag = true;
     QString dir;
     const Tu_SettingUI* s = Language ? &Language->u_SettingUI() : nullptr;
-    SelectDir(WorkTool ? WorkTool->GetMyDocuments() : QDir::homePath(), 0, this, QGuiApplication::applicationDisplayName(),
+    SelectDir(WorkTool ? WorkTool->GetMyDocuments() : QDir::homePath(), 0, this, core::Application::title(),
         s ? s->SelDirButtonText : QString(), s ? s->SelDirInputTitle : QString(), s ? s->SelDirQueryText : QString(), dir);
     if (!dir.isEmpty()) {
         const QString folder = WithoutTrailingSeparator(dir);

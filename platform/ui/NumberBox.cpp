@@ -256,6 +256,12 @@ void NumberBox::focusEnter()
     Object::focusEnter();
 }
 
+void NumberBox::commitInput()
+{
+    commit();
+    Object::commitInput();
+}
+
 void NumberBox::focusExit()
 {
     commit();

@@ -15,7 +15,8 @@ enum class NumberType { Integer, Float };
 // Steps: the arrows, the Up/Down keys and the wheel go by HorzIncrement, Page Up/Page Down by
 // VertIncrement; dragging on the field changes the value by HorzIncrement every 4 pixels sideways
 // and by VertIncrement every 4 pixels up or down. With Editable on, typing replaces the number;
-// Enter or leaving the field takes it (clamped to the range), Escape brings the old one back.
+// Enter, leaving the field or a press anywhere else in the program takes it (clamped to the
+// range), Escape brings the old one back.
 // OnChange fires on every change of the value, by the user or by the code.
 class NumberBox : public Object {
 public:
@@ -62,6 +63,7 @@ protected:
     void mouseWheel(ShiftState shift, int delta, bool& handled) override;
     void focusEnter() override;
     void focusExit() override;
+    void commitInput() override;
     void inputMethod(const QString& commit, const QString& preedit) override;
 
 private:

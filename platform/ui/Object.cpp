@@ -568,6 +568,8 @@ void Object::focusExit()
 
 bool Object::containerKey(int, ShiftState) { return false; }
 
+void Object::commitInput() { }
+
 void Object::inputMethod(const QString&, const QString&) { }
 
 } // namespace ui

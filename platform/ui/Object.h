@@ -221,6 +221,9 @@ protected:
     virtual void focusExit();
     // A key that the focused object below this one left unhandled (Escape, Enter); true when used.
     virtual bool containerKey(int key, ShiftState shift);
+    // The focused object of a window takes what is being typed into it as its value, because the
+    // user pressed somewhere else in the program; it keeps the focus.
+    virtual void commitInput();
     // Text from the input method (composed Korean syllables and the like): the text composed so
     // far (preedit) and the text it settled on (commit).
     virtual void inputMethod(const QString& commit, const QString& preedit);

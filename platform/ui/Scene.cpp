@@ -18,6 +18,7 @@
 #include <QRegion>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -50,6 +51,13 @@ bool isAncestorOrSelf(const Object* ancestor, const Object* o)
         if (o == ancestor)
             return true;
     return false;
+}
+
+// Every scene of the program, so that a press in one window reaches the fields of the others.
+std::vector<Scene*>& liveScenes()
+{
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
 
 } // namespace
@@ -225,10 +233,12 @@ Scene::Scene(Form& form)
     // A form made transparent before its scene keeps that.
     setTransparency(form.transparent());
     resize(host->width(), host->height());
+    liveScenes().push_back(this);
 }
 
 Scene::~Scene()
 {
+    std::erase(liveScenes(), this);
     m_root.reset();
     delete m_view;
 }
@@ -357,6 +367,29 @@ void Scene::focusNext(bool forward)
     setFocused(order[i]);
 }
 
+void Scene::pressedOn(const Weak<Object>& target, MouseButton button)
+{
+    // What is being typed counts before the press acts: a button clicked straight after typing a
+    // number sees that number, in this window or any other.
+    const std::vector<Scene*> scenes = liveScenes();
+    for (Scene* s : scenes) {
+        if (std::find(liveScenes().begin(), liveScenes().end(), s) == liveScenes().end())
+            continue; // closed by what an earlier field did with its value
+        const Weak<Object> focused = s->m_focus.get();
+        if (focused && !(s == this && isAncestorOrSelf(focused.get(), target.get())))
+            focused->commitInput();
+    }
+    if (button != MouseButton::Left || (target && !target->absoluteEnabled()))
+        return;
+    // The nearest object that can take the focus gets it; a press on anything else takes it from
+    // the field that had it, which then hears that it was left.
+    Object* next = nullptr;
+    for (Object* o = target.get(); o && !next; o = o->parent())
+        if (o->canFocus())
+            next = o;
+    setFocused(next);
+}
+
 void Scene::inputMethodEvent(const QString& commit, const QString& preedit)
 {
     Object* target = m_focus.get();
@@ -426,17 +459,10 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
     case MouseAction::Down:
     case MouseAction::DblClick: {
         Weak<Object> target = m_capture.get() ? m_capture.get() : hit;
+        // Also a press on nothing, or on something disabled, is a press outside the field.
+        if (!m_capture.get())
+            pressedOn(target, button);
         if (!target || !target->absoluteEnabled())
-            return;
-        if (!m_capture.get() && button == MouseButton::Left) {
-            // The nearest object that can take the focus gets it; a press elsewhere keeps it where it is.
-            for (Object* o = target.get(); o; o = o->parent())
-                if (o->canFocus()) {
-                    setFocused(o);
-                    break;
-                }
-        }
-        if (!target)
             return;
         if (action == MouseAction::DblClick)
             target->dblClick();

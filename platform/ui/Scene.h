@@ -90,6 +90,7 @@ private:
     void hidden(Object* object);
     void setHovered(Object* object);
     void updateCursor();
+    void pressedOn(const Weak<Object>& target, MouseButton button);
 
     struct Watcher {
         int id;

@@ -11,7 +11,8 @@ class TextEditor;
 // A one-line text field: caret, selection by mouse and Shift, the editing keys (Home, End,
 // Ctrl+arrows, Backspace, Delete, Ctrl+A/C/X/V, Shift+Insert), Korean and other composed text
 // through the input method. OnChange fires when the user changes the text; OnExit (of every
-// object) when the field loses the focus. Enter and Escape are left to the window.
+// object) when the field loses the focus: by Tab or by a press on anything else in its window.
+// Enter and Escape are left to the window.
 class TextBox : public Object {
 public:
     explicit TextBox(Object* parent = nullptr);

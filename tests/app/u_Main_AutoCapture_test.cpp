@@ -225,6 +225,39 @@ TEST_F(AutoCaptureStates, TheBoxesKeepOneToFiveHundred)
     EXPECT_EQ(t.btnAutoCaptureCountDown->tag(), 6);
 }
 
+TEST_F(AutoCaptureStates, TypedIntervalAndCountAreUsedWhenStartIsClickedStraightAway)
+{
+    TMainForm& t = *form;
+    TVideoForm& video = *t.VideoForm();
+    t.SetAutoCaptureWindowVisible(true);
+    ui::Scene& scene = t.scene();
+    auto clickOn = [&](ui::Object* o) {
+        const QPointF at = o->absoluteRect().center();
+        scene.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, at);
+        scene.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, at);
+    };
+    auto typeInto = [&](TvxHudNumberBox* box, const QString& digits) {
+        clickOn(box);
+        scene.keyEvent(true, Qt::Key_A, QChar(), ui::ssCtrl);
+        for (QChar c : digits)
+            scene.keyEvent(true, Qt::Key_0 + c.digitValue(), c, 0);
+    };
+    typeInto(t.nbxAutoCaptureCount, QStringLiteral("4"));
+    typeInto(t.nbxAutoCaptureInterval, QStringLiteral("5"));
+    clickOn(t.btnAutoCaptureStart);
+    ASSERT_TRUE(t.AutoCapture());
+    EXPECT_EQ(t.AutoCaptureTimer().interval(), 5000u);
+    for (int i = 1; i <= 4; ++i) {
+        t.AutoCaptureCommand(1);
+        ASSERT_TRUE(bool(video.OnStillShotCallBack));
+        video.DSVideo()->CancelSnapShot();
+        video.OnStillShotCallBack(&video, QStringLiteral("still.JPG"));
+        EXPECT_EQ(t.AutoCaptureWindow->text(), i < 4 ? caption(i, 4) : caption(-1, 0));
+    }
+    EXPECT_FALSE(t.AutoCapture());
+    EXPECT_EQ(toast->txtText->text(), QStringLiteral("4") + Language->u_MainUI().MsgAutoCapture);
+}
+
 TEST_F(AutoCaptureStates, CutAndTheSettingsWaitForTheSeries)
 {
     TMainForm& t = *form;

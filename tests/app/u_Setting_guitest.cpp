@@ -196,6 +196,43 @@ TEST_F(SettingTest, TabsAndRowsByEdition)
     }
 }
 
+// Every control of every page inside the panel's margins, off the caption, at its size.
+TEST_F(SettingTest, EveryControlLiesInsideTheWindowBelowItsCaption)
+{
+    for (int edition : { 0, 1, 3 }) {
+        SCOPED_TRACE(edition);
+        ProgramEdition = edition;
+        auto s = ui::Form::create<TSettingForm>();
+        const QRectF panel = s->SettingWindow->absoluteRect();
+        EXPECT_EQ(panel, QRectF(0, 0, 630, 550));
+        const QRectF inside = panel.adjusted(14, 12, -14, -16);
+        const float captionBottom = float(s->SettingWindow->captionRect().bottom());
+        for (TTabKind tab : { tkVideo, tkProgram, tkOCR }) {
+            s->SetTabKind(tab);
+            std::function<void(ui::Object*)> check = [&](ui::Object* o) {
+                if (!o->visible())
+                    return;
+                const QRectF r = o->absoluteRect();
+                EXPECT_TRUE(inside.contains(r)) << o->name().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                // Only the close picture shares the caption's row.
+                if (o != s->Layout4 && o != s->vxBtnClose) {
+                    EXPECT_GE(r.top(), captionBottom) << o->name().toStdString();
+                }
+                for (ui::Object* c : o->children())
+                    check(c);
+            };
+            for (ui::Object* c : s->SettingWindow->children())
+                check(c);
+        }
+        for (TvxHudButton* b : { s->vxBtnConfirm, s->vxBtnApply, s->vxBtnCancel })
+            EXPECT_EQ(b->absoluteRect().size(), QSizeF(80, 22));
+        EXPECT_LT(s->vxBtnConfirm->absoluteRect().right(), s->vxBtnApply->absoluteRect().left());
+        EXPECT_LT(s->vxBtnApply->absoluteRect().right(), s->vxBtnCancel->absoluteRect().left());
+        EXPECT_EQ(s->vxBtnClose->absoluteRect().size(), QSizeF(24, 22));
+        EXPECT_EQ(s->rectLeft->width(), 152);
+    }
+}
+
 // What each way of closing leaves in the settings, the search sites and IsApplied.
 TEST_F(SettingTest, WaysOfClosing)
 {
@@ -210,9 +247,10 @@ TEST_F(SettingTest, WaysOfClosing)
     const Case cases[] = {
         { "OK", true, { 14 }, ui::MessageAnswer::Yes, true, true, true, true, false },
         { "OK+Yes", false, { 14 }, ui::MessageAnswer::Yes, false, true, true, true, false },
-        { "OK+No", false, { 14 }, ui::MessageAnswer::No, false, false, false, false, true },
+        { "OK+No", false, { 14 }, ui::MessageAnswer::No, false, true, false, false, true },
+        { "Apply, OK+No", false, { 15, 14 }, ui::MessageAnswer::No, false, true, false, false, true },
         { "Apply", true, { 15 }, ui::MessageAnswer::Yes, true, true, true, true, true },
-        { "Apply, Cancel", true, { 15, 16 }, ui::MessageAnswer::Yes, true, true, true, true, false },
+        { "Apply, Cancel", true, { 15, 16 }, ui::MessageAnswer::Yes, true, true, false, true, false },
         { "Cancel", true, { 16 }, ui::MessageAnswer::Yes, false, false, false, false, false },
     };
     TMainForm& t = live();
@@ -244,8 +282,8 @@ TEST_F(SettingTest, WaysOfClosing)
         EXPECT_EQ(SearchSite->CustomSite()[0] != siteBefore, c.sitesStored);
         EXPECT_EQ(s.IsApplied, c.applied);
         EXPECT_EQ(s.visible(), c.visible);
-        // Cancel goes back to the menu size of the last apply, or of the showing.
-        EXPECT_EQ(Config->DefaultConfig.MenuSizeLarge, c.applied || c.visible);
+        // The menu size was stored when it was clicked, whatever came after.
+        EXPECT_TRUE(Config->DefaultConfig.MenuSizeLarge);
         EXPECT_EQ(boxes.shown.size(), c.selectCamera ? 0 : 1);
         if (s.visible())
             s.ExecuteTag(16);
@@ -311,12 +349,58 @@ TEST_F(SettingTest, OutOfRangeValuesAreNeverWrittenBack)
     EXPECT_EQ(c.SearchSiteIndex, 0);
     EXPECT_FLOAT_EQ(c.ZoomValue, 4.0f);
     EXPECT_EQ(t.VideoForm()->RotateAngle(), 0);
-    // The default grey is no list entry: the nearest entry is stored.
-    bool listed = false;
-    for (const TSettingColor& e : SettingColors())
-        listed = listed || e.Value == c.BackgroundColor;
-    EXPECT_TRUE(listed) << c.BackgroundColor.toStdString();
-    EXPECT_EQ(c.BackgroundColor, SettingColors()[size_t(NearestSettingColor(QStringLiteral("#FFE0E0E0")))].Value);
+}
+
+TEST_F(SettingTest, ABackgroundColourIsWrittenOnlyWhenOneWasChosen)
+{
+    live();
+    TDefaultConfig& c = Config->DefaultConfig;
+    // The default grey is no list entry: the nearest one shows, the grey itself stays stored.
+    c.BackgroundColor = QStringLiteral("#FFE0E0E0");
+    const int nearest = NearestSettingColor(c.BackgroundColor);
+    ASSERT_NE(SettingColors()[size_t(nearest)].Value, c.BackgroundColor);
+    TSettingForm& s = settings();
+    s.show();
+    EXPECT_EQ(s.cmbBackgroundColor->itemIndex(), nearest);
+    s.ExecuteTag(15);
+    EXPECT_EQ(c.BackgroundColor, QStringLiteral("#FFE0E0E0"));
+    const int other = s.cmbBackgroundColor->indexOfText(QStringLiteral("navy"));
+    ASSERT_GE(other, 0);
+    s.cmbBackgroundColor->setItemIndex(other);
+    s.ExecuteTag(14);
+    EXPECT_EQ(c.BackgroundColor, QStringLiteral("#FF000080"));
+    EXPECT_FALSE(s.visible());
+}
+
+TEST_F(SettingTest, AnUnpluggedCameraIsKeptByApplyAndAskedAboutByOk)
+{
+    TMainForm& t = live();
+    TDefaultConfig& c = Config->DefaultConfig;
+    const QString unplugged = QStringLiteral("Document Camera (unplugged)");
+    c.VideoDevice = unplugged;
+    c.VideoFormat = Mjpg640;
+    ui::MessageBoxDouble boxes;
+    boxes.answer = ui::MessageAnswer::No;
+    TSettingForm& s = settings();
+    s.show();
+    EXPECT_EQ(s.vxCmbDeviceList->itemIndex(), -1);
+    EXPECT_EQ(s.vxCmbFormatList->itemIndex(), -1);
+    s.sbZoomvalue->setValue(120);
+    s.ExecuteTag(15);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(s.IsApplied);
+    EXPECT_FLOAT_EQ(c.ZoomValue, 1.2f);
+    s.ExecuteTag(14);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, Language->u_SettingUI().MsgInvalidCameraSet);
+    EXPECT_FALSE(s.IsApplied);
+    EXPECT_TRUE(s.visible());
+    boxes.answer = ui::MessageAnswer::Yes;
+    s.ExecuteTag(14);
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(c.VideoDevice, unplugged);
+    EXPECT_EQ(c.VideoFormat, Mjpg640);
+    EXPECT_TRUE(t.IsVideoPlaying());
 }
 
 TEST_F(SettingTest, PathsThatDoNotExistAreNamedAndOkKeepsTheWindowOpen)
@@ -352,20 +436,29 @@ TEST_F(SettingTest, PathsThatDoNotExistAreNamedAndOkKeepsTheWindowOpen)
     EXPECT_FALSE(s.visible());
 }
 
-TEST_F(SettingTest, ChoosersFillTheirTextBoxesAndCancelLeavesThem)
+TEST_F(SettingTest, ChoosersFillTheirTextBoxesAndACancelledFolderGivesTheInitialOne)
 {
     live();
     TSettingForm& s = settings();
     s.show();
     QString answer;
-    ui::FolderDialog::setHandler([&](const ui::FolderDialogOptions&) { return answer; });
+    QStringList captions;
+    ui::FolderDialog::setHandler([&](const ui::FolderDialogOptions& o) {
+        captions << o.caption;
+        return answer;
+    });
     ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return answer; });
+    // A board folder that is not there opens at the documents folder, which a cancel then gives.
     s.vxEdtBoardSavePath->setText(QStringLiteral("/before"));
+    s.vxEdtSavePath->setText(home.path());
     s.vxEdtImageEditor->setText(QStringLiteral("/before/editor"));
     s.ExecuteTag(1);
+    s.ExecuteTag(3);
     s.ExecuteTag(2);
-    EXPECT_EQ(s.vxEdtBoardSavePath->text(), QStringLiteral("/before"));
+    EXPECT_EQ(s.vxEdtBoardSavePath->text(), WorkTool->GetMyDocuments());
+    EXPECT_EQ(s.vxEdtSavePath->text(), home.path());
     EXPECT_EQ(s.vxEdtImageEditor->text(), QStringLiteral("/before/editor"));
+    EXPECT_EQ(captions, (QStringList { QStringLiteral("VornView_AF"), QStringLiteral("VornView_AF") }));
     answer = home.path();
     s.ExecuteTag(1);
     s.ExecuteTag(3);
@@ -384,6 +477,8 @@ TEST_F(SettingTest, CameraControlsSetTheCameraAndCancelRestoresIt)
     engine().SetBrightness(20);
     const float bar = t.vxTrackBrightness->value();
     auto dialog = ui::Form::create<TCameraControlsForm>(engine());
+    EXPECT_EQ(dialog->caption(), Language->u_SettingUI().ButtonVideoFilter);
+    EXPECT_EQ(dialog->Window->text(), dialog->caption());
     const TCameraControlsForm::Row* brightness = nullptr;
     for (const auto& row : dialog->Rows())
         if (row.Property == VideoProcAmp_Brightness)

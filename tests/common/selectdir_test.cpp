@@ -3,9 +3,12 @@
 #include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Modal.h"
+#include "support/Pump.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -159,6 +162,80 @@ TEST(selectdir, ABadNameOrAFailedCreationIsToldAndTheSelectionStays)
     // The refused name is still offered next time, to be mended.
     EXPECT_EQ(input.offered, (QStringList{ QStringLiteral("New folder"), QStringLiteral("a/b"), QStringLiteral("taken") }));
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/a")));
+}
+
+TEST(selectdir, ATypedPathIsGoneToAndConfirmed)
+{
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("week 1/maths")));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", base.toUtf8());
+    struct Case {
+        QString typed;
+        bool byOk; // confirmed with the OK button, else with Enter in the text
+        QString chosen; // empty: the dialog stays open and says why
+    };
+    const Case cases[] = {
+        { QStringLiteral("week 1/maths"), false, base + QStringLiteral("/week 1/maths") },
+        { QStringLiteral("  ") + base + QStringLiteral("/week 1/ "), true, base + QStringLiteral("/week 1") },
+        { QStringLiteral("~/week 1"), false, base + QStringLiteral("/week 1") },
+        { QStringLiteral("week 2"), false, QString() },
+        { QStringLiteral("week 2"), true, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ui::MessageBoxDouble boxes;
+        bool stayed = false;
+        const QString chosen = selectDir(base, [&](ui::FolderBrowser& b, QWidget* w) {
+            auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("folderStatus"));
+            ASSERT_NE(text, nullptr);
+            text->setFocus();
+            text->selectAll();
+            typeText(w, c.typed);
+            EXPECT_EQ(b.selected(), base); // typing alone goes nowhere
+            if (c.byOk)
+                b.pressOk();
+            else
+                pressKey(w, Qt::Key_Return);
+            stayed = ui::FolderDialog::active() && w->isVisible();
+            if (stayed) {
+                EXPECT_EQ(b.selected(), base);
+            }
+        });
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(stayed, c.chosen.isEmpty());
+        ASSERT_EQ(boxes.shown.size(), c.chosen.isEmpty() ? 1 : 0);
+        if (c.chosen.isEmpty()) {
+            EXPECT_TRUE(boxes.shown[0].text.contains(base + QStringLiteral("/week 2"))) << boxes.shown[0].text.toStdString();
+        }
+    }
+    qputenv("HOME", oldHome);
+}
+
+TEST(selectdir, ANewFolderIsSortedInAmongItsSisters)
+{
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).canonicalPath();
+    for (const char* name : { "b", "d", "f" })
+        ASSERT_TRUE(QDir(base).mkdir(QLatin1String(name)));
+    InputAnswers input;
+    input.answers = { QStringLiteral("c"), QStringLiteral("a") };
+    QStringList rows;
+    selectDir(base, [&](ui::FolderBrowser& b, QWidget* w) {
+        auto* tree = w->findChild<QTreeView*>(QStringLiteral("folderTree"));
+        ASSERT_NE(tree, nullptr);
+        b.pressExtraButton();
+        b.select(base);
+        b.pressExtraButton();
+        const QPersistentModelIndex parent = tree->currentIndex().parent(); // rows move as they are sorted
+        // The other folders are read in the background.
+        EXPECT_TRUE(pumpUntil([&] { return tree->model()->rowCount(parent) == 5; }, 30000));
+        for (int r = 0; r < tree->model()->rowCount(parent); ++r)
+            rows << tree->model()->index(r, 0, parent).data().toString();
+        b.pressCancel();
+    });
+    EXPECT_EQ(rows, (QStringList { "a", "b", "c", "d", "f" }));
 }
 
 TEST(selectdir, NewFolderNameTable)

@@ -1,4 +1,5 @@
 #include "platform/ui/ArrowButton.h"
+#include "platform/ui/HudButton.h"
 #include "platform/ui/NumberBox.h"
 #include "tests/platform/ui/SceneHarness.h"
 
@@ -142,6 +143,58 @@ TEST_F(NumberBoxFixture, FloatValuesKeepTheirDigitsAndPastedTextIsFiltered)
     EXPECT_EQ(box->text(), "12.5");
     key(Qt::Key_Return);
     EXPECT_EQ(box->value(), 12.5);
+}
+
+TEST_F(NumberBoxFixture, AButtonClickedRightAfterTypingSeesTheTypedNumber)
+{
+    // A button of the same window, an empty spot of it, and a button of another window.
+    SceneHarness otherWindow;
+    std::vector<double> seen;
+    auto makeButton = [&](ui::Object& parent) {
+        auto* b = new ui::HudButton(&parent);
+        b->setBounds(10, 100, 70, 22);
+        b->OnClick = [&](ui::Object*) { seen.push_back(box->value()); };
+    };
+    makeButton(root());
+    makeButton(otherWindow.root());
+    struct Case {
+        SceneHarness* window;
+        QPointF at;
+        bool focusStays;
+    };
+    const Case cases[] = { { this, { 20, 110 }, false }, { this, { 300, 250 }, false }, { &otherWindow, { 20, 110 }, true } };
+    int typed = 7;
+    for (const Case& c : cases) {
+        seen.clear();
+        click({ 20, 20 });
+        ASSERT_TRUE(box->isFocused());
+        key(Qt::Key_A, QChar(), ui::ssCtrl);
+        const double before = box->value();
+        type(QString::number(++typed));
+        ASSERT_EQ(box->value(), before); // typing alone takes nothing
+        c.window->click(c.at);
+        EXPECT_EQ(box->value(), typed);
+        EXPECT_EQ(box->text(), QString::number(typed));
+        if (c.at.y() == 110) {
+            EXPECT_EQ(seen, std::vector<double> { double(typed) });
+        }
+        EXPECT_EQ(box->isFocused(), c.focusStays);
+    }
+}
+
+TEST_F(NumberBoxFixture, APressInsideTheBoxKeepsTheTypingGoing)
+{
+    box->setValue(30);
+    click({ 20, 20 });
+    key(Qt::Key_A, QChar(), ui::ssCtrl);
+    type("4");
+    click({ 85, 20 }); // behind the text: the caret goes to its end
+    type("2");
+    EXPECT_EQ(box->text(), "42");
+    EXPECT_EQ(box->value(), 30);
+    key(Qt::Key_Return);
+    EXPECT_EQ(box->value(), 42);
+    EXPECT_EQ(changes.back(), 42);
 }
 
 TEST_F(NumberBoxFixture, ANotEditableBoxIgnoresTyping)

@@ -276,14 +276,33 @@ TEST_F(SceneFixture, KeysGoToTheObjectAPressFocused)
     EXPECT_EQ(scene->focused(), edit);
     EXPECT_TRUE(edit->isFocused());
     scene->keyEvent(true, Qt::Key_A, 'A', ui::ssShift);
-    clickAt({ 5, 55 }); // an object that takes no focus leaves it
-    EXPECT_EQ(scene->focused(), edit);
+    clickAt({ 5, 55 }); // an object that takes no focus: the field is left all the same
+    EXPECT_EQ(scene->focused(), nullptr);
+    clickAt({ 5, 5 });
     other->setCanFocus(true);
     clickAt({ 5, 55 });
     EXPECT_EQ(scene->focused(), other);
-    EXPECT_EQ(log, (std::vector<std::string> { "enter", "key A", "exit" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "enter", "key A", "exit", "enter", "exit" }));
     delete other;
     EXPECT_EQ(scene->focused(), nullptr);
+}
+
+TEST_F(SceneFixture, APressOnNothingLeavesTheFieldAndOneOnADisabledObjectDoesNot)
+{
+    auto* edit = box(&scene->root(), { 0, 0, 100, 20 });
+    edit->setCanFocus(true);
+    auto* disabled = box(&scene->root(), { 0, 50, 100, 20 });
+    disabled->setEnabled(false);
+    int exits = 0;
+    edit->OnExit = [&](Object*) { ++exits; };
+    scene->root().setHitTest(false); // a see-through window: the press hits nothing
+    clickAt({ 5, 5 });
+    clickAt({ 200, 200 });
+    EXPECT_EQ(scene->focused(), nullptr);
+    clickAt({ 5, 5 });
+    clickAt({ 5, 55 }); // a disabled control takes no press
+    EXPECT_EQ(scene->focused(), edit);
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(SceneFixture, TransparentSceneLeavesUnpaintedPixelsClear)

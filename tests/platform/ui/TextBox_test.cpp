@@ -1,3 +1,4 @@
+#include "platform/ui/HudButton.h"
 #include "platform/ui/TextBox.h"
 #include "tests/platform/ui/SceneHarness.h"
 
@@ -127,6 +128,20 @@ TEST_F(TextBoxFixture, EnterAndEscapeAreLeftToTheWindowAndLeavingFiresExit)
     key(Qt::Key_Tab);
     EXPECT_TRUE(other->isFocused());
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(TextBoxFixture, AButtonOfTheWindowClickedAfterTypingComesAfterTheFieldWasLeft)
+{
+    std::vector<std::string> log;
+    box->OnExit = [&](ui::Object*) { log.push_back("exit " + box->text().toStdString()); };
+    auto* button = new ui::HudButton(&root());
+    button->setBounds(10, 100, 70, 22);
+    button->OnClick = [&](ui::Object*) { log.push_back("click"); };
+    key(Qt::Key_2, 0, '2');
+    key(Qt::Key_0, 0, '0');
+    click({ 20, 110 });
+    EXPECT_EQ(log, (std::vector<std::string> { "exit 20", "click" }));
+    EXPECT_FALSE(box->isFocused());
 }
 
 TEST_F(TextBoxFixture, MouseDragSelects)
