@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sched.h>
 #include <thread>
@@ -177,6 +178,10 @@ int run(int argc, char** argv)
     const std::vector<std::string> pages = reader::pagesOf(input);
     if (pages.empty())
         return fail(kNoInput, "no picture at " + input);
+    const std::optional<std::string> target = reader::documentPath(output);
+    if (!target)
+        return fail(kCannotWrite, output + " is no file a document can replace");
+    reader::removeAbandonedPartials(reader::folderOf(*target));
 
     // A single page for a text document is cut between two lines and its halves read side by
     // side, when a second core is there to read one.
@@ -191,7 +196,7 @@ int run(int argc, char** argv)
     std::unique_ptr<Pix, void (*)(Pix*)> singleOwner(single, [](Pix* p) { pixDestroy(&p); });
 
     reader::removeOutputOnTermination();
-    reader::AtomicOutput document(output);
+    reader::AtomicOutput document(*target);
     // The PDF writer adds its own extension to the name it is given.
     if (!document.reserve(type == OutputType::Pdf ? ".pdf" : ""))
         return fail(kCannotWrite, "cannot write in the folder of " + output);
