@@ -1,6 +1,8 @@
 // The OCR reader program as its callers use it: arguments, exit codes, the document and nothing
 // else left behind.
+#include "support/CameraPages.h"
 #include "support/OcrPages.h"
+#include "support/ReadingPassages.h"
 #include "platform/capture/BuiltInCamera.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,12 +260,8 @@ TEST(Reader, MixedKoreanAndEnglishPageAsTextRtfAndPdf)
     toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
     ASSERT_TRUE(toText.waitForFinished(20000));
     const QString pdfText = QString::fromUtf8(toText.readAllStandardOutput());
-    // The text layer places Korean syllables one by one, so words are looked for without spaces.
-    const QString pdfJoined = withoutSpaces(pdfText);
-    int inPdf = 0;
-    for (const QString& w : expected)
-        inPdf += pdfJoined.contains(w) ? 1 : 0;
-    EXPECT_GE(double(inPdf) / expected.size(), 0.9) << qPrintable(pdfText);
+    // The text layer holds the words as they are, Korean ones whole.
+    EXPECT_GE(wordShare(expected, pdfText), 0.9) << qPrintable(pdfText);
     EXPECT_EQ(pdfText.count(QLatin1Char('\f')), 2);
 }
 
@@ -449,4 +448,101 @@ TEST(Reader, NextRunRemovesWhatAKilledRunLeftButNotWhatALiveRunWrites)
     EXPECT_EQ(live.exitCode(), 0);
     EXPECT_EQ(leftovers(dir.path(), known + QStringList { QStringLiteral("next.txt"), QStringLiteral("live.txt") }), QStringList());
     EXPECT_TRUE(wordShare({ QStringLiteral("long"), QStringLiteral("page") }, readText(liveOut)) > 0.99);
+}
+
+namespace {
+
+// Text the reader makes of a picture, or a null string when it fails; on `cores` of the machine's
+// cores when given.
+QString readerText(const QString& page, const char* code, const QString& out, int cores = 0)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (cores > 0)
+        p.setChildProcessModifier([cores] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int c = 0; c < cores; ++c)
+                CPU_SET(c, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+        });
+    p.start(readerPath(), { QString::fromLatin1(code), QStringLiteral("2"), page, out });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return readText(out);
+}
+
+}
+
+// Pages put down a few degrees off read as level ones do: the reader straightens them first.
+// English read as Korean with English reads as English does.
+TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
+{
+    struct Case {
+        const char* family;
+        QStringList (*passage)();
+        double angle;
+        const char* code;
+        double most; // character error rate
+    };
+    for (const Case& c : { Case { "DejaVu Sans", englishPassage, -2, "0", 0.01 }, Case { "DejaVu Serif", englishPassage, 2.5, "48", 0.01 },
+             Case { "NanumMyeongjo", koreanPassage, 3, "48", 0.03 }, Case { "NanumGothic", mixedPassage, -2.5, "48", 0.03 } }) {
+        SCOPED_TRACE(QStringLiteral("%1 turned %2, language %3").arg(QString::fromLatin1(c.family)).arg(c.angle).arg(QString::fromLatin1(c.code)).toStdString());
+        QTemporaryDir dir;
+        CameraLook look;
+        look.skewDegrees = c.angle;
+        const CameraPage made = cameraPage(c.passage(), QString::fromLatin1(c.family), look);
+        const QString page = dir.filePath(QStringLiteral("page.jpg"));
+        ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+        const QString text = readerText(page, c.code, dir.filePath(QStringLiteral("page.txt")));
+        EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), c.most) << qPrintable(text);
+    }
+}
+
+// A single page read on two cores is cut between paragraphs and its halves read side by side; the
+// text is the same as when one core reads it whole.
+TEST(Reader, PageReadInHalvesReadsAsTheWholePage)
+{
+    ASSERT_GE(QThread::idealThreadCount(), 2);
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = 1.5;
+    const CameraPage made = cameraPage(englishPassage(), QStringLiteral("DejaVu Serif"), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString whole = readerText(page, "0", dir.filePath(QStringLiteral("one.txt")), 1);
+    const QString halves = readerText(page, "0", dir.filePath(QStringLiteral("two.txt")), 2);
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_EQ(halves, whole);
+    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), whole), 0.01) << qPrintable(whole);
+}
+
+// The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.
+TEST(Reader, KoreanPdfTextLayerReadsAsTheTextOutput)
+{
+    QTemporaryDir dir;
+    const CameraPage made = cameraPage(koreanPassage().mid(0, 2), QStringLiteral("NanumMyeongjo"));
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString text = readerText(page, "48", dir.filePath(QStringLiteral("page.txt")));
+    ASSERT_FALSE(text.isEmpty());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("1"), page, pdf }), 0);
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(toText.waitForFinished(20000));
+    const QString layer = QString::fromUtf8(toText.readAllStandardOutput());
+    EXPECT_EQ(wordsOf(layer), wordsOf(text)) << qPrintable(layer);
+    // Line by line as well, in the order the page lays them.
+    QProcess raw;
+    raw.start(QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(raw.waitForFinished(20000));
+    QStringList layerLines, textLines;
+    for (const QString& l : QString::fromUtf8(raw.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty() && l.trimmed() != QStringLiteral("\f"))
+            layerLines += normalised(l);
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            textLines += normalised(l);
+    EXPECT_EQ(layerLines, textLines);
 }
