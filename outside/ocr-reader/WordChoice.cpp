@@ -80,12 +80,17 @@ Line chosenLine(const Line& korean, const Line& english)
     for (const Word* k : hangul)
         chosen.push_back({ k, true });
     for (const Word& e : english.words) {
-        // Its box may reach into the next word; it is garbage only where Hangul covers half of it.
+        // A sure word's box may reach into the next word; it is garbage only where Hangul covers
+        // half of it. An unsure one touching Hangul is garbage.
         int underHangul = 0;
         for (const Word* k : hangul)
             underHangul += overlap(k->box.left, k->box.right, e.box.left, e.box.right);
-        const bool overHangul = 2 * underHangul >= std::max(1, e.box.width());
-        if (!overHangul && e.confidence >= kSureAlone)
+        const bool overHangul = 2 * underHangul >= std::max(1, e.box.width()) || (underHangul > 0 && e.confidence < kSureEnglish);
+        // Where the Korean model saw something other than Hangul, the English reading is the
+        // better one however unsure; where it saw nothing, only a fairly sure word is one.
+        const bool overOther = std::any_of(units.begin(), units.end(),
+            [&](const Word& k) { return !hasHangul(k.text) && sameStretch(k.box, e.box); });
+        if (!overHangul && (overOther || e.confidence >= kSureAlone))
             chosen.push_back({ &e, false });
     }
     // What the Korean model alone found besides Hangul, where the English reading has nothing at all.
