@@ -5,8 +5,9 @@
 // turned 1, 2 or 3 degrees either way, slightly blurred and noisy, JPEG quality 88.
 // Counters: cer the reader's character error rate in percent, tess the same for `tesseract` with
 // default settings (English pages with eng; Korean pages with kor and with kor+eng, the better
-// counted), time_x the reader's time over that of `tesseract` with one model, skew_err how far
-// the clean-up library's GetSkewAngle is off.
+// counted), time_x the reader's time over that of `tesseract` with one model on the same page,
+// time_xl over that on the same text level (on a turned page `tesseract` often gives up early and
+// fast), skew_err how far the clean-up library's GetSkewAngle is off.
 // Goals: cer <= tess on every page; <= 1 % English, <= 3 % Korean; a turned page at most one point
 // above the same page level; time_x <= 1.3; skew_err <= 0.2.
 #include "platform/sys/DynamicLibrary.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -123,6 +125,12 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
         state.counters["t_reader"] = read.seconds;
         state.counters["t_tess"] = single.seconds;
         state.counters["time_x"] = read.seconds / single.seconds;
+        // Level pages come first, each sample's before its turned ones.
+        static std::map<std::string, double> levelSeconds;
+        if (angle == 0)
+            levelSeconds[sample.name] = single.seconds;
+        if (levelSeconds.count(sample.name))
+            state.counters["time_xl"] = read.seconds / levelSeconds[sample.name];
         // English pages are also read as Korean with English, as a Korean classroom would.
         if (!sample.korean) {
             const Timed asKorean = reader(page, dir.path(), "48");
