@@ -1,10 +1,22 @@
 #pragma once
 // A document written under a temporary name in its own folder and renamed over the wanted name
 // only when complete, so that no reader ever sees half a document. On SIGTERM, SIGINT or SIGHUP
-// the temporary files go and the program ends: a killed run leaves nothing behind.
+// the temporary files go and the program ends. A run killed outright cannot remove them, so each
+// temporary file stays locked while its run lives, and the next run in the folder removes those
+// whose run is gone.
+#include <optional>
 #include <string>
 
 namespace reader {
+
+// The file a document named `output` replaces: the output itself when it is a regular file or
+// nothing yet, the file a symbolic link names when that is a regular file. Nothing for anything
+// else (a device, a folder, a pipe, a link to one of those or to nothing): renaming over it would
+// replace it with a file, and writing into it is no document.
+std::optional<std::string> documentPath(const std::string& output);
+
+// Removes the temporary files in `folder` left by runs that no longer live.
+void removeAbandonedPartials(const std::string& folder);
 
 class AtomicOutput {
 public:
@@ -18,7 +30,8 @@ public:
     bool reserve(const std::string& suffix = {});
     // The name to give the writer.
     std::string base() const { return m_reserved; }
-    // Moves what the writer wrote over the target; false when that fails.
+    // Moves what the writer wrote over the target; false when that fails, or when the target has
+    // meanwhile become something other than a regular file.
     bool commit();
 
 private:
@@ -27,10 +40,14 @@ private:
     std::string m_target;
     std::string m_reserved;
     std::string m_suffix;
+    int m_lock = -1; // open on the reserved file while this run lives
     bool m_committed = false;
 };
 
 // Installs the signal handlers that remove the reserved files.
 void removeOutputOnTermination();
+
+// The folder part of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
 
 }

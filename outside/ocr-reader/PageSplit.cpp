@@ -40,9 +40,11 @@ int splitRow(Pix* page)
     };
     struct Band {
         int top, bottom;
+        int height() const { return bottom - top; }
     };
+    // Every blank band between two stretches of ink: gaps between lines, between parts of a
+    // letter, between paragraphs.
     std::vector<Band> bands;
-    int widest = 0;
     for (int y = 1; y < height;) {
         if (!blank(y)) {
             ++y;
@@ -52,19 +54,28 @@ int splitRow(Pix* page)
         while (end < height && blank(end))
             ++end;
         // A band at the page's bottom separates nothing; one at its top starts past row 0.
-        const int middle = (y + end) / 2;
-        if (end - y >= kMinBand && end < height && middle >= height / 4 && middle < height * 3 / 4) {
+        if (end < height)
             bands.push_back({ y, end });
-            widest = std::max(widest, end - y);
-        }
         y = end;
     }
     numaDestroy(&counts);
-    // Gaps between paragraphs are the surest; among the clearly wide ones, the nearest the middle.
+    std::vector<int> gaps;
+    for (const Band& b : bands)
+        if (b.height() >= kMinBand)
+            gaps.push_back(b.height());
+    if (gaps.size() < 2)
+        return -1;
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+    const int lineGap = gaps[gaps.size() / 2];
+    // Only a gap between paragraphs, clearly wider than the gaps between lines: the engine ends a
+    // paragraph there whether it reads the page whole or in halves, and each half keeps whole
+    // paragraphs to measure its lines by. Among them, the nearest the middle of the page.
     int best = -1;
     for (const Band& b : bands) {
         const int middle = (b.top + b.bottom) / 2;
-        if (2 * (b.bottom - b.top) >= widest && (best < 0 || std::abs(middle - height / 2) < std::abs(best - height / 2)))
+        if (b.height() < kMinBand || 2 * b.height() < 3 * lineGap || middle < height / 4 || middle >= height * 3 / 4)
+            continue;
+        if (best < 0 || std::abs(middle - height / 2) < std::abs(best - height / 2))
             best = middle;
     }
     return best;

@@ -9,11 +9,14 @@
 #include "AtomicOutput.h"
 #include "PageList.h"
 #include "PageSplit.h"
+#include "PageText.h"
+#include "PdfDocument.h"
 #include "RtfText.h"
+#include "SkewMeasure.h"
+#include "WordChoice.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
-#include <tesseract/renderer.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sched.h>
 #include <thread>
@@ -61,18 +67,25 @@ bool parseNumber(const char* text, int& value)
     return ec == std::errc() && p == end && p != text;
 }
 
-const char* languageOf(int code)
+// The models a language code reads with. Korean pages carry English words, which the Korean model
+// reads as digits and signs, and the two together read Korean words as Latin garbage: so both
+// read the page apart and each stretch of a line takes the reading that suits it.
+std::vector<const char*> modelsOf(int code)
 {
-    // Korean data alone finds about half the words of a mixed page; Korean pages carry English.
     switch (code) {
     case 48:
-        return "kor+eng";
+        return { "kor", "eng" };
     case 0:
-        return "eng";
+        return { "eng" };
     default:
-        return nullptr;
+        return {};
     }
 }
+
+struct PixDeleter {
+    void operator()(Pix* p) const { pixDestroy(&p); }
+};
+using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
 // Camera and editor pictures often carry 72 or 96 as a mere default, or nothing.
 int plausibleDensity(const Pix* pix)
@@ -81,56 +94,96 @@ int plausibleDensity(const Pix* pix)
     return res >= 100 && res <= 1200 ? res : 300;
 }
 
-// One recognition engine and the page it read last.
-struct PageWorker {
+// A page made ready for reading: its picture turned level when the text lines are not.
+struct PreparedPage {
+    PixPtr picture; // as the document shows it
+    int dotsPerInch = 300;
+    double straightenedBy = 0; // degrees counter-clockwise the picture was turned back
+};
+
+// Pages turned less than this read as well as level ones; turning them back only blurs them.
+constexpr double kStraightenFrom = 0.25;
+
+PixPtr straightened(Pix* pix, double skewDegrees)
+{
+    // Leptonica turns clockwise for positive angles; white comes in at the corners.
+    const auto radians = static_cast<float>(skewDegrees * 3.14159265358979323846 / 180.0);
+    return PixPtr(pixRotate(pix, radians, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+}
+
+int prepare(const std::string& path, Pix* alreadyRead, PreparedPage& page)
+{
+    PixPtr pix(alreadyRead ? alreadyRead : pixRead(path.c_str()));
+    if (!pix)
+        return kNoInput;
+    page.dotsPerInch = plausibleDensity(pix.get());
+    const double skew = ocrassist::measuredSkew(pix.get());
+    if (std::fabs(skew) >= kStraightenFrom) {
+        PixPtr level = straightened(pix.get(), skew);
+        if (!level)
+            return kRecognitionFailed;
+        pix = std::move(level);
+        page.straightenedBy = skew;
+    }
+    page.picture = std::move(pix);
+    return kDone;
+}
+
+// One recognition engine with one model.
+struct Engine {
     tesseract::TessBaseAPI api;
     bool started = false;
-    int result = kDone;
-    std::string text;
 
-    void start(const char* language)
+    void start(const char* model)
     {
-        started = api.Init(nullptr, language, tesseract::OEM_DEFAULT) == 0;
-        // Automatic layout drops lines at the top of a page; a page is read as one column.
+        started = api.Init(nullptr, model, tesseract::OEM_DEFAULT) == 0;
+        // A level page read as one column keeps every line; automatic layout drops short lines
+        // at paragraph ends, and lines altogether on a page turned a little.
         api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
         // Light text on dark ground is not looked for: it would read every weak line twice.
         api.SetVariable("tessedit_do_invert", "0");
     }
 
-    void read(const std::string& page, bool wantText)
+    // Reads `pix` (its own copy: Leptonica's reference counts are not shared safely between
+    // threads), whose rows start at `top` on the page.
+    int read(PixPtr pix, int dotsPerInch, int top, reader::PageText& text)
     {
-        Pix* pix = pixRead(page.c_str());
-        if (!pix) {
-            text.clear();
-            result = kNoInput;
-            return;
-        }
-        read(pix, page, wantText);
-    }
-
-    // Reads `pix`, which it takes over, as the page named `page`.
-    void read(Pix* pix, const std::string& page, bool wantText)
-    {
+        api.SetImage(pix.get());
+        api.SetSourceResolution(dotsPerInch);
+        pix.reset();
         text.clear();
-        api.SetInputName(page.c_str());
-        api.SetImage(pix);
-        api.SetSourceResolution(plausibleDensity(pix));
-        pixDestroy(&pix);
-        result = api.Recognize(nullptr) == 0 ? kDone : kRecognitionFailed;
-        if (result == kDone && wantText) {
-            std::unique_ptr<char[]> utf8(api.GetUTF8Text());
-            text = utf8 ? utf8.get() : "";
+        if (api.Recognize(nullptr) != 0)
+            return kRecognitionFailed;
+        text = reader::pageTextOf(api);
+        for (reader::Line& line : text) {
+            line.box.top += top, line.box.bottom += top;
+            for (reader::Word& w : line.words)
+                w.box.top += top, w.box.bottom += top;
         }
+        api.Clear();
+        return kDone;
     }
 };
 
-// As many engines as the cores this process may use, up to four (each holds its own models).
-size_t workerCount(size_t pages)
+// Runs the jobs, at most `slots` at once.
+void runAll(std::vector<std::function<void()>>& jobs, size_t slots)
+{
+    for (size_t first = 0; first < jobs.size(); first += slots) {
+        std::vector<std::thread> running;
+        for (size_t k = first; k < std::min(jobs.size(), first + slots); ++k)
+            running.emplace_back(jobs[k]);
+        for (auto& t : running)
+            t.join();
+    }
+}
+
+// The cores this process may use, up to four (each engine holds its own models).
+size_t coreCount()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp<size_t>(std::min<size_t>(pages, static_cast<size_t>(cores)), 1, 4);
+    return std::clamp<size_t>(static_cast<size_t>(cores), 1, 4);
 }
 
 int fail(int code, const std::string& message)
@@ -165,8 +218,8 @@ int run(int argc, char** argv)
     if (argc != 5)
         return fail(kBadArguments, "usage: Reader <language 48|0> <type 0 RTF|1 PDF|2 text> <input> <output>");
     int languageCode = -1, typeCode = -1;
-    const char* language = parseNumber(argv[1], languageCode) ? languageOf(languageCode) : nullptr;
-    if (!language)
+    const std::vector<const char*> models = parseNumber(argv[1], languageCode) ? modelsOf(languageCode) : std::vector<const char*> {};
+    if (models.empty())
         return fail(kBadArguments, std::string("unknown language code ") + argv[1]);
     if (!parseNumber(argv[2], typeCode) || typeCode < 0 || typeCode > 2)
         return fail(kBadArguments, std::string("unknown output type ") + argv[2]);
@@ -177,98 +230,129 @@ int run(int argc, char** argv)
     const std::vector<std::string> pages = reader::pagesOf(input);
     if (pages.empty())
         return fail(kNoInput, "no picture at " + input);
+    const std::optional<std::string> target = reader::documentPath(output);
+    if (!target)
+        return fail(kCannotWrite, output + " is no file a document can replace");
+    reader::removeAbandonedPartials(reader::folderOf(*target));
 
-    // A single page for a text document is cut between two lines and its halves read side by
-    // side, when a second core is there to read one.
-    int cut = -1;
-    Pix* single = nullptr;
-    if (type != OutputType::Pdf && pages.size() == 1 && workerCount(2) >= 2) {
-        single = pixRead(pages[0].c_str());
-        if (!single)
-            return fail(kNoInput, "not a picture: " + pages[0]);
-        cut = reader::splitRow(single);
+    const size_t slots = coreCount();
+    // Engines in lanes of one engine a model; a lane reads one page at a time. With one model, a
+    // single page may be cut in two and its halves read side by side, by two lanes.
+    const bool mayCut = pages.size() == 1 && models.size() == 1 && slots >= 2;
+    const size_t lanes = mayCut ? 2 : std::clamp<size_t>(std::min(pages.size(), slots / models.size()), 1, 4);
+    std::vector<std::unique_ptr<Engine>> engines(lanes * models.size());
+    // The engines load their models while the first page is made ready.
+    std::vector<std::thread> starting;
+    for (size_t i = 0; i < engines.size(); ++i) {
+        engines[i] = std::make_unique<Engine>();
+        starting.emplace_back([&engine = *engines[i], model = models[i % models.size()]] { engine.start(model); });
     }
-    std::unique_ptr<Pix, void (*)(Pix*)> singleOwner(single, [](Pix* p) { pixDestroy(&p); });
+    struct Joiner {
+        std::vector<std::thread>& threads;
+        ~Joiner()
+        {
+            for (auto& t : threads)
+                if (t.joinable())
+                    t.join();
+        }
+    } joiner { starting };
+
+    // The cut is only known once the page is level.
+    PreparedPage first;
+    int cut = -1;
+    if (pages.size() == 1) {
+        const int prepared = prepare(pages[0], nullptr, first);
+        if (prepared != kDone)
+            return fail(prepared, (prepared == kNoInput ? "not a picture: " : "cannot read ") + pages[0]);
+        if (mayCut)
+            cut = reader::splitRow(first.picture.get());
+    }
 
     reader::removeOutputOnTermination();
-    reader::AtomicOutput document(output);
-    // The PDF writer adds its own extension to the name it is given.
-    if (!document.reserve(type == OutputType::Pdf ? ".pdf" : ""))
+    reader::AtomicOutput document(*target);
+    if (!document.reserve())
         return fail(kCannotWrite, "cannot write in the folder of " + output);
 
-    // Pages are read side by side, one engine a core; each engine keeps its page's result until
-    // the document has taken it, in page order.
-    std::vector<std::unique_ptr<PageWorker>> workers(cut >= 0 ? 2 : workerCount(pages.size()));
-    {
-        std::vector<std::thread> starting;
-        for (auto& w : workers) {
-            w = std::make_unique<PageWorker>();
-            starting.emplace_back([&w, language] { w->start(language); });
-        }
-        for (auto& t : starting)
-            t.join();
-    }
-    for (const auto& w : workers)
-        if (!w->started)
-            return fail(kRecognitionFailed, std::string("no recognition data for ") + language);
+    for (auto& t : starting)
+        t.join();
+    for (const auto& e : engines)
+        if (!e->started)
+            return fail(kRecognitionFailed, std::string("no recognition data for ") + (models.size() == 2 ? "kor and eng" : "eng"));
 
-    std::unique_ptr<tesseract::TessPDFRenderer> pdf;
+    std::unique_ptr<reader::PdfDocument> pdf;
     if (type == OutputType::Pdf) {
-        pdf = std::make_unique<tesseract::TessPDFRenderer>(document.base().c_str(), workers[0]->api.GetDatapath(), false);
-        if (!pdf->BeginDocument("") || !pdf->happy())
+        pdf = std::make_unique<reader::PdfDocument>(document.base(), std::string(engines[0]->api.GetDatapath()) + "pdf.ttf");
+        if (!pdf->begin())
             return fail(kCannotWrite, "cannot write " + output);
     }
 
     std::vector<std::string> texts;
-    if (cut >= 0) {
-        // Each engine gets its own picture: Leptonica's reference counts are not shared safely.
-        const int bottoms[2] = { cut, pixGetHeight(single) };
-        std::vector<std::thread> reading;
-        for (int k = 0; k < 2; ++k) {
-            const int top = k == 0 ? 0 : cut;
-            Box* rows = boxCreate(0, top, pixGetWidth(single), bottoms[k] - top);
-            Pix* own = rows ? pixClipRectangle(single, rows, nullptr) : nullptr;
-            boxDestroy(&rows);
-            if (!own)
-                return fail(kRecognitionFailed, "out of memory reading " + pages[0]);
-            pixCopyResolution(own, single);
-            reading.emplace_back([&, k, own] { workers[k]->read(own, pages[0], true); });
+    // Lanes that would read a page each; with a cut, both read the one page.
+    const size_t pagesAtOnce = mayCut ? 1 : lanes;
+    for (size_t batch = 0; batch < pages.size(); batch += pagesAtOnce) {
+        const size_t count = std::min(pagesAtOnce, pages.size() - batch);
+        std::vector<PreparedPage> prepared(count);
+        std::vector<int> results(count, kDone);
+        if (pages.size() == 1) {
+            prepared[0] = std::move(first);
+        } else {
+            std::vector<std::function<void()>> jobs;
+            for (size_t k = 0; k < count; ++k)
+                jobs.emplace_back([&, k] { results[k] = prepare(pages[batch + k], nullptr, prepared[k]); });
+            runAll(jobs, slots);
         }
-        for (auto& t : reading)
-            t.join();
-        for (const auto& w : workers)
-            if (w->result != kDone)
-                return fail(w->result, "cannot read " + pages[0]);
-        texts.push_back(workers[0]->text + workers[1]->text);
-    }
-    for (size_t first = 0; cut < 0 && first < pages.size(); first += workers.size()) {
-        const size_t count = std::min(workers.size(), pages.size() - first);
-        std::vector<std::thread> reading;
         for (size_t k = 0; k < count; ++k)
-            reading.emplace_back([&, k] {
-                // A single page read already, but not cut, is not read from its file again.
-                if (first + k == 0 && singleOwner)
-                    workers[k]->read(singleOwner.release(), pages[0], pdf == nullptr);
-                else
-                    workers[k]->read(pages[first + k], pdf == nullptr);
+            if (results[k] != kDone)
+                return fail(results[k], (results[k] == kNoInput ? "not a picture: " : "cannot read ") + pages[batch + k]);
+
+        // One reading a model (or a half), each engine with its own copy of its rows.
+        std::vector<reader::PageText> readings(engines.size());
+        std::vector<int> readResults(engines.size(), kDone);
+        std::vector<std::function<void()>> jobs;
+        for (size_t e = 0; e < (cut >= 0 ? 2 : count * models.size()); ++e) {
+            const PreparedPage& page = prepared[cut >= 0 ? 0 : e / models.size()];
+            Pix* whole = page.picture.get();
+            int top = 0;
+            PixPtr rows;
+            if (cut >= 0) {
+                top = e == 0 ? 0 : cut;
+                const int bottom = e == 0 ? cut : pixGetHeight(whole);
+                Box* box = boxCreate(0, top, pixGetWidth(whole), bottom - top);
+                rows.reset(box ? pixClipRectangle(whole, box, nullptr) : nullptr);
+                boxDestroy(&box);
+            } else {
+                rows.reset(pixCopy(nullptr, whole));
+            }
+            if (!rows)
+                return fail(kRecognitionFailed, "out of memory reading " + pages[batch]);
+            jobs.emplace_back([&, e, top, dpi = page.dotsPerInch, own = rows.release()] {
+                readResults[e] = engines[e]->read(PixPtr(own), dpi, top, readings[e]);
             });
-        for (auto& t : reading)
-            t.join();
+        }
+        runAll(jobs, slots);
+        for (size_t e = 0; e < jobs.size(); ++e)
+            if (readResults[e] != kDone)
+                return fail(readResults[e], "cannot read " + pages[batch + (cut >= 0 ? 0 : e / models.size())]);
+
         for (size_t k = 0; k < count; ++k) {
-            PageWorker& w = *workers[k];
-            if (w.result != kDone)
-                return fail(w.result, (w.result == kNoInput ? "not a picture: " : "cannot read ") + pages[first + k]);
-            if (pdf && !pdf->AddImage(&w.api))
+            reader::PageText text;
+            if (cut >= 0) {
+                text = std::move(readings[0]);
+                text.insert(text.end(), readings[1].begin(), readings[1].end());
+            } else if (models.size() == 2) {
+                text = reader::chooseWords(readings[2 * k], readings[2 * k + 1]);
+            } else {
+                text = std::move(readings[k]);
+            }
+            if (pdf && !pdf->addPage(prepared[k].picture.get(), prepared[k].dotsPerInch, text))
                 return fail(kCannotWrite, "cannot write " + output);
             if (!pdf)
-                texts.push_back(std::move(w.text));
+                texts.push_back(reader::plainText(text));
         }
     }
 
     if (pdf) {
-        const bool ended = pdf->EndDocument() && pdf->happy();
-        pdf.reset(); // closes the file
-        if (!ended)
+        if (!pdf->end())
             return fail(kCannotWrite, "cannot write " + output);
     } else {
         const std::string bytes = type == OutputType::Rtf ? reader::rtfDocument(texts) : joinPages(texts);

@@ -1,4 +1,5 @@
 #include "PageCleanup.h"
+#include "SkewMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,17 +43,7 @@ int quarterTurns(uint32_t degrees)
 
 double skewAngle(Pix* pix)
 {
-    PixPtr b = binary(pix);
-    if (!b)
-        return kNotMeasured;
-    l_float32 angle = 0, conf = 0;
-    // A wider sweep than the library's default: a page put down by hand is often off by more.
-    if (pixFindSkewSweepAndSearch(b.get(), &angle, &conf, 2, 2, 10.0f, 0.5f, 0.01f) != 0)
-        return 0.0;
-    // Below this confidence the page holds too little text to tell.
-    if (conf < 2.5f)
-        return 0.0;
-    return angle;
+    return measuredSkew(pix);
 }
 
 PixPtr rotated(Pix* pix, double degreesCounterClockwise)

@@ -1,6 +1,8 @@
 // The OCR reader program as its callers use it: arguments, exit codes, the document and nothing
 // else left behind.
+#include "support/CameraPages.h"
 #include "support/OcrPages.h"
+#include "support/ReadingPassages.h"
 #include "platform/capture/BuiltInCamera.h"
 
 #include <QDir>
@@ -11,6 +13,9 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ocrtest;
 
@@ -108,6 +113,38 @@ QString withoutSpaces(QString text)
 QString normalised(const QString& text)
 {
     return wordsOf(text).join(QLatin1Char(' '));
+}
+
+// A page that takes a few seconds to read.
+QString longPage(const QString& folder)
+{
+    QStringList many;
+    for (int i = 0; i < 16; ++i)
+        many += QStringLiteral("Line %1 of a long page that takes a while to read").arg(i);
+    const QString page = folder + QStringLiteral("/long.jpg");
+    return textPage(many, { 2048, 1536 }, 40).save(page, "JPG", 90) ? page : QString();
+}
+
+// Waits until the running reader has its temporary document beside the output (a file not among
+// `known`) and gives its name; empty when the reader ended first.
+QString waitForPartial(QProcess& p, const QString& folder, const QStringList& known)
+{
+    for (int i = 0; i < 6000 && p.state() == QProcess::Running; ++i) {
+        const QStringList added = leftovers(folder, known);
+        if (!added.isEmpty())
+            return added.first();
+        QThread::msleep(10);
+    }
+    return {};
+}
+
+// The kind of thing at a path, without following a link: 'f' file, 'd' folder, 'p' pipe, 'l' link.
+char kindAt(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return '-';
+    return S_ISREG(st.st_mode) ? 'f' : S_ISDIR(st.st_mode) ? 'd' : S_ISFIFO(st.st_mode) ? 'p' : S_ISLNK(st.st_mode) ? 'l' : '?';
 }
 
 }
@@ -223,12 +260,8 @@ TEST(Reader, MixedKoreanAndEnglishPageAsTextRtfAndPdf)
     toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
     ASSERT_TRUE(toText.waitForFinished(20000));
     const QString pdfText = QString::fromUtf8(toText.readAllStandardOutput());
-    // The text layer places Korean syllables one by one, so words are looked for without spaces.
-    const QString pdfJoined = withoutSpaces(pdfText);
-    int inPdf = 0;
-    for (const QString& w : expected)
-        inPdf += pdfJoined.contains(w) ? 1 : 0;
-    EXPECT_GE(double(inPdf) / expected.size(), 0.9) << qPrintable(pdfText);
+    // The text layer holds the words as they are, Korean ones whole.
+    EXPECT_GE(wordShare(expected, pdfText), 0.9) << qPrintable(pdfText);
     EXPECT_EQ(pdfText.count(QLatin1Char('\f')), 2);
 }
 
@@ -293,11 +326,8 @@ TEST(Reader, BuiltInCameraPictureReadExactly)
 TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
 {
     QTemporaryDir dir;
-    QStringList many;
-    for (int i = 0; i < 16; ++i)
-        many += QStringLiteral("Line %1 of a long page that takes a while to read").arg(i);
-    const QString page = dir.filePath(QStringLiteral("long.jpg"));
-    ASSERT_TRUE(textPage(many, { 2048, 1536 }, 40).save(page, "JPG", 90));
+    const QString page = longPage(dir.path());
+    ASSERT_FALSE(page.isEmpty());
     const QString out = dir.filePath(QStringLiteral("long.txt"));
 
     QProcess p;
@@ -305,14 +335,9 @@ TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
     ASSERT_TRUE(p.waitForStarted());
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
     // Wait until it works on the document: its partial file is there.
-    bool working = false;
+    ASSERT_FALSE(waitForPartial(p, dir.path(), { QStringLiteral("long.jpg") }).isEmpty());
     int mostThreads = 0;
     bool limited = false;
-    for (int i = 0; i < 400 && !working && p.state() == QProcess::Running; ++i) {
-        working = !leftovers(dir.path(), { QStringLiteral("long.jpg") }).isEmpty();
-        QThread::msleep(10);
-    }
-    ASSERT_TRUE(working);
     for (int i = 0; i < 50 && p.state() == QProcess::Running; ++i) {
         QFile env(proc + QStringLiteral("environ"));
         if (env.open(QIODevice::ReadOnly))
@@ -332,4 +357,192 @@ TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("long.jpg") }), QStringList());
+}
+
+// Renaming over a device, a folder or a pipe would put a file in its place; writing into one is no
+// document. Such an output is refused and left as it was; a link to a file is written through.
+TEST(Reader, OutputThatIsNoFileIsRefusedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("pipe")), dir.filePath(QStringLiteral("to-pipe"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("to-folder"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere/out.txt")), dir.filePath(QStringLiteral("to-nothing"))));
+    const QStringList everything = { QStringLiteral("page.jpg"), QStringLiteral("pipe"), QStringLiteral("to-pipe"),
+        QStringLiteral("to-folder"), QStringLiteral("to-nothing") };
+
+    struct Case {
+        const char* name;
+        char kind;
+    };
+    for (const Case& c : { Case { "pipe", 'p' }, Case { "folder", 'd' }, Case { "to-pipe", 'l' },
+             Case { "to-folder", 'l' }, Case { "to-nothing", 'l' } }) {
+        for (const char* type : { "1", "2" }) {
+            const QString out = dir.filePath(QString::fromLatin1(c.name));
+            EXPECT_EQ(runReader({ QStringLiteral("0"), QString::fromLatin1(type), page, out }), 3) << c.name << " type " << type;
+            EXPECT_EQ(kindAt(out), c.kind) << c.name;
+            EXPECT_EQ(leftovers(dir.path(), everything), QStringList()) << c.name;
+        }
+    }
+    EXPECT_EQ(kindAt(dir.filePath(QStringLiteral("pipe"))), 'p');
+    EXPECT_EQ(kindAt(dir.filePath(QStringLiteral("nowhere"))), '-');
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
+
+    // A link to a file: the link stays, the file it names holds the document.
+    const QString kept = dir.filePath(QStringLiteral("folder/kept.txt"));
+    QFile old(kept);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old text");
+    old.close();
+    const QString link = dir.filePath(QStringLiteral("to-kept"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), page, link }), 0);
+    EXPECT_EQ(kindAt(link), 'l');
+    EXPECT_EQ(QFile::symLinkTarget(link), kept);
+    EXPECT_EQ(wordsOf(readText(kept)), (QStringList { "Hello", "class" }));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("folder"))).entryList(QDir::Files | QDir::Hidden), QStringList { "kept.txt" });
+}
+
+// A run killed outright cannot tidy up; the next run in the folder removes what it left, but not
+// the temporary document of a run that still lives.
+TEST(Reader, NextRunRemovesWhatAKilledRunLeftButNotWhatALiveRunWrites)
+{
+    QTemporaryDir dir;
+    const QString page = longPage(dir.path());
+    ASSERT_FALSE(page.isEmpty());
+    const QString small = dir.filePath(QStringLiteral("small.jpg"));
+    ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(small, "JPG", 95));
+    QStringList known = { QStringLiteral("long.jpg"), QStringLiteral("small.jpg") };
+
+    // Killed while writing a text document and while writing a PDF.
+    for (const char* type : { "2", "1" }) {
+        QProcess killed;
+        killed.start(readerPath(), { QStringLiteral("48"), QString::fromLatin1(type), page, dir.filePath(QStringLiteral("killed.out")) });
+        ASSERT_TRUE(killed.waitForStarted());
+        ASSERT_FALSE(waitForPartial(killed, dir.path(), known).isEmpty());
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        ASSERT_TRUE(killed.waitForFinished(10000));
+    }
+    const QStringList abandoned = leftovers(dir.path(), known);
+    ASSERT_FALSE(abandoned.isEmpty());
+
+    // A live run, held still so that it is surely running while the next one starts and ends.
+    QProcess live;
+    const QString liveOut = dir.filePath(QStringLiteral("live.txt"));
+    live.start(readerPath(), { QStringLiteral("0"), QStringLiteral("2"), page, liveOut });
+    ASSERT_TRUE(live.waitForStarted());
+    const QString livePartial = waitForPartial(live, dir.path(), known + abandoned);
+    ASSERT_FALSE(livePartial.isEmpty());
+    ::kill(pid_t(live.processId()), SIGSTOP);
+
+    const QString next = dir.filePath(QStringLiteral("next.txt"));
+    EXPECT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), small, next }), 0);
+    EXPECT_EQ(leftovers(dir.path(), known + QStringList { QStringLiteral("next.txt") }), QStringList { livePartial });
+
+    ::kill(pid_t(live.processId()), SIGCONT);
+    ASSERT_TRUE(live.waitForFinished(120000));
+    EXPECT_EQ(live.exitCode(), 0);
+    EXPECT_EQ(leftovers(dir.path(), known + QStringList { QStringLiteral("next.txt"), QStringLiteral("live.txt") }), QStringList());
+    EXPECT_TRUE(wordShare({ QStringLiteral("long"), QStringLiteral("page") }, readText(liveOut)) > 0.99);
+}
+
+namespace {
+
+// Text the reader makes of a picture, or a null string when it fails; on `cores` of the machine's
+// cores when given.
+QString readerText(const QString& page, const char* code, const QString& out, int cores = 0)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (cores > 0)
+        p.setChildProcessModifier([cores] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int c = 0; c < cores; ++c)
+                CPU_SET(c, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+        });
+    p.start(readerPath(), { QString::fromLatin1(code), QStringLiteral("2"), page, out });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return readText(out);
+}
+
+}
+
+// Pages put down a few degrees off read as level ones do: the reader straightens them first.
+// English read as Korean with English reads as English does.
+TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
+{
+    struct Case {
+        const char* family;
+        QStringList (*passage)();
+        double angle;
+        const char* code;
+        double most; // character error rate
+    };
+    for (const Case& c : { Case { "DejaVu Sans", englishPassage, -2, "0", 0.01 }, Case { "DejaVu Serif", englishPassage, 2.5, "48", 0.01 },
+             Case { "NanumMyeongjo", koreanPassage, 3, "48", 0.03 }, Case { "NanumGothic", mixedPassage, -2.5, "48", 0.03 } }) {
+        SCOPED_TRACE(QStringLiteral("%1 turned %2, language %3").arg(QString::fromLatin1(c.family)).arg(c.angle).arg(QString::fromLatin1(c.code)).toStdString());
+        QTemporaryDir dir;
+        CameraLook look;
+        look.skewDegrees = c.angle;
+        const CameraPage made = cameraPage(c.passage(), QString::fromLatin1(c.family), look);
+        const QString page = dir.filePath(QStringLiteral("page.jpg"));
+        ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+        const QString text = readerText(page, c.code, dir.filePath(QStringLiteral("page.txt")));
+        EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), c.most) << qPrintable(text);
+    }
+}
+
+// A single page read on two cores is cut between paragraphs and its halves read side by side; the
+// text is the same as when one core reads it whole.
+TEST(Reader, PageReadInHalvesReadsAsTheWholePage)
+{
+    ASSERT_GE(QThread::idealThreadCount(), 2);
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = 1.5;
+    const CameraPage made = cameraPage(englishPassage(), QStringLiteral("DejaVu Serif"), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString whole = readerText(page, "0", dir.filePath(QStringLiteral("one.txt")), 1);
+    const QString halves = readerText(page, "0", dir.filePath(QStringLiteral("two.txt")), 2);
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_EQ(halves, whole);
+    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), whole), 0.01) << qPrintable(whole);
+}
+
+// The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.
+TEST(Reader, KoreanPdfTextLayerReadsAsTheTextOutput)
+{
+    QTemporaryDir dir;
+    const CameraPage made = cameraPage(koreanPassage().mid(0, 2), QStringLiteral("NanumMyeongjo"));
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString text = readerText(page, "48", dir.filePath(QStringLiteral("page.txt")));
+    ASSERT_FALSE(text.isEmpty());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("1"), page, pdf }), 0);
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(toText.waitForFinished(20000));
+    const QString layer = QString::fromUtf8(toText.readAllStandardOutput());
+    EXPECT_EQ(wordsOf(layer), wordsOf(text)) << qPrintable(layer);
+    // Line by line as well, in the order the page lays them.
+    QProcess raw;
+    raw.start(QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(raw.waitForFinished(20000));
+    QStringList layerLines, textLines;
+    for (const QString& l : QString::fromUtf8(raw.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty() && l.trimmed() != QStringLiteral("\f"))
+            layerLines += normalised(l);
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            textLines += normalised(l);
+    EXPECT_EQ(layerLines, textLines);
 }

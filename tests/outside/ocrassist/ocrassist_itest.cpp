@@ -1,6 +1,8 @@
 // The OCR clean-up library as built: measured skew, turns, and the whole clean-up making a poor
 // page readable.
+#include "support/CameraPages.h"
 #include "support/OcrPages.h"
+#include "support/ReadingPassages.h"
 #include "platform/sys/DynamicLibrary.h"
 
 #include <QFile>
@@ -151,4 +153,61 @@ TEST_F(Library, WholeProcessMakesARuledSpeckledSkewedPageReadable)
     // Options out of range are brought into range: a MinPixel that wrapped round does not blank it.
     imageProcess(file(QStringLiteral("raw.jpg")), file(QStringLiteral("wrapped.jpg")), 1, 1, 1, 4294967295u, 0, 7);
     EXPECT_GE(readShare(dir.filePath(QStringLiteral("wrapped.jpg")), lines, dir.filePath(QStringLiteral("wrapped.txt"))), 0.5);
+}
+
+// Pages as the camera sees them, Korean serif pages included, whose dense letters score the text
+// lines no higher than a page without text scores its grain.
+TEST_F(Library, SkewOfCameraPagesInKoreanAndEnglishMeasuredWithinAFifthOfADegree)
+{
+    struct Sample {
+        const char* family;
+        QStringList (*passage)();
+    };
+    for (const Sample& s : { Sample { "NanumMyeongjo", koreanPassage }, Sample { "NanumGothic", koreanPassage },
+             Sample { "DejaVu Serif", englishPassage }, Sample { "DejaVu Sans", englishPassage },
+             Sample { "NanumMyeongjo", mixedPassage } }) {
+        for (double angle : { -5.0, -3.0, -1.5, 0.0, 0.5, 2.5, 4.0, 5.0 }) {
+            CameraLook look;
+            look.skewDegrees = angle;
+            look.seed = quint32(angle * 10 + 100);
+            const QString name = QStringLiteral("page.jpg");
+            ASSERT_TRUE(cameraPage(s.passage(), QString::fromLatin1(s.family), look).picture.save(dir.filePath(name), "JPG", 88));
+            EXPECT_NEAR(getSkewAngle(file(name)), angle, 0.2) << s.family << " " << angle;
+        }
+    }
+}
+
+// Too little text to tell gives no angle at all, whatever the marks on the page suggest.
+TEST_F(Library, PageWithoutEnoughTextHasNoSkew)
+{
+    CameraLook look;
+    look.skewDegrees = 3;
+    QImage blobs(1600, 1200, QImage::Format_RGB32);
+    blobs.fill(Qt::white);
+    QImage strokes = blobs;
+    {
+        QPainter p(&blobs);
+        QRandomGenerator random(5);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 60; ++i) {
+            p.setBrush(QColor(random.bounded(256), random.bounded(256), random.bounded(256)));
+            p.drawEllipse(QPointF(random.bounded(1600), random.bounded(1200)), random.bounded(20, 200), random.bounded(20, 200));
+        }
+        QPainter q(&strokes);
+        for (int i = 0; i < 3000; ++i) {
+            q.setPen(QColor(random.bounded(100), random.bounded(100), random.bounded(100)));
+            q.drawLine(QPointF(random.bounded(1600), random.bounded(1200)), QPointF(random.bounded(1600), random.bounded(1200)));
+        }
+    }
+    struct Case {
+        const char* what;
+        QImage picture;
+    };
+    for (const Case& c : { Case { "blank paper with its grain", cameraPage({}, QStringLiteral("DejaVu Sans"), look).picture },
+             Case { "a single word", cameraPage({ QStringLiteral("Hello") }, QStringLiteral("DejaVu Sans"), look).picture },
+             Case { "two short Korean lines", cameraPage({ QStringLiteral("월요일 아침에 우리 반 학생들은 학교 뒤에 있는 강으로 가서 물이 얼마나 빨리 흐르는지 재어 보았습니다. 모둠마다 초시계를 가지고 갔습니다.") }, QStringLiteral("NanumMyeongjo"), look).picture },
+             Case { "a picture of coloured blobs", blobs }, Case { "strokes every which way", strokes } }) {
+        ASSERT_TRUE(c.picture.save(dir.filePath(QStringLiteral("notext.jpg")), "JPG", 88));
+        EXPECT_EQ(getSkewAngle(file(QStringLiteral("notext.jpg"))), 0.0) << c.what;
+    }
 }

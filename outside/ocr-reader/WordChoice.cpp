@@ -1,0 +1,166 @@
+#include "WordChoice.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace reader {
+
+namespace {
+
+// A line the Korean reading does not have, kept from the English one only when it is sure of it.
+constexpr float kSureLine = 70.0f;
+// A word only one reading has is kept when that reading is fairly sure of it.
+constexpr float kSureAlone = 40.0f;
+// How sure the English model is of real English; of Korean read as Latin it rarely is.
+constexpr float kSureEnglish = 90.0f;
+// Where the Korean model reads Hangul, the English reading wins only when clearly surer: English
+// words read as Hangul come with little confidence.
+constexpr float kEnglishOverHangul = 8.0f;
+
+int overlap(int a0, int a1, int b0, int b1)
+{
+    return std::max(0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+bool sameLine(const Box& a, const Box& b)
+{
+    return 2 * overlap(a.top, a.bottom, b.top, b.bottom) >= std::min(a.height(), b.height())
+        && overlap(a.left, a.right, b.left, b.right) > 0;
+}
+
+// Two words stand over the same stretch when they share at least half of the narrower one.
+bool sameStretch(const Box& a, const Box& b)
+{
+    return 2 * overlap(a.left, a.right, b.left, b.right) >= std::max(1, std::min(a.width(), b.width()));
+}
+
+bool hasHangul(const std::string& utf8)
+{
+    return hangulShare(utf8) > 0;
+}
+
+float meanConfidence(const std::vector<Word>& words)
+{
+    double sum = 0;
+    for (const Word& w : words)
+        sum += w.confidence;
+    return words.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(words.size()));
+}
+
+struct Chosen {
+    const Word* word;
+    bool korean;
+};
+
+Line chosenLine(const Line& korean, const Line& english)
+{
+    // Hangul in the Korean reading is Korean, unless the English reading of the same stretch is
+    // as sure as it is of English and clearly surer than the Korean one: then it was an English
+    // word the Korean model took for a syllable or two.
+    // Syllables the Korean model read as pieces of one word are judged as that word, its signs
+    // with it. A syllable it is unsure of that touches sure English is a piece of that English.
+    const std::vector<Word> units = wholeWords(korean.words);
+    std::vector<const Word*> hangul;
+    for (const Word& k : units) {
+        if (!hasHangul(k.text))
+            continue;
+        const bool outdone = std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
+            if (e.confidence < kSureEnglish)
+                return false;
+            if (k.confidence < kSureAlone)
+                return overlap(k.box.left, k.box.right, e.box.left, e.box.right) > 0;
+            return sameStretch(k.box, e.box) && e.confidence >= k.confidence + kEnglishOverHangul;
+        });
+        if (!outdone)
+            hangul.push_back(&k);
+    }
+    // The English model reads everything else: Latin, digits, signs. Where it stands over kept
+    // Hangul it read Korean as Latin garbage.
+    std::vector<Chosen> chosen;
+    for (const Word* k : hangul)
+        chosen.push_back({ k, true });
+    for (const Word& e : english.words) {
+        // A sure word's box may reach into the next word; it is garbage only where Hangul covers
+        // half of it. An unsure one touching Hangul is garbage.
+        int underHangul = 0;
+        for (const Word* k : hangul)
+            underHangul += overlap(k->box.left, k->box.right, e.box.left, e.box.right);
+        const bool overHangul = 2 * underHangul >= std::max(1, e.box.width()) || (underHangul > 0 && e.confidence < kSureEnglish);
+        // Where the Korean model saw something other than Hangul, the English reading is the
+        // better one however unsure; where it saw nothing, only a fairly sure word is one.
+        const bool overOther = std::any_of(units.begin(), units.end(),
+            [&](const Word& k) { return !hasHangul(k.text) && sameStretch(k.box, e.box); });
+        if (!overHangul && (overOther || e.confidence >= kSureAlone))
+            chosen.push_back({ &e, false });
+    }
+    // What the Korean model alone found besides Hangul, where the English reading has nothing at all.
+    for (const Word& k : units) {
+        if (hasHangul(k.text) || k.confidence < kSureAlone)
+            continue;
+        const bool near = std::any_of(english.words.begin(), english.words.end(),
+            [&](const Word& e) { return overlap(k.box.left, k.box.right, e.box.left, e.box.right) > 0; });
+        if (!near)
+            chosen.push_back({ &k, true });
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const Chosen& a, const Chosen& b) { return a.word->box.left < b.word->box.left; });
+
+    Line out;
+    out.box = english.words.empty() ? korean.box : unite(korean.box, english.box);
+    out.endsParagraph = korean.endsParagraph;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        Word w = *chosen[i].word;
+        // The Korean words are whole, so where the readings meet the Korean one has a space.
+        if (i == 0 || chosen[i - 1].korean != chosen[i].korean)
+            w.spaceBefore = true;
+        out.words.push_back(std::move(w));
+    }
+    return out;
+}
+
+}
+
+double hangulShare(const std::string& utf8)
+{
+    size_t letters = 0, hangul = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+        for (size_t k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp == U' ' || cp == U'\t' || cp == U'\n')
+            continue;
+        ++letters;
+        if (cp >= 0xAC00 && cp <= 0xD7A3)
+            ++hangul;
+    }
+    return letters == 0 ? 0.0 : static_cast<double>(hangul) / static_cast<double>(letters);
+}
+
+PageText chooseWords(const PageText& korean, const PageText& english)
+{
+    std::vector<bool> matched(english.size(), false);
+    PageText out;
+    for (const Line& k : korean) {
+        std::optional<size_t> partner;
+        for (size_t e = 0; e < english.size() && !partner; ++e)
+            if (!matched[e] && sameLine(k.box, english[e].box))
+                partner = e;
+        if (partner)
+            matched[*partner] = true;
+        // A line the English reading has not: read by the Korean model alone.
+        out.push_back(chosenLine(k, partner ? english[*partner] : Line {}));
+    }
+    // Lines only the English reading found, where it is sure of them, in their place down the page.
+    for (size_t e = 0; e < english.size(); ++e) {
+        if (matched[e] || meanConfidence(english[e].words) < kSureLine)
+            continue;
+        const auto at = std::find_if(out.begin(), out.end(), [&](const Line& l) { return l.box.top > english[e].box.top; });
+        out.insert(at, english[e]);
+    }
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Line& l) { return l.words.empty(); }), out.end());
+    return out;
+}
+
+}

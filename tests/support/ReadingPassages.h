@@ -1,0 +1,57 @@
+#pragma once
+// Paragraphs of ordinary classroom prose to print on camera pages: English, Korean, and Korean
+// with English words on the same lines.
+#include <QString>
+#include <QStringList>
+
+namespace ocrtest {
+
+inline QStringList englishPassage()
+{
+    return {
+        QStringLiteral("On Monday morning the class walked to the river behind the school to measure how fast the water "
+                       "moved. Each group carried a stopwatch, a ball of string and a small orange float. The teacher "
+                       "asked the students to write down every number they found, even the ones that looked wrong."),
+        QStringLiteral("Back in the classroom, the groups compared their notes. Three of them found a speed close to "
+                       "half a metre per second, while the fourth group measured almost twice as much. After a short "
+                       "discussion they noticed that their float had drifted into the fast current near the bridge."),
+        QStringLiteral("The lesson ended with a question for the weekend: why does a river run faster in some places "
+                       "than in others? Some students guessed that the depth matters; others thought of the wind, the "
+                       "stones on the bottom, or the shape of the banks. Everyone promised to bring one idea on Tuesday."),
+        QStringLiteral("Next month the class will visit the museum of natural history, where a guide will explain how "
+                       "rivers shape valleys over thousands of years."),
+    };
+}
+
+inline QStringList koreanPassage()
+{
+    return {
+        QStringLiteral("월요일 아침에 우리 반 학생들은 학교 뒤에 있는 강으로 가서 물이 얼마나 빨리 흐르는지 재어 "
+                       "보았습니다. 모둠마다 초시계와 실 한 뭉치, 그리고 작은 주황색 공을 가지고 갔습니다. 선생님께서는 "
+                       "이상해 보이는 숫자라도 모두 공책에 적으라고 말씀하셨습니다."),
+        QStringLiteral("교실로 돌아와서 모둠별로 기록을 비교해 보았습니다. 세 모둠은 일 초에 반 미터쯤 된다고 "
+                       "적었지만 네 번째 모둠은 거의 두 배나 빠른 값을 얻었습니다. 잠시 이야기를 나눈 뒤에 그 모둠의 "
+                       "공이 다리 근처의 빠른 물살에 휩쓸려 갔다는 것을 알게 되었습니다."),
+        QStringLiteral("수업은 주말 숙제로 끝났습니다. 강물은 왜 어떤 곳에서는 더 빠르고 어떤 곳에서는 더 느리게 "
+                       "흐를까요? 어떤 학생은 깊이가 중요하다고 생각했고, 다른 학생들은 바람이나 바닥의 돌, 강둑의 "
+                       "모양을 떠올렸습니다. 모두 화요일까지 생각을 하나씩 가져오기로 약속했습니다."),
+        QStringLiteral("다음 달에는 자연사 박물관을 방문하여 강이 오랜 세월 동안 골짜기를 어떻게 만드는지 "
+                       "안내하시는 분의 설명을 듣기로 했습니다."),
+    };
+}
+
+inline QStringList mixedPassage()
+{
+    return {
+        QStringLiteral("오늘 과학 시간에는 river speed 실험을 했습니다. 각 모둠은 stopwatch 와 string 을 사용하여 "
+                       "물의 속도를 재었습니다. 선생님께서는 결과를 notebook 에 적고 English 로 단위를 쓰라고 "
+                       "하셨습니다."),
+        QStringLiteral("첫 번째 모둠의 결과는 half a metre per second 였고, 두 번째 모둠은 거의 같은 값을 얻었습니다. "
+                       "마지막 모둠은 bridge 근처에서 재었기 때문에 값이 더 컸습니다. 우리는 그 이유를 current 와 "
+                       "depth 로 설명했습니다."),
+        QStringLiteral("The teacher asked every group to write a short report. 보고서에는 실험 방법과 결과, 그리고 "
+                       "다음 실험에서 바꾸고 싶은 점을 적습니다. Reports are due on Tuesday morning."),
+    };
+}
+
+}
