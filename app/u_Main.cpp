@@ -558,9 +558,9 @@ void TMainForm::ShowSeriesRunningToast()
     ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
 }
 
-bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
-    return FVideoForm->TakeStillShotCompletion(std::move(ADone));
+    return FVideoForm->TakeStillShotCompletion(std::move(ADone), std::move(AFailed));
 }
 
 void TMainForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)

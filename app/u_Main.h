@@ -300,6 +300,7 @@ private:
     void ShowBoardWindow();
     void RequestBoardStill();
     void BoardStillTimeout();
+    void BoardShotFailed();
     ui::PopupMenu* MakeBoardMenu(const TBoardMenu& AItems);
     void BuildColorPopup();
     void BuildLayout();
@@ -313,7 +314,7 @@ private:
     void ButtonClick(ui::Object* Sender);
     void VideoParentCommand(ui::Object* Sender);
     // Sets the still completion unless a series owns it; false (and the user told) when refused.
-    bool TakeStillShotCompletion(TCallback_StillShot ADone);
+    bool TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
     void ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection);
     // The toolbar picture's rectangle on the screen.
     TexRect ToolbarScreenRect() const;
