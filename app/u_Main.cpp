@@ -730,6 +730,7 @@ void TMainForm::SetAreaMode(bool AValue)
 {
     TVideoForm& video = *FVideoForm;
     video.SetModeArea(AValue);
+    video.setCursor(Qt::ArrowCursor);
     video.LayoutFrame->setCursor(Qt::ArrowCursor);
     video.ImgFrame->setCursor(Qt::ArrowCursor);
     if (AValue)
