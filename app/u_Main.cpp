@@ -564,9 +564,9 @@ void TMainForm::ShowSeriesRunningToast()
     ShowToast(Language ? Language->u_MainUI().AutoCapWindow + QStringLiteral("…") : QStringLiteral("…"));
 }
 
-bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+bool TMainForm::TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
-    return FVideoForm->TakeStillShotCompletion(std::move(ADone));
+    return FVideoForm->TakeStillShotCompletion(std::move(ADone), std::move(AFailed));
 }
 
 void TMainForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
@@ -737,6 +737,7 @@ void TMainForm::SetAreaMode(bool AValue)
 {
     TVideoForm& video = *FVideoForm;
     video.SetModeArea(AValue);
+    video.setCursor(Qt::ArrowCursor);
     video.LayoutFrame->setCursor(Qt::ArrowCursor);
     video.ImgFrame->setCursor(Qt::ArrowCursor);
     if (AValue)

@@ -303,6 +303,7 @@ private:
     void ShowBoardWindow();
     void RequestBoardStill();
     void BoardStillTimeout();
+    void BoardShotFailed();
     ui::PopupMenu* MakeBoardMenu(const TBoardMenu& AItems);
     void BuildColorPopup();
     void BuildLayout();
@@ -316,7 +317,7 @@ private:
     void ButtonClick(ui::Object* Sender);
     void VideoParentCommand(ui::Object* Sender);
     // Sets the still completion unless a series owns it; false (and the user told) when refused.
-    bool TakeStillShotCompletion(TCallback_StillShot ADone);
+    bool TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
     void ShowAreaPanel(TvxImage* APanel, bool AShow, const TexRect& ASelection);
     // The toolbar picture's rectangle on the screen.
     TexRect ToolbarScreenRect() const;

@@ -210,7 +210,9 @@ void TMainForm::RequestBoardStill()
         ui::MessageBox::warning(NoStillText, caption());
         return;
     }
-    if (!Config || !TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { BoardShotDone(s, f); }))
+    if (!Config
+        || !TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { BoardShotDone(s, f); },
+            [this](TVideoForm*) { BoardShotFailed(); }))
         return;
     FBoardStillPending = true;
     FBoardStillTimer.setInterval(uint32_t(BoardStillTimeoutMs));
@@ -223,8 +225,13 @@ void TMainForm::BoardStillTimeout()
     FBoardStillTimer.setEnabled(false);
     if (!FBoardStillPending)
         return;
+    // A still that came is being written (perhaps behind the box that says why it cannot be):
+    // its completion or its failure ends the wait.
+    if (!FVideoForm->DSVideo()->SnapShotQueried())
+        return;
     FBoardStillPending = false;
     FVideoForm->OnStillShotCallBack = nullptr;
+    FVideoForm->OnStillShotFailed = nullptr;
     ui::MessageBox::warning(NoStillText, caption());
 }
 
@@ -238,6 +245,15 @@ void TMainForm::BoardShotDone(TVideoForm*, const QString& AFileName)
     FBoardStillPending = false;
     if (!EnterBoardWithStill(AFileName))
         ui::MessageBox::warning(NoStillText, caption());
+}
+
+void TMainForm::BoardShotFailed()
+{
+    // The video window has said why the still could not be written; one box is enough.
+    FBoardStillTimer.setEnabled(false);
+    FBoardStillPending = false;
+    FVideoForm->OnStillShotCallBack = nullptr;
+    FVideoForm->OnStillShotFailed = nullptr;
 }
 
 QRectF TMainForm::LivePictureScreenRect() const

@@ -294,8 +294,10 @@ TVideoForm::~TVideoForm()
 void TVideoForm::InitWindow()
 {
     setCaption(QStringLiteral("VornView_AF(Video)"));
-    // Closed only with the program: its close is greyed.
-    setCloseEnabled(false);
+    // Closed only with the program. Window managers make Alt+F4 over it a close request, and
+    // only pass one on to a window that offers to close, so it does: the request ends the program
+    // as Alt+F4 does, title-bar button included.
+    OnCloseRequest = [] { core::Application::terminate(); };
     // Its own task-bar entry, apart from the toolbar's.
     setShowInTaskbar(true);
     const QRect area = ui::workArea();

@@ -141,8 +141,9 @@ public:
     void BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
     // Also forgets a still that was asked for and not yet taken, so that none comes in later.
     void EndStillSeries();
-    // Sets the still completion unless a series owns it; false (OnStillRefused told) when refused.
-    bool TakeStillShotCompletion(TCallback_StillShot ADone);
+    // Sets the still completion (and what hears of a still that could not be written, after the
+    // window has told why) unless a series owns them; false (OnStillRefused told) when refused.
+    bool TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
     std::function<void()> OnStillRefused;
 
     // Area selection: the toolbar switches it; selection and area tools hang on these.
@@ -180,8 +181,8 @@ public:
     TVideoFormEvent Callback_Change;
     TCallback_Navigation Callback_Navigation;
     TCallback_StillShot OnStillShotCallBack;
-    // A still that could not be written, after the user was told; when bound, the format that
-    // the still switched to is left for this handler to restore.
+    // A still that could not be written, after the user was told; in a series the format that
+    // the series switched to is left for the series to restore.
     TVideoFormEvent OnStillShotFailed;
     TNotifyEvent OnEventAreaSelect;
     TNotifyEvent OnOCRCommand;

@@ -7,6 +7,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/MakeFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -20,11 +21,11 @@ namespace {
 // Small print on a document camera stays legible at this quality; the codec's default blurs it.
 constexpr int StillJpegQuality = 95;
 
-// The folder of a file name (everything up to the last separator), made with its parents.
-bool MakeFolderOf(const QString& AFileName)
+// The folder of a file name (everything up to the last separator), made with its parents; AWhy
+// gets the system's reason when it cannot be made.
+bool MakeFolderOf(const QString& AFileName, QString* AWhy = nullptr)
 {
-    const QString folder = QFileInfo(AFileName).path();
-    return QDir().mkpath(folder);
+    return sys::MakeFolders(QFileInfo(AFileName).path(), AWhy);
 }
 
 }
@@ -72,9 +73,9 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         if (rotation != rvRotate0)
             picture = picture.transformed(QTransform().rotate(RotationAngles[rotation]));
         FStillShotFileName = ::UniqueFileName(FStillShotFileName);
-        MakeFolderOf(FStillShotFileName);
-        // Written whole or not at all: a full disk leaves no cut-off picture behind.
-        if (picture.isNull() || !SavePicture(picture, FStillShotFileName, why))
+        // Written whole or not at all: a full disk leaves no cut-off picture behind. A folder that
+        // cannot be made is told with its own reason, not as a missing file.
+        if (picture.isNull() || !MakeFolderOf(FStillShotFileName, &why) || !SavePicture(picture, FStillShotFileName, why))
             failure = FStillShotFileName;
     } catch (const std::exception& e) {
         failure = FStillShotFileName;
@@ -89,7 +90,7 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         // Nothing was written: no completion, the camera back in its running format, and the
         // snapshot given back below so that the next still is served.
         Sender->FlushSnapShot();
-        if (!FSavedVideoFormat.isEmpty() && !OnStillShotFailed)
+        if (!FSavedVideoFormat.isEmpty() && !FStillSeries)
             RestoreVideoFormat();
         ui::MessageBox::error(QStringLiteral("The picture could not be saved as \"%1\". Check that the folder exists, "
                                              "can be written to and that the disk is not full.")
@@ -232,8 +233,20 @@ void TVideoForm::ReportRecording(const QString& AError, bool ATell)
 
 void TVideoForm::GraphError(const QString& AError, bool ARecordingEnded, bool ARunning)
 {
-    if (ARunning)
+    // The engine started the picture again in the recording's size; the preview and every later
+    // still go back to the format that ran before the recording, as after its stop button.
+    if (ARecordingEnded && !FSavedVideoFormat.isEmpty() && FSavedVideoFormat != FDSVideo->CurrentVideoFormat()) {
+        if (ARunning) {
+            RestoreVideoFormat();
+            ARunning = FDSVideo->IsPlaying();
+        } else {
+            FDSVideo->SetCurrentVideoFormat(FSavedVideoFormat);
+        }
+    }
+    if (ARunning) {
         ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+        FireChange();
+    }
     if (ARecordingEnded) {
         ShowMoviePick(vxBtnMovieStop);
         ReportRecording(ARunning ? AError : AError + QStringLiteral("\nThe camera has stopped."), true);
@@ -285,7 +298,7 @@ void TVideoForm::EndStillSeries()
     FStillSeries = false;
 }
 
-bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
+bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
     // The completion may be the reader's, waiting for it right now.
     if (RefusedWhileReading())
@@ -296,5 +309,6 @@ bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone)
         return false;
     }
     OnStillShotCallBack = std::move(ADone);
+    OnStillShotFailed = std::move(AFailed);
     return true;
 }

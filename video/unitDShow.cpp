@@ -624,17 +624,21 @@ void TDSVideo::CancelSnapShot()
 
 uint8_t* TDSVideo::acquireFrame(int width, int height, int& stride)
 {
-    if (!bWaitFrameFlush) {
-        // The slot handed over last is likely still shown: the other one first.
-        const int last = FHandedSlot.load(std::memory_order_relaxed);
-        for (const int i : { last ^ 1, last })
-            if (FFrameSlots[size_t(i)]->Holds.load(std::memory_order_acquire) == 0) {
-                FFillSlot = i;
-                FAcquired = TSlot::Frame;
-                return PrepareSlot(FFrameSlots[size_t(i)]->Bitmap, width, height, stride);
-            }
+    // While the consumer has not given the handed frame back, samples are dropped: no frame and no
+    // snapshot, which then comes from the first sample after FlushFrame.
+    if (bWaitFrameFlush) {
+        FAcquired = TSlot::None;
+        return nullptr;
     }
-    // Held frames do not hold back a requested snapshot: it is decoded into its own slot.
+    // The slot handed over last is likely still shown: the other one first.
+    const int last = FHandedSlot.load(std::memory_order_relaxed);
+    for (const int i : { last ^ 1, last })
+        if (FFrameSlots[size_t(i)]->Holds.load(std::memory_order_acquire) == 0) {
+            FFillSlot = i;
+            FAcquired = TSlot::Frame;
+            return PrepareSlot(FFrameSlots[size_t(i)]->Bitmap, width, height, stride);
+        }
+    // Pictures kept of both slots do not hold back a requested snapshot: it is decoded into its own slot.
     if (bFlagQuerySnapShot && !bWaitSnapShotFlush) {
         FAcquired = TSlot::SnapShot;
         return PrepareSlot(FSnapShotBitmap, width, height, stride);
@@ -678,8 +682,13 @@ void TDSVideo::commitFrame()
 
 void TDSVideo::FlushFrame()
 {
-    if (bWaitFrameFlush.exchange(false, std::memory_order_acq_rel))
-        FFrameSlots[size_t(FHandedSlot.load())]->Holds.fetch_sub(1, std::memory_order_release);
+    // The slot is read while the hand-over still holds it: once the flag is clear, the streaming
+    // thread may hand over its other slot, and the hold would be taken off that one instead.
+    if (!bWaitFrameFlush.load(std::memory_order_acquire))
+        return;
+    TFrameSlot& handed = *FFrameSlots[size_t(FHandedSlot.load(std::memory_order_relaxed))];
+    bWaitFrameFlush.store(false, std::memory_order_release);
+    handed.Holds.fetch_sub(1, std::memory_order_release);
 }
 
 namespace {

@@ -229,7 +229,7 @@ public:
 
     // Frame and snapshot hand-over.
     void QuerySnapShot(TQueryFrameCallBack ACallBack);
-    // Gives the handed-over frame back; a second call for the same frame does nothing.
+    // Gives the handed-over frame back (on the GUI thread); a second call for the same frame does nothing.
     void FlushFrame();
     // The frame being handed over, as a picture that keeps its slot from being written again for as
     // long as it or any copy of it lives: a consumer shows it without copying, and the engine fills

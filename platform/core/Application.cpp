@@ -62,8 +62,8 @@ public:
 QPointer<HookFilter> g_hookFilter;
 
 // A quit request ends the loop like terminate(). Qt's own handling would first close every window,
-// and a window's close is the system's to decide: the carrier's ends the program, the video window
-// refuses it, others hide.
+// and a window's close is the system's to decide: the carrier's and the video window's end the
+// program, others hide.
 class QuitFilter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -1,4 +1,5 @@
 #include "ImageCodec.h"
+#include "platform/gfx/GifWriter.h"
 #include "platform/sys/AtomicFile.h"
 
 #include <QBuffer>
@@ -82,6 +83,8 @@ QByteArray formatForFileName(const QString& fileName)
         return "PNG";
     if (ext == u"bmp" || ext == u"dib")
         return "BMP";
+    if (ext == u"gif")
+        return "GIF";
     if (ext == u"tif" || ext == u"tiff")
         return QImageWriter::supportedImageFormats().contains("tiff") ? "tiff" : QByteArray();
     return {};
@@ -89,6 +92,9 @@ QByteArray formatForFileName(const QString& fileName)
 
 QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQuality)
 {
+    // Qt reads GIF but has no writer for it.
+    if (format == "GIF")
+        return encodeGif(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !write(image, buffer, format, jpegQuality))

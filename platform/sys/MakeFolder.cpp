@@ -1,6 +1,8 @@
 #include "platform/sys/MakeFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +17,20 @@ bool MakeFolder(const QString& path, QString* why)
     if (why)
         *why = QString::fromLocal8Bit(std::strerror(errno));
     return false;
+}
+
+bool MakeFolders(const QString& path, QString* why)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !MakeFolders(parent, why))
+        return false;
+    if (MakeFolder(clean, why))
+        return true;
+    // Made meanwhile by someone else: it stands all the same.
+    return QFileInfo(clean).isDir();
 }
 
 }

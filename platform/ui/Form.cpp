@@ -26,7 +26,11 @@ protected:
     {
         // The window manager's close (title bar, Alt+F4) runs the form's own close sequence.
         event->ignore();
-        if (!m_form.m_closing && m_form.m_closeEnabled)
+        if (m_form.m_closing || !m_form.m_closeEnabled)
+            return;
+        if (m_form.OnCloseRequest)
+            m_form.OnCloseRequest();
+        else
             m_form.closeRequested();
     }
     void resizeEvent(QResizeEvent* event) override
@@ -208,6 +212,14 @@ void Form::setCloseEnabled(bool on)
         return;
     m_closeEnabled = on;
     applyFlags();
+}
+
+void Form::setCursor(Qt::CursorShape cursor)
+{
+    m_cursor = cursor;
+    m_widget->setCursor(cursor);
+    if (m_scene)
+        m_scene->updateCursor();
 }
 
 void Form::applyFlags()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QRect>
 #include <QSize>
+#include <qnamespace.h>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -101,6 +102,9 @@ public:
     // anyway is refused; close() from the program still runs the close sequence.
     bool closeEnabled() const { return m_closeEnabled; }
     void setCloseEnabled(bool on);
+    // The pointer's shape over the window where no object of its scene sets one.
+    Qt::CursorShape cursor() const { return m_cursor; }
+    void setCursor(Qt::CursorShape cursor);
     // Whether the window shows a button in the task bar.
     bool showInTaskbar() const { return m_taskbar; }
     void setShowInTaskbar(bool on);
@@ -139,6 +143,9 @@ public:
     std::function<void()> OnHide;
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void(CloseAction& action)> OnClose;
+    // The window manager's close request (its close button, Alt+F4 over the window under most
+    // managers): when set, handed here instead of running the close sequence.
+    std::function<void()> OnCloseRequest;
     std::function<void()> OnDestroy;
     // Client area resized.
     std::function<void()> OnResize;
@@ -164,6 +171,7 @@ private:
     bool m_taskbar = true;
     bool m_hiddenAsMinimized = false;
     bool m_closeEnabled = true;
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
     bool m_created = false;
     bool m_destroyed = false;
     bool m_shown = false;

@@ -433,7 +433,7 @@ void Scene::setHovered(Object* object)
 
 void Scene::updateCursor()
 {
-    Qt::CursorShape shape = Qt::ArrowCursor;
+    Qt::CursorShape shape = m_form.cursor();
     Object* o = m_capture.get() ? m_capture.get() : m_hover.get();
     for (; o; o = o->parent())
         if (o->cursor() != Qt::ArrowCursor) {

@@ -1,7 +1,7 @@
 // test-lock: updater
 // The whole program under a window manager (openbox), as a teacher meets it: real message boxes
-// closed by the mouse and the keyboard, the window manager's close on the video window, quick
-// clicks on the toolbar. Nothing of it may end the program or take a window away.
+// closed by the mouse and the keyboard, quick clicks on the toolbar (none of it may end the program
+// or take a window away), and the window manager's close on the video window, which ends it.
 #include "app/Program.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
@@ -291,44 +291,51 @@ TEST_F(ProgramUnderWm, ClosingAMessageBoxAnyWayLeavesTheProgramRunning)
     });
 }
 
-// Sends the window manager's close request for `w` (what its close button or a pager does).
-void askWindowManagerToClose(QWidget* w)
+TEST_F(ProgramUnderWm, ACloseRequestToTheVideoWindowEndsTheProgramAsAltF4Does)
 {
-    xcb_client_message_event_t e {};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(w->winId());
-    e.type = atom("_NET_CLOSE_WINDOW");
-    e.data.data32[0] = XCB_CURRENT_TIME;
-    e.data.data32[1] = 2; // from a pager: the user's own request
-    xcb_send_event(connection(), 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&e));
-    xcb_flush(connection());
-}
-
-TEST_F(ProgramUnderWm, TheVideoWindowHasNoCloseAndACloseRequestLeavesItLive)
-{
-    run([&](TMainForm& toolbar, TVideoForm& video) {
-        QWidget* w = video.nativeWidget();
-        // The window is marked as one without a close (Motif hints: functions named, close not
-        // among them); openbox keeps its button all the same, so the requests below come.
-        const std::vector<uint32_t> motif = listProperty(xcb_window_t(w->winId()), "_MOTIF_WM_HINTS");
-        ASSERT_GE(motif.size(), 2u);
-        EXPECT_TRUE(motif[0] & 1u); // functions given
-        EXPECT_FALSE(motif[1] & 1u); // not all of them
-        EXPECT_FALSE(motif[1] & 0x20u); // no close
-        EXPECT_TRUE(motif[1] & 0x08u); // minimise stays
-
-        askWindowManagerToClose(w);
-        checkRunningOn(toolbar, video, "asked through the window manager");
+    enum class Ask { AltF4, Client };
+    for (const Ask ask : { Ask::AltF4, Ask::Client }) {
+        SCOPED_TRACE(int(ask));
+        QString recording;
+        bool ended = false;
+        run([&](TMainForm&, TVideoForm& video) {
+            QWidget* w = video.nativeWidget();
+            // The window offers to close (Motif hints: no functions named, all of them, or close
+            // among them): a manager passes no close request on to a window that does not.
+            const std::vector<uint32_t> motif = listProperty(xcb_window_t(w->winId()), "_MOTIF_WM_HINTS");
+            EXPECT_TRUE(motif.size() < 2 || !(motif[0] & 1u) || (motif[1] & (1u | 0x20u)));
+            // A recording runs: it must be closed with its index on the way out.
+            video.RecordStart();
+            ASSERT_TRUE(video.DSVideo()->IsRecording());
+            recording = video.DSVideo()->RecordFile();
+            pumpFor(500);
+            switch (ask) {
+            case Ask::AltF4: // the window manager turns the key over the focused window into a close request
+                video.activate();
+                ASSERT_TRUE(pumpUntil([&] { return video.active(); }, 5000));
+                xdotool({ QStringLiteral("key"), QStringLiteral("alt+F4") });
+                break;
+            case Ask::Client: { // a client that sends the close message itself
+                const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+                ASSERT_TRUE(QFile::exists(wmclose));
+                QProcess::execute(wmclose, { QString::number(w->winId()) });
+                break;
+            }
+            }
+            ended = pumpUntil([] { return core::Application::terminated(); }, 10000);
+        });
+        EXPECT_TRUE(ended) << "the program ran on";
+        // The settings were written at the end, with the recording finished and remembered.
+        QFile ini(home.file(QStringLiteral("config.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ini.readAll());
+        EXPECT_FALSE(recording.isEmpty());
+        EXPECT_TRUE(text.contains(QStringLiteral("LastRecordFile=") + recording)) << text.toStdString();
+        ini.close();
+        QFile::remove(home.file(QStringLiteral("config.ini")));
         if (::testing::Test::HasFatalFailure())
             return;
-        // A client that sends the close message itself, whatever the window manager allows.
-        const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
-        ASSERT_TRUE(QFile::exists(wmclose));
-        QProcess::execute(wmclose, { QString::number(w->winId()) });
-        checkRunningOn(toolbar, video, "asked directly");
-    });
+    }
 }
 
 TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)

@@ -189,29 +189,40 @@ TEST(ProgramOnX, AltF4OverAnyWindowEndsTheProgram)
     checkEndedProgram(run);
 }
 
-TEST(ProgramOnX, ClosingTheTaskbarEntryEndsTheProgram)
+namespace {
+
+// Asks the window of that title to close as a window manager does (its close button, Alt+F4 over
+// it, a pager) and sees the program end.
+void endByClosing(const QString& title)
 {
     const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
     ASSERT_TRUE(QFile::exists(wmclose));
     ProgramRun run;
     QMap<QString, QString> windows;
     checkStartedProgram(run, windows);
-    if (HasFatalFailure())
+    if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_EQ(tool(wmclose, { windows.value(QStringLiteral("VornView_AF v2.51")) }), QString());
+    ASSERT_TRUE(windows.contains(title));
+    EXPECT_EQ(tool(wmclose, { windows.value(title) }), QString());
     checkEndedProgram(run);
+}
+
+}
+
+TEST(ProgramOnX, ClosingTheTaskbarEntryEndsTheProgram)
+{
+    endByClosing(QStringLiteral("VornView_AF v2.51"));
 }
 
 TEST(ProgramOnX, ClosingTheToolbarEndsTheProgram)
 {
-    const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
-    ProgramRun run;
-    QMap<QString, QString> windows;
-    checkStartedProgram(run, windows);
-    if (HasFatalFailure())
-        return;
-    tool(wmclose, { windows.value(QStringLiteral("VornView")) });
-    checkEndedProgram(run);
+    endByClosing(QStringLiteral("VornView"));
+}
+
+TEST(ProgramOnX, ClosingTheVideoWindowEndsTheProgram)
+{
+    // The video window's close button is greyed; what comes anyway is Alt+F4 under a window manager.
+    endByClosing(QStringLiteral("VornView_AF(Video)"));
 }
 
 TEST(ProgramOnX, TheCameraValuesCarryOverFromOneStartToTheNext)

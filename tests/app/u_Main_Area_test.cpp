@@ -144,3 +144,18 @@ TEST_F(AreaTools, ASelectionWithNoRoomAroundItKeepsTheToolsOnTheWindow)
     const QRectF window(0, 0, video().width(), video().height());
     EXPECT_TRUE(window.contains(video().pnlAreaTTS->absoluteRect())) << video().pnlAreaTTS->absoluteRect().y();
 }
+
+TEST_F(AreaTools, TheAreaSwitchPutsTheArrowOnTheVideoWindowItsFrameAndItsPicture)
+{
+    for (const bool on : { true, false }) {
+        SCOPED_TRACE(on);
+        video().setCursor(Qt::BusyCursor);
+        video().LayoutFrame->setCursor(Qt::CrossCursor);
+        video().ImgFrame->setCursor(Qt::OpenHandCursor);
+        form->ExecuteCommand(17);
+        EXPECT_EQ(video().ModeArea(), on);
+        EXPECT_EQ(video().cursor(), Qt::ArrowCursor);
+        EXPECT_EQ(video().LayoutFrame->cursor(), Qt::ArrowCursor);
+        EXPECT_EQ(video().ImgFrame->cursor(), Qt::ArrowCursor);
+    }
+}

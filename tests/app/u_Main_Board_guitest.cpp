@@ -15,6 +15,7 @@
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempHome.h"
 #include "support/WindowUnits.h"
 
@@ -28,6 +29,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -289,4 +292,23 @@ TEST_F(BoardWalkThrough, WithoutAStillTheToolbarStaysLiveAndSaysSo)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_FALSE(board().visible());
     EXPECT_TRUE(form->imgBackground->isShown());
+}
+
+TEST_F(BoardWalkThrough, AStillThatCannotBeWrittenIsToldOnceWithItsReason)
+{
+    {
+        const ReadOnlyFolder readOnly(Config->DefaultConfig.SavePath);
+        form->ExecuteCommand(26);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+    }
+    // The wait for the still is over: no second box comes after the one that says why.
+    EXPECT_FALSE(form->BoardStillPending());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(form->MenuType(), mtVideo);
+    EXPECT_FALSE(board().visible());
+    // Once the folder can be written, the board opens as ever.
+    form->ExecuteCommand(26);
+    EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 8000));
+    EXPECT_EQ(boxes.shown.size(), 1);
 }

@@ -22,4 +22,5 @@ set(FUZZ_SOURCES_drawfile
   draw/u_KAVRI2DDrawDefine.cpp
   platform/core/Debug.cpp
   platform/gfx/ImageCodec.cpp
+  platform/gfx/GifWriter.cpp
   platform/sys/AtomicFile.cpp)

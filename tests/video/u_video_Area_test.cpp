@@ -410,3 +410,37 @@ TEST_F(AreaTest, TheSpeechButtonOpensTheSpeechWindowWithTheAreasTextOrSaysWhyItH
     EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader));
     TTSForm = nullptr;
 }
+
+TEST_F(AreaTest, TheAreaIsWrittenInEveryFileTypeTheSaveDialogOffers)
+{
+    Place(1, 0);
+    // Every extension the dialog's filter names, as a teacher may pick it.
+    QStringList extensions;
+    const QStringList parts = TVideoForm::PictureFilter().split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2) // name|patterns|name|patterns...
+        for (const QString& pattern : parts[i].split(QLatin1Char(';')))
+            if (pattern.startsWith(QLatin1String("*.")) && !extensions.contains(pattern.mid(2)))
+                extensions << pattern.mid(2);
+    ASSERT_TRUE(extensions.contains(QStringLiteral("gif")));
+    for (const QString& ext : extensions) {
+        SCOPED_TRACE(ext.toStdString());
+        boxes.shown.clear();
+        Select(QRectF(210, 160, 40, 20));
+        const QString target = home.file(QStringLiteral("area.") + ext);
+        ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return target; });
+        form->ToolButtonClick(form->vxBtnAreaAFSave);
+        ui::SaveFileDialog::setHandler(nullptr);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << (boxes.shown.isEmpty() ? std::string() : boxes.shown[0].text.toStdString());
+        const QImage saved = gfx::readImageFile(target);
+        EXPECT_EQ(saved.size(), QSize(40, 20));
+        if (saved.isNull())
+            continue;
+        const QRgb first = saved.pixel(0, 0);
+        if (ext == QLatin1String("png") || ext == QLatin1String("bmp") || ext == QLatin1String("tif")) {
+            EXPECT_EQ(first, qRgb(10, 10, 77)); // lossless
+        } else { // JPEG, and GIF's 256 colours
+            EXPECT_NEAR(qRed(first), 10, 8);
+            EXPECT_NEAR(qBlue(first), 77, 8);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "video/FakeCaptureLayer.h"
 #include "video/unitDefine.h"
 #include "video/unitSMIUtility.h"
+#include "video/TakeStill.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,19 +67,7 @@ protected:
         pumpFor(50);
         return form->nativeWidget()->grab().toImage();
     }
-    // Takes a still the way the toolbar does: switch, shoot, restore in the completion.
-    QString TakeStill()
-    {
-        QString written;
-        form->OnStillShotCallBack = [&](TVideoForm* s, const QString& name) {
-            written = name;
-            s->RestoreVideoFormat();
-        };
-        form->ChangeFormatAsStillShot();
-        form->StillShot(Config->DefaultConfig.SavePath, false);
-        EXPECT_TRUE(pumpUntil([&] { return !written.isEmpty(); }, 8000));
-        return written;
-    }
+    QString TakeStill() { return ::TakeStill(*form); }
 
     TempHome home;
     ui::MessageBoxDouble boxes;
@@ -627,6 +616,31 @@ TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
     boxes.shown.clear();
     form->RecordStop(); // no second word, and no "saved"
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(VideoForm, RecordingCutOffByAFullDiskLeavesThePictureAndStillsInTheirFormat)
+{
+    // The picture runs at 800×600, the recordings are made at 640×480.
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    Config->DefaultConfig.SaveResolution = crNone;
+    Open("800X600");
+    QDir().mkpath(Config->DefaultConfig.SavePath);
+    {
+        FileSizeLimit full(256 * 1024);
+        form->RecordStart();
+        ASSERT_TRUE(form->DSVideo()->IsRecording());
+        EXPECT_EQ(form->DSVideo()->VideoWidth(), 640);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+    }
+    EXPECT_FALSE(form->DSVideo()->IsRecording());
+    ASSERT_TRUE(form->DSVideo()->IsPlaying());
+    EXPECT_EQ(form->DSVideo()->CurrentVideoFormat(), Format("800X600"));
+    EXPECT_EQ(form->DSVideo()->VideoWidth(), 800);
+    EXPECT_EQ(form->ImgFrame->width(), 800);
+    ASSERT_TRUE(pumpUntil([&] { return form->ImgFrame->Frame().size() == QSize(800, 600); }, 8000));
+    form->MovieEscape(form->vxBtnMovieEscape); // closing the record panel
+    EXPECT_EQ(QImageReader(TakeStill()).size(), QSize(800, 600));
+    EXPECT_EQ(form->DSVideo()->VideoWidth(), 800);
 }
 
 }

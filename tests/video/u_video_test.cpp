@@ -5,13 +5,17 @@
 #include "platform/core/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Pump.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempHome.h"
 #include "video/FakeCaptureLayer.h"
+#include "video/TakeStill.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -90,6 +94,26 @@ TEST_F(VideoFailures, StillIsWrittenAtQualityNinetyFive)
     ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
     EXPECT_EQ(FirstQuantiser(written), 2);
     EXPECT_EQ(QDir(QFileInfo(written).path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+}
+
+TEST_F(VideoFailures, StillIntoAFolderThatCannotBeWrittenNamesTheReason)
+{
+    Config->DefaultConfig.SaveResolution = crNone;
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    bool completed = false;
+    form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
+    {
+        const ReadOnlyFolder readOnly(Config->DefaultConfig.SavePath);
+        form->StillShot(Config->DefaultConfig.SavePath, false);
+        Feed();
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
+    }
+    EXPECT_FALSE(completed);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(boxes.shown[0].text.contains(denied)) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(boxes.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());
 }
 
 TEST_F(VideoFailures, RecordingThatCannotStartLeavesTheCameraInItsFormat)
@@ -173,22 +197,47 @@ TEST_F(VideoFailures, ErrorWhileRecordingEndsItWithoutSayingSaved)
     }
 }
 
+TEST_F(VideoFailures, RecordingEndedByAnErrorGivesPreviewAndStillsTheirFormatBack)
+{
+    // The recording runs at its own size; it fails (a full disk) and the camera is started again.
+    int changes = 0;
+    form->Callback_Change = [&](TVideoForm*) { ++changes; };
+    for (const bool cameraStartsAgain : { true, false }) {
+        SCOPED_TRACE(cameraStartsAgain);
+        camera.FailStart = false;
+        if (!form->DSVideo()->IsPlaying())
+            form->OpenVideoWith("Doc Cam", form->DSVideo()->GetLFbySF("640X480"));
+        form->RecordStart();
+        ASSERT_TRUE(form->DSVideo()->IsRecording());
+        ASSERT_EQ(form->DSVideo()->VideoWidth(), 1024);
+        camera.FailFormats = cameraStartsAgain ? QStringList() : QStringList { "1024X768", "640X480" };
+        changes = 0;
+        Inject("No space left on device");
+        ASSERT_TRUE(pumpUntil([&] { return !form->DSVideo()->IsRecording(); }));
+        camera.FailFormats.clear();
+        EXPECT_EQ(form->DSVideo()->CurrentVideoFormat(), form->DSVideo()->GetLFbySF("640X480"));
+        if (!cameraStartsAgain) {
+            EXPECT_FALSE(form->DSVideo()->IsPlaying());
+            continue;
+        }
+        ExpectRunningAt640();
+        EXPECT_GE(changes, 1); // the toolbar's size text follows
+        // Closing the record panel changes nothing, and a still comes at the running size.
+        form->MovieEscape(form->vxBtnMovieEscape);
+        ExpectRunningAt640();
+        Config->DefaultConfig.SaveResolution = crNone;
+        EXPECT_EQ(QImageReader(TakeStill(*form, [this] { Feed(); })).size(), QSize(640, 480));
+        ExpectRunningAt640();
+    }
+}
+
 TEST_F(VideoFailures, StillDuringARecordingDoesNotSwitchOrRestart)
 {
     Config->DefaultConfig.RecordResolution = cr640x480;
     form->RecordStart();
     ASSERT_TRUE(form->DSVideo()->IsRecording());
     const QStringList log = camera.Log;
-    QString written;
-    form->OnStillShotCallBack = [&](TVideoForm* s, const QString& name) {
-        written = name;
-        s->RestoreVideoFormat();
-    };
-    form->ChangeFormatAsStillShot();
-    form->StillShot(Config->DefaultConfig.SavePath, false);
-    Feed();
-    ASSERT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
-    EXPECT_EQ(QImageReader(written).size(), QSize(640, 480));
+    EXPECT_EQ(QImageReader(TakeStill(*form, [this] { Feed(); })).size(), QSize(640, 480));
     EXPECT_EQ(camera.Log, log); // the camera was neither stopped nor started
     EXPECT_TRUE(form->DSVideo()->IsRecording());
     form->RecordStop();

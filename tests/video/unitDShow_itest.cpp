@@ -163,18 +163,21 @@ TEST_F(BuiltIn, ChangeVideoFormatWhilePausedEndsPaused)
 
 TEST_F(BuiltIn, SnapshotRequestedWhileAFrameIsHeldComesFromALaterFrame)
 {
-    QImage held;
-    video->SetOnFrame([&](TDSVideo*, const QImage& v) { held = v.copy(); }); // never released here
+    QList<QImage> frames;
+    video->SetOnFrame([&](TDSVideo*, const QImage& v) { frames << v.copy(); }); // released by the test
     Choose("640X480");
     ASSERT_TRUE(video->Play());
-    ASSERT_TRUE(PumpUntil([&] { return !held.isNull(); }));
-    const QImage first = held;
+    ASSERT_TRUE(PumpUntil([&] { return !frames.isEmpty(); }));
     QImage snap;
     video->QuerySnapShot([&](TDSVideo*, const QImage& v) { snap = v.copy(); });
-    ASSERT_TRUE(PumpUntil([&] { return !snap.isNull(); }));
-    EXPECT_EQ(held, first); // still the one frame
+    EXPECT_TRUE(snap.isNull());
+    EXPECT_EQ(frames.size(), 1);
+    video->FlushFrame();
+    ASSERT_TRUE(PumpUntil([&] { return !snap.isNull() && frames.size() == 2; }));
+    // The first frame after the release is the snapshot; the ball has moved on since the held one.
     EXPECT_EQ(snap.size(), QSize(640, 480));
-    EXPECT_NE(snap, first); // the ball has moved on
+    EXPECT_EQ(snap, frames[1]);
+    EXPECT_NE(snap, frames[0]);
     video->FlushSnapShot();
     video->FlushFrame();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TrackBar.h"
 #include "support/Pump.h"
+#include "support/Stalls.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -389,13 +390,14 @@ TEST(TDSVideoHandOver, ConsumerThatNeverFlushesGetsOneFrame)
         EXPECT_FALSE(FeedFrame(e.state, qRgb(4, 5, 6)));
     e.Pump();
     EXPECT_EQ(frames, 1);
-    // A held frame does not hold back a still: it is decoded into the snapshot slot.
+    // Nor a snapshot: it waits for the frame to be given back.
     e.video->QuerySnapShot([&](TDSVideo*, const QImage&) { ++snaps; });
-    EXPECT_TRUE(FeedFrame(e.state, qRgb(7, 8, 9)));
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(7, 8, 9)));
     EXPECT_FALSE(FeedFrame(e.state, qRgb(7, 8, 9)));
     e.Pump();
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(snaps, 1);
+    EXPECT_EQ(snaps, 0);
+    EXPECT_TRUE(e.video->SnapShotQueried());
 }
 
 TEST(TDSVideoHandOver, SnapshotRequestedWhileAFrameIsHeldComesFromALaterFrame)
@@ -406,18 +408,43 @@ TEST(TDSVideoHandOver, SnapshotRequestedWhileAFrameIsHeldComesFromALaterFrame)
     ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 1, 1)));
     e.Pump();
     e.video->QuerySnapShot([&](TDSVideo*, const QImage& v) { snaps << v.pixel(3, 2); });
-    ASSERT_TRUE(FeedFrame(e.state, qRgb(2, 2, 2)));
-    EXPECT_FALSE(FeedFrame(e.state, qRgb(3, 3, 3))); // one snapshot, no frame while held
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(2, 2, 2))); // no frame and no snapshot while held
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(3, 3, 3)));
     e.Pump();
     EXPECT_EQ(frames, QList<QRgb> { qRgb(1, 1, 1) });
-    EXPECT_EQ(snaps, QList<QRgb> { qRgb(2, 2, 2) });
-    EXPECT_TRUE(e.video->WaitSnapShotFlush());
+    EXPECT_TRUE(snaps.isEmpty());
+    EXPECT_FALSE(e.video->WaitSnapShotFlush());
+    // The first sample after the frame is given back is the snapshot, and is delivered as a frame.
     e.video->FlushFrame();
-    e.video->FlushSnapShot();
     ASSERT_TRUE(FeedFrame(e.state, qRgb(4, 4, 4)));
     e.Pump();
     EXPECT_EQ(frames, (QList<QRgb> { qRgb(1, 1, 1), qRgb(4, 4, 4) }));
-    EXPECT_EQ(snaps.size(), 1);
+    EXPECT_EQ(snaps, QList<QRgb> { qRgb(4, 4, 4) });
+    EXPECT_TRUE(e.video->WaitSnapShotFlush());
+}
+
+TEST(TDSVideoHandOver, SnapshotIsNotHeldBackByPicturesKeptOfBothSlots)
+{
+    Engine e;
+    QList<QImage> kept;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        kept << s->HoldFrame();
+        s->FlushFrame();
+    });
+    for (const int i : { 1, 2 }) {
+        ASSERT_TRUE(FeedFrame(e.state, qRgb(i, 0, 0)));
+        e.Pump();
+    }
+    // No slot is free for a frame, yet the hand-over is: the still does not wait for the pictures.
+    EXPECT_FALSE(FeedFrame(e.state, qRgb(3, 0, 0)));
+    QList<QRgb> snaps;
+    e.video->QuerySnapShot([&](TDSVideo*, const QImage& v) { snaps << v.pixel(0, 0); });
+    ASSERT_TRUE(FeedFrame(e.state, qRgb(4, 0, 0)));
+    e.Pump();
+    EXPECT_EQ(snaps, QList<QRgb> { qRgb(4, 0, 0) });
+    EXPECT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].pixel(0, 0), qRgb(1, 0, 0));
+    EXPECT_EQ(kept[1].pixel(0, 0), qRgb(2, 0, 0));
 }
 
 TEST(TDSVideoHandOver, SnapshotFromAFreeFrameSlotIsAlsoDeliveredAsFrame)
@@ -670,6 +697,49 @@ TEST(TDSVideoHandOver, FramesFromAnotherThreadArriveInOrder)
     EXPECT_EQ(std::adjacent_find(frames.begin(), frames.end()), frames.end());
 }
 
+TEST(TDSVideoHandOver, FrameTheWindowKeepsIsNeverWrittenWhileTheCameraRunsAlongside)
+{
+    Engine e;
+    // The live window's own pattern: hold the handed frame, keep it in place of the one shown,
+    // give the hand-over back.
+    QImage kept;
+    QRgb keptColour = 0;
+    int frames = 0;
+    int changed = 0;
+    e.video->SetOnFrame([&](TDSVideo* s, const QImage&) {
+        const QImage held = s->HoldFrame();
+        if (!kept.isNull() && (kept.pixel(0, 0) != keptColour || kept.pixel(7, 3) != keptColour))
+            ++changed;
+        kept = held;
+        keptColour = held.isNull() ? 0 : held.pixel(0, 0);
+        ++frames;
+        s->FlushFrame();
+    });
+    // Every frame a colour of its own, offered as fast as the engine takes them.
+    std::atomic<bool> stop = false;
+    std::thread producer([&] {
+        for (uint32_t i = 1; !stop.load(std::memory_order_relaxed); ++i)
+            FeedFrame(e.state, qRgb(int(i & 0xFF), int((i >> 8) & 0xFF), int((i >> 16) & 0xFF)));
+    });
+    {
+        // The window's thread is held up between any two of its steps now and then, as on a busy machine.
+        Stalls stalls;
+        while (frames < 30000 && changed == 0)
+            e.Pump();
+    }
+    stop = true;
+    producer.join();
+    e.Pump();
+    EXPECT_EQ(changed, 0) << "after " << frames << " frames";
+    // Every hand-over's hold was given back: with the window keeping one frame, the camera always
+    // has a slot to write.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(FeedFrame(e.state, qRgb(1, 2, 3 + i))) << i;
+        e.Pump();
+        EXPECT_EQ(kept.pixel(0, 0), qRgb(1, 2, 3 + i));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Picture properties and focus
 
@@ -699,9 +769,27 @@ TEST(TDSVideoProperties, GettersAndSettersActOnlyWhilePlaying)
     EXPECT_EQ(e.video->Gain(), -3);
     e.video->SetWhiteBalance(4000);
     EXPECT_EQ(e.state.Values[VideoProcAmp_WhiteBalance], 4000);
-    EXPECT_TRUE(e.state.Auto[VideoProcAmp_WhiteBalance]); // the camera's automatic mode is left alone
     e.video->Pause();
     EXPECT_EQ(e.video->Gain(), -3); // paused counts as playing
+}
+
+TEST(TDSVideoProperties, SettingAValueLeavesTheCamerasAutomaticModeAsItIs)
+{
+    Playing e;
+    ASSERT_TRUE(e.video->Play());
+    for (const bool automatic : { true, false }) {
+        SCOPED_TRACE(automatic);
+        e.state.Auto.fill(automatic);
+        e.state.Log.clear();
+        for (int i = 0; i < VideoPropertyCount; ++i)
+            e.video->SetProperty(i, 10 + i);
+        e.video->PopProperty(); // as a cancelled settings window does
+        for (int i = 0; i < VideoPropertyCount; ++i)
+            EXPECT_EQ(e.state.Auto[size_t(i)], automatic) << i;
+        // Only values were set: nothing switched a mode.
+        for (const QString& line : e.state.Log)
+            EXPECT_TRUE(line.startsWith("Set ")) << line.toStdString();
+    }
 }
 
 TEST(TDSVideoProperties, BoundBarRoundsHalvesToEvenAndRunsItsOwnHandlerAfter)

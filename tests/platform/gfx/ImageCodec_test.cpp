@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -218,4 +219,47 @@ TEST(ImageCodec, FittedReadsKeepTheAspectAndNeverEnlarge)
         EXPECT_NEAR(QColor(fitted.pixel(fitted.width() / 2, fitted.height() / 2)).blue(), 220, 8) << c.name;
     }
     EXPECT_TRUE(gfx::readImageFileFitted(dir.filePath(QStringLiteral("missing.jpg")), QSize(200, 200)).isNull());
+}
+
+TEST(ImageCodec, GifKeepsFewColoursExactlyAndCutsRichPicturesToTheirBest256)
+{
+    // A page of a few inks; a photo-like picture of smooth colour; a picture with a hole in it.
+    QImage inks(60, 40, QImage::Format_RGB32);
+    inks.fill(qRgb(250, 250, 245));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 5; x < 55; ++x)
+            inks.setPixel(x, y, (x / 5) % 2 ? qRgb(20, 20, 30) : qRgb(200, 30, 40));
+    QImage photo(256, 96, QImage::Format_RGB32);
+    std::mt19937 rng(3);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x, (y * 255) / 95, int(128 + 60 * std::sin(x / 20.0)) + int(rng() % 5)));
+    QImage holed(20, 10, QImage::Format_ARGB32);
+    holed.fill(qRgba(0, 120, 255, 255));
+    holed.setPixel(3, 4, qRgba(9, 9, 9, 0));
+    struct Case {
+        const char* name;
+        QImage picture;
+        double tolerance; // mean error per channel (a fixed 6×7×6 palette misses by about 10)
+    };
+    for (const Case& c : { Case { "few colours", inks, 0.0 }, Case { "rich", photo, 6.0 }, Case { "see-through pixel", holed, 0.0 } }) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("picture.gif");
+        QString why;
+        ASSERT_TRUE(gfx::writeImageFile(c.picture, file, gfx::kJpegFileQuality, &why)) << why.toStdString();
+        EXPECT_TRUE(fileStart(file, 4) == "GIF8");
+        const QImage back = gfx::readImageFile(file).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(back.size(), c.picture.size());
+        const QImage want = c.picture.convertToFormat(QImage::Format_ARGB32);
+        double error = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                const QRgb a = want.pixel(x, y), b = back.pixel(x, y);
+                EXPECT_EQ(qAlpha(a) < 128, qAlpha(b) < 128) << x << "," << y;
+                if (qAlpha(a) >= 128)
+                    error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LE(error / (want.width() * want.height() * 3.0), c.tolerance);
+    }
 }

@@ -1,6 +1,8 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/Scene.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -87,6 +89,7 @@ TEST(Form, AGreyedCloseRefusesTheWindowManagerButNotTheProgram)
     Log log;
     auto form = ui::Form::create<LoggingForm>(log);
     form->setCloseEnabled(false);
+    form->OnCloseRequest = [&] { log.push_back("request"); };
     const Qt::WindowFlags flags = form->nativeWidget()->windowFlags();
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
@@ -100,6 +103,45 @@ TEST(Form, AGreyedCloseRefusesTheWindowManagerButNotTheProgram)
     form->close();
     EXPECT_FALSE(form->visible());
     EXPECT_EQ(log, (Log { "create", "show", "close", "hide" }));
+}
+
+TEST(Form, ACloseRequestHandlerTakesTheWindowManagersCloseButNotTheProgramsOwn)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    form->OnCloseRequest = [&] { log.push_back("request"); };
+    form->show();
+    EXPECT_FALSE(form->nativeWidget()->close()); // as the window manager asks
+    EXPECT_TRUE(form->visible());
+    EXPECT_EQ(log, (Log { "create", "show", "request" }));
+    form->close();
+    EXPECT_FALSE(form->visible());
+    EXPECT_EQ(log, (Log { "create", "show", "request", "close", "hide" }));
+}
+
+TEST(Form, TheFormsCursorShowsWhereNoObjectOfItsSceneSetsOne)
+{
+    Log log;
+    auto form = ui::Form::create<LoggingForm>(log);
+    form->setBounds(0, 0, 200, 100);
+    form->show();
+    ui::Object* plain = new ui::Object(&form->scene().root());
+    plain->setBounds(0, 0, 50, 50);
+    ui::Object* hand = new ui::Object(&form->scene().root());
+    hand->setBounds(100, 0, 50, 50);
+    hand->setCursor(Qt::PointingHandCursor);
+    const auto shown = [&] { return form->scene().nativeWidget()->cursor().shape(); };
+    EXPECT_EQ(form->cursor(), Qt::ArrowCursor);
+    form->setCursor(Qt::BusyCursor);
+    EXPECT_EQ(form->cursor(), Qt::BusyCursor);
+    EXPECT_EQ(shown(), Qt::BusyCursor);
+    form->scene().mouseEvent(ui::MouseAction::Move, ui::MouseButton::Left, {}, QPointF(10, 10));
+    EXPECT_EQ(shown(), Qt::BusyCursor);
+    form->scene().mouseEvent(ui::MouseAction::Move, ui::MouseButton::Left, {}, QPointF(110, 10));
+    EXPECT_EQ(shown(), Qt::PointingHandCursor);
+    form->scene().mouseEvent(ui::MouseAction::Move, ui::MouseButton::Left, {}, QPointF(10, 10));
+    form->setCursor(Qt::ArrowCursor);
+    EXPECT_EQ(shown(), Qt::ArrowCursor);
 }
 
 // Window managers refuse to iconify a window without a taskbar entry (a utility window): it is
