@@ -631,9 +631,10 @@ TEST(LayerBoard, APaintDrawsOnlyTheLayersWhereSomethingChanged)
     EXPECT_TRUE(b.KeptMatchesLayers());
 }
 
-// The GUI thread changes the board (strokes through the draw thread, erasing, pans) while zoom
-// pictures are drawn on workers from what the layers painted: every picture that lands fits, and
-// once all is done the kept picture and everything kept of the layers match a whole redraw.
+// The GUI thread changes the board (strokes through the draw thread, erasing, pans) and draws
+// its parts while zoom pictures are drawn on workers from what the layers painted, both stamping
+// dots drawn once for the program: every picture that lands fits, and once all is done the kept
+// picture and everything kept of the layers match a whole redraw.
 TEST(LayerBoard, ChangesWhileWorkersDrawKeepThePictureTrue)
 {
     ShownBoard s;
@@ -649,8 +650,11 @@ TEST(LayerBoard, ChangesWhileWorkersDrawKeepThePictureTrue)
         s.c->SetZoom(s.c->Zoom() + (round % 4 < 2 ? 0.1f : -0.1f));
         (void)s.screen();
         drawnOnWorker += b.Refining();
-        // While the worker draws: a stroke through the draw thread, an erase, maybe a pan.
+        // While the worker draws: a stroke through the draw thread (of a colour and width of its
+        // own, so that its dots are new to both sides), an erase, maybe a pan.
         s.c->SetDrawTool(dtPen);
+        s.c->SetDrawColor(0xFF000000u | pick(1u << 24));
+        s.c->SetDrawThickness(2.0f + float(pick(40)) / 4.0f);
         s.c->PenDown(0, 1, float(pick(W)), float(pick(H)));
         for (int k = 0; k < 6; ++k)
             s.c->PenMove(0, -1, float(pick(W)), float(pick(H)));
