@@ -68,7 +68,9 @@ void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
             FByObject.erase(it);
             e->Object = nullptr;
             e->Layer = nullptr;
-            FIndex.Remove(*e);
+            // Out of the grid at the next paint, all at once when many went (a clear).
+            if (e->Indexed)
+                FLeaving.push_back(e);
             if (e->PaintedIn)
                 Change(*e);
         }
@@ -96,6 +98,7 @@ void TKAVRI2DLayerBoard::Resync()
     // Gone children leave the list; those the picture or a worker still holds wait in FGone.
     std::vector<std::unique_ptr<TEntry>> kept;
     kept.reserve(children().size());
+    const std::size_t known = FEntries.size();
     for (auto& e : FEntries) {
         if (e->Object)
             kept.push_back(std::move(e));
@@ -104,6 +107,9 @@ void TKAVRI2DLayerBoard::Resync()
     }
     const std::vector<ui::Object*>& now = children();
     // Mostly the children are those known, in the same order, and maybe new ones after them.
+    const std::size_t before = kept.size();
+    if (before != known)
+        FSettleFrom = 0; // some went
     std::size_t same = 0;
     while (same < kept.size() && same < now.size() && kept[same]->Object == now[same])
         ++same;
@@ -151,6 +157,11 @@ void TKAVRI2DLayerBoard::Resync()
     FEntries = std::move(kept);
     for (std::size_t i = 0; i < FEntries.size(); ++i)
         FEntries[i]->Order = i;
+    // Children only added after those known leave the known ones as they were settled.
+    if (same == before && FSettledToEnd)
+        FSettleFrom = std::min(FSettleFrom, same);
+    else
+        FSettleFrom = 0;
     FResettle = true;
 }
 
@@ -175,8 +186,11 @@ void TKAVRI2DLayerBoard::TakeIn(TEntry& e)
         && version == e.Version)
         return;
     // A frame shown or hidden, or a layer given children, may end the settled layers elsewhere.
-    if (fresh || childless != e.Childless || (visible != e.Visible && !(e.Layer && childless)))
+    if (fresh || childless != e.Childless || (visible != e.Visible && !(e.Layer && childless))) {
         FResettle = true;
+        if (!fresh)
+            FSettleFrom = 0;
+    }
     e.Position = pos;
     e.Width = w;
     e.Height = h;
@@ -196,9 +210,13 @@ void TKAVRI2DLayerBoard::TakeIn(TEntry& e)
 
 void TKAVRI2DLayerBoard::FindSettled()
 {
-    // From the back up to the first other object shown (a frame), hidden ones passed by.
+    // From the back up to the first other object shown (a frame), hidden ones passed by. When
+    // that reached the end before and only new children came, the walk starts at them.
+    const std::size_t from = FSettledToEnd ? std::min(FSettleFrom, FEntries.size()) : 0;
+    FSettleFrom = SIZE_MAX;
     bool open = true;
-    for (auto& e : FEntries) {
+    for (std::size_t i = from; i < FEntries.size(); ++i) {
+        TEntry* e = FEntries[i].get();
         if (open && e->Visible && (!e->Layer || !e->Childless))
             open = false;
         const bool settled = open;
@@ -210,10 +228,23 @@ void TKAVRI2DLayerBoard::FindSettled()
         if (e->Layer)
             e->Object->setShownByParent(settled);
     }
+    FSettledToEnd = open;
 }
 
 void TKAVRI2DLayerBoard::Sync()
 {
+    if (!FLeaving.empty()) {
+        if (FLeaving.size() * 8 > FIndex.Size()) {
+            FIndex.Clear();
+            for (auto& e : FEntries)
+                if (e->Object && e->PaintedIn)
+                    FIndex.Insert(*e, e->PaintedBox);
+        } else {
+            for (TEntry* e : FLeaving)
+                FIndex.Remove(*e);
+        }
+        FLeaving.clear();
+    }
     if (FRestack) {
         FRestack = false;
         Resync();

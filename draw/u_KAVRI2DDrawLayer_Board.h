@@ -217,6 +217,9 @@ private:
     bool FResettle = true;  // which children are settled may have changed
     bool FReorder = false;  // layers shown changed their order: the picture is drawn whole
     std::vector<TEntry*> FPictures; // picture layers: looked at every paint
+    std::vector<TEntry*> FLeaving;  // gone, still in the grid
+    bool FSettledToEnd = false;     // no child ends the settled layers
+    std::size_t FSettleFrom = 0;    // where the next look for the settled layers starts
     std::size_t FShownCount = 0; // entries PaintedIn
     TBoardIndex FIndex;
     std::size_t FLastDrawn = 0;

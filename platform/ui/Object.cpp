@@ -427,6 +427,10 @@ Object* Object::hitAt(QPointF local)
         return nullptr;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         Object* child = *it;
+        // One that takes no hits and holds nothing that might is passed at a glance: a board of
+        // thousands of strokes costs a look at each, not its place on the scene.
+        if (!child->m_visible || (!child->m_hitTest && child->m_children.empty()))
+            continue;
         // Children are mostly neither turned nor scaled: then the point only moves by the position.
         QPointF inChild = local - child->m_position;
         const QTransform& t = child->m_item->transform();

@@ -557,6 +557,11 @@ TEST(LayerBoard, AMixOfChangesShowsAsAWholeRedrawPixelForPixel)
             const float x = float(pick(W)), y = float(pick(H));
             c->EraseInRect({x, y, x + 25, y + 18});
         },
+        [&] {
+            // Many at once.
+            const float x = float(pick(W)), y = float(pick(H));
+            c->EraseInRect({x, y, x + 120, y + 90});
+        },
         [&] { drag(*c, dtEraser, float(pick(W)), float(pick(H)), float(pick(W)), float(pick(H))); },
         [&] {
             if (TKAVRI2DLayer* L = anyLayer())
