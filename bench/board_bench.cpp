@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -30,9 +31,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -58,8 +61,10 @@ public:
             Watched = nullptr;
             Delivered = true;
         }
-        if (flush)
+        if (flush) {
             ++Flushes;
+            LastFlush = std::chrono::steady_clock::now();
+        }
         if (AfterEvent)
             AfterEvent();
         return result;
@@ -68,6 +73,7 @@ public:
     const QObject* Window = nullptr; // whose repaints are counted
     bool Delivered = false;
     uint64_t Flushes = 0;
+    std::chrono::steady_clock::time_point LastFlush;
     std::function<void()> AfterEvent;
 };
 
@@ -221,9 +227,10 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
 }
 BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(500)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Strokes of a press, four drags and a release posted at one event a millisecond from a thread
-// of their own, onto the shown board window; "idle_ms" is the time from the last event until
-// every event has been drawn and the window has shown it.
+// Strokes of a press, four drags and a release queued at one event a millisecond from a thread of
+// their own for the shown board window, whatever it is doing, each taken in when the window's
+// loop comes to it; "idle_ms" is the time from the last event until every event has been drawn
+// and the window has shown it.
 static void BM_BoardWindowBacklog(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
@@ -249,7 +256,15 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
                     const TvgPoint at = pts[std::size_t(std::min(i, 4))];
                     next += std::chrono::milliseconds(1);
                     std::this_thread::sleep_until(next);
-                    QCoreApplication::postEvent(board.input, mouseEvent(kind, QPointF(at.X, at.Y)));
+                    // The event is made where it is taken in: a pointer event made on this thread
+                    // would share the pointing device's state with the GUI thread.
+                    QMetaObject::invokeMethod(
+                        board.input,
+                        [input = board.input, kind, at] {
+                            std::unique_ptr<QMouseEvent> ev(mouseEvent(kind, QPointF(at.X, at.Y)));
+                            QCoreApplication::sendEvent(input, ev.get());
+                        },
+                        Qt::QueuedConnection);
                 }
             }
             last = Clock::now();
@@ -259,21 +274,25 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         feeder.join();
-        // Every posted event delivered, every queued one drawn, and a repaint after that shown.
-        uint64_t drawnAt = UINT64_MAX;
+        // Every queued event taken in and drawn, and the window's last repaint after that: the
+        // window is idle once it has drawn everything and shown nothing new for half a second.
+        Clock::time_point drawnAt {};
         QElapsedTimer guard;
         guard.start();
         while (guard.elapsed() < 600000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (drawnAt == UINT64_MAX && board.drawn()) {
-                QCoreApplication::sendPostedEvents();
-                if (board.drawn())
-                    drawnAt = a.Flushes;
-            } else if (drawnAt != UINT64_MAX && a.Flushes > drawnAt) {
-                break;
+            QCoreApplication::sendPostedEvents();
+            if (!board.drawn()) {
+                drawnAt = {};
+                continue;
             }
+            if (drawnAt == Clock::time_point {})
+                drawnAt = Clock::now();
+            if (Clock::now() - std::max(drawnAt, a.LastFlush) > std::chrono::milliseconds(500))
+                break;
         }
-        state.counters["idle_ms"] = msSince(last);
+        const Clock::time_point idleFrom = std::max(drawnAt, a.LastFlush);
+        state.counters["idle_ms"] = std::chrono::duration<double, std::milli>(idleFrom - last).count();
         state.counters["layers"] = double(board.canvas.Layers().size());
     }
     state.counters["strokes"] = strokes;
