@@ -1,6 +1,7 @@
-// The drawing canvas as the screen shows it: a full board of 500 strokes at 1920 x 1080 in a
-// window whose view is painted after each step, as the window system would ask. Zoom and pan
-// steps, a cold redraw and the recorded pointer trace, each timed until the view has painted.
+// The drawing canvas as the screen shows it: a full board at 1920 x 1080 in a window whose view
+// is painted after each step, as the window system would ask. Zoom and pan steps, a cold redraw
+// and the recorded pointer trace, each timed until the view has painted. The last argument of
+// each benchmark is the number of strokes on the board.
 //
 // Meant to run pinned to two cores, the classroom machine:
 //   flock /tmp/bench.lock taskset -c 6,7 build/bench/b_canvasview_bench
@@ -39,11 +40,11 @@ struct ShownBoard {
     TKAVRI2DDrawCanvas* canvas = nullptr;
     QWidget* view = nullptr;
 
-    explicit ShownBoard(bool inBackground)
+    ShownBoard(bool inBackground, int strokes)
     {
         form->setBounds(0, 0, BoardW, BoardH);
         canvas = new TKAVRI2DDrawCanvas(&form->scene().root(), BoardW, BoardH);
-        fillBoard(*canvas);
+        fillBoard(*canvas, strokes);
         board().SetDrawInBackground(inBackground);
         form->show();
         view = form->scene().nativeWidget();
@@ -86,15 +87,19 @@ void label(benchmark::State& state, bool inBackground)
     state.SetLabel(inBackground ? "shown scaled, drawn on a worker" : "drawn whole before the paint");
 }
 
+void strokes(benchmark::State& state, int count) { state.counters["strokes"] = count; }
+
+const std::vector<int64_t> StrokeCounts {500, 5000, 20000};
+
 } // namespace
 
-// One wheel step of the zoom and the view painted. Arg 0: the whole board drawn again before the
-// paint (the baseline); arg 1: as the program does it. "settle" is the time until the view shows
-// the board as drawn at its new zoom.
-static void BM_ViewZoomStep500(benchmark::State& state)
+// One wheel step of the zoom and the view painted. First argument 0: the whole board drawn again
+// before the paint (the baseline); 1: as the program does it. "settle" is the time until the view
+// shows the board as drawn at its new zoom.
+static void BM_ViewZoomStep(benchmark::State& state)
 {
     const bool inBackground = state.range(0) != 0;
-    ShownBoard b(inBackground);
+    ShownBoard b(inBackground, int(state.range(1)));
     std::vector<double> step, settle, cpu;
     bool in = true;
     for (auto _ : state) {
@@ -116,13 +121,14 @@ static void BM_ViewZoomStep500(benchmark::State& state)
     state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
     reportCores(state);
     label(state, inBackground);
+    strokes(state, int(state.range(1)));
 }
-BENCHMARK(BM_ViewZoomStep500)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewZoomStep)->ArgsProduct({{0, 1}, StrokeCounts})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a pan drag and the view painted: right for a while, then back.
-static void BM_ViewPanStep500(benchmark::State& state)
+static void BM_ViewPanStep(benchmark::State& state)
 {
-    ShownBoard b(true);
+    ShownBoard b(true, int(state.range(0)));
     std::vector<double> step, cpu;
     for (auto _ : state) {
         b.canvas->SetDrawTool(dtMove);
@@ -148,13 +154,14 @@ static void BM_ViewPanStep500(benchmark::State& state)
     state.counters["step_max_ms"] = percentile(step, 1.0);
     state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
     reportCores(state);
+    strokes(state, int(state.range(0)));
 }
-BENCHMARK(BM_ViewPanStep500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPanStep)->ArgsProduct({StrokeCounts})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The whole board drawn again from its strokes and shown, as after a page is read.
-static void BM_ViewColdRedraw500(benchmark::State& state)
+static void BM_ViewColdRedraw(benchmark::State& state)
 {
-    ShownBoard b(false);
+    ShownBoard b(false, int(state.range(0)));
     std::vector<double> wall, cpu;
     for (auto _ : state) {
         const double cpu0 = processCpuMs();
@@ -167,14 +174,16 @@ static void BM_ViewColdRedraw500(benchmark::State& state)
     state.counters["wall_p50_ms"] = percentile(wall, 0.5);
     state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
     reportCores(state);
+    strokes(state, int(state.range(0)));
 }
-BENCHMARK(BM_ViewColdRedraw500)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewColdRedraw)->ArgsProduct({StrokeCounts})->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Each event of the recorded trace until the view has painted what it drew.
 static void BM_ViewPointerTraceLatency(benchmark::State& state)
 {
-    const std::vector<TraceEvent> trace = recordedTrace();
-    ShownBoard b(true);
+    std::vector<TraceEvent> trace = recordedTrace();
+    trace.resize(3000); // 60 strokes of each tool: enough for a p99, short enough at 20,000 strokes
+    ShownBoard b(true, int(state.range(0)));
     TKAVRI2DDrawThread* t = b.canvas->DrawThread(0);
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -202,5 +211,6 @@ static void BM_ViewPointerTraceLatency(benchmark::State& state)
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);
     reportCores(state);
+    strokes(state, int(state.range(0)));
 }
-BENCHMARK(BM_ViewPointerTraceLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPointerTraceLatency)->ArgsProduct({StrokeCounts})->Iterations(1)->Unit(benchmark::kMillisecond);

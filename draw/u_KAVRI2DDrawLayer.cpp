@@ -133,6 +133,12 @@ TKAVRI2DLayer::TKAVRI2DLayer(TLayerType AType, ui::Object* AParent)
     setAutoCapture(false);
 }
 
+void TKAVRI2DLayer::childChanged(ui::Object&, bool AStacking)
+{
+    if (AStacking)
+        repaint();
+}
+
 TKAVRI2DLayer::~TKAVRI2DLayer() = default;
 
 QTransform TKAVRI2DLayer::FrameToScene() const

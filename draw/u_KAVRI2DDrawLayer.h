@@ -83,13 +83,13 @@ public:
     // Paints the layer as it paints itself in a scene, kept pictures and all; GUI thread only.
     void PaintShown(QPainter& APainter) { paint(APainter); }
 
-    // Set by the board for each pass in which it shows the layer in its own picture.
-    uint64_t BoardPass = 0;
     // Unique for the program's run: an address may be taken again by a later layer.
     uint64_t Serial() const { return FSerial; }
 
 protected:
     TKAVRI2DLayer(TLayerType AType, ui::Object* AParent);
+    // A layer that takes children is no longer shown in the board's picture: the board is told.
+    void childChanged(ui::Object& AChild, bool AStacking) override;
 
 private:
     TLayerReference FRef;

@@ -48,133 +48,303 @@ void TKAVRI2DLayerBoard::SetBands(int AValue) { FBands = std::clamp(AValue, 1, 6
 void TKAVRI2DLayerBoard::Invalidate()
 {
     FPicture = QImage();
-    FShown.clear();
     if (FJob)
         FJob->Stop = true;
     repaint();
 }
 
-bool TKAVRI2DLayerBoard::TShown::sameAs(const TShown& o) const
-{
-    return Layer == o.Layer && Serial == o.Serial && Version == o.Version && ToPicture == o.ToPicture
-        && Opacity == o.Opacity && Width == o.Width && Height == o.Height;
-}
+// ---- what the children report ----
 
-std::vector<TKAVRI2DLayer*> TKAVRI2DLayerBoard::Settled() const
+void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
 {
-    std::vector<TKAVRI2DLayer*> out;
-    for (ui::Object* o : children()) {
-        if (!o->visible())
-            continue;
-        auto* L = dynamic_cast<TKAVRI2DLayer*>(o);
-        if (!L || !L->children().empty())
-            break;
-        out.push_back(L);
+    if (AStacking) {
+        FRestack = true;
+        if (AChild.parent() == this)
+            return;
+        // Gone: only its address is left to go by, and the picture may still show it.
+        const auto it = FByObject.find(&AChild);
+        if (it != FByObject.end()) {
+            TEntry* e = it->second;
+            FByObject.erase(it);
+            e->Object = nullptr;
+            e->Layer = nullptr;
+            // Out of the grid at the next paint, all at once when many went (a clear).
+            if (e->Indexed)
+                FLeaving.push_back(e);
+            if (e->PaintedIn)
+                Change(*e);
+        }
+        if (!AChild.lifeToken().expired())
+            AChild.setShownByParent(false);
+        return;
     }
-    return out;
+    const auto it = FByObject.find(&AChild);
+    if (it == FByObject.end() || it->second->Marked)
+        return; // a child new to the board is taken in whole at the next paint
+    it->second->Marked = true;
+    FMarked.push_back(it->second);
 }
 
-bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
+void TKAVRI2DLayerBoard::Change(TEntry& AEntry)
 {
-    const auto* L = dynamic_cast<const TKAVRI2DLayer*>(&AChild);
-    return L && L->BoardPass == FPass;
+    if (AEntry.Changed)
+        return;
+    AEntry.Changed = true;
+    FChanged.push_back(&AEntry);
 }
 
-std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::Describe(const std::vector<TKAVRI2DLayer*>& ALayers,
-    const QTransform& ABoardToPicture) const
+void TKAVRI2DLayerBoard::Resync()
 {
-    const QRect all = FPicture.rect(); // the picture is sized before the layers are described
+    // Gone children leave the list; those the picture or a worker still holds wait in FGone.
+    std::vector<std::unique_ptr<TEntry>> kept;
+    kept.reserve(children().size());
+    const std::size_t known = FEntries.size();
+    for (auto& e : FEntries) {
+        if (e->Object)
+            kept.push_back(std::move(e));
+        else
+            FGone.push_back(std::move(e)); // the marked list, the changed list or a worker may hold it
+    }
+    const std::vector<ui::Object*>& now = children();
+    // Mostly the children are those known, in the same order, and maybe new ones after them.
+    const std::size_t before = kept.size();
+    if (before != known)
+        FSettleFrom = 0; // some went
+    std::size_t same = 0;
+    while (same < kept.size() && same < now.size() && kept[same]->Object == now[same])
+        ++same;
+    if (same < kept.size()) {
+        // Something moved among the others: each child finds its entry by its address.
+        std::vector<std::unique_ptr<TEntry>> byChild(now.size());
+        std::unordered_map<const ui::Object*, std::size_t> at;
+        at.reserve(now.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            at.emplace(now[i], i);
+        std::size_t lastShown = 0;
+        bool anyShown = false;
+        for (auto& e : kept) {
+            const std::size_t i = at.at(e->Object);
+            if (e->PaintedIn) {
+                if (anyShown && i < lastShown)
+                    FReorder = true;
+                anyShown = true;
+                lastShown = i;
+            }
+            byChild[i] = std::move(e);
+        }
+        kept.clear();
+        for (auto& e : byChild)
+            if (e)
+                kept.push_back(std::move(e));
+            else
+                kept.push_back(nullptr);
+    }
+    // Entries for the new children.
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i < kept.size() && kept[i])
+            continue;
+        auto e = std::make_unique<TEntry>();
+        e->Object = now[i];
+        e->Layer = nullptr;
+        FByObject[now[i]] = e.get();
+        e->Marked = true;
+        FMarked.push_back(e.get());
+        if (i < kept.size())
+            kept[i] = std::move(e);
+        else
+            kept.push_back(std::move(e));
+    }
+    FEntries = std::move(kept);
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        FEntries[i]->Order = i;
+    // Children only added after those known leave the known ones as they were settled.
+    if (same == before && FSettledToEnd)
+        FSettleFrom = std::min(FSettleFrom, same);
+    else
+        FSettleFrom = 0;
+    FResettle = true;
+}
+
+void TKAVRI2DLayerBoard::TakeIn(TEntry& e)
+{
+    ui::Object* o = e.Object;
+    const bool fresh = !e.Known;
+    if (fresh) {
+        e.Known = true;
+        // Whole by now: the child has been made and placed before the paint.
+        e.Layer = dynamic_cast<TKAVRI2DLayer*>(o);
+        e.Serial = e.Layer ? e.Layer->Serial() : 0;
+        if (e.Layer && e.Layer->LayerType() == ltImage)
+            FPictures.push_back(&e);
+    }
+    const QPointF pos = o->position(), scale = o->scale(), center = o->rotateCenter();
+    const float w = o->width(), h = o->height(), angle = o->rotateAngle(), opacity = o->opacity();
+    const bool visible = o->visible(), childless = o->children().empty();
+    const uint64_t version = e.Layer ? e.Layer->ContentVersion() : 0;
+    if (!fresh && pos == e.Position && w == e.Width && h == e.Height && angle == e.Angle && scale == e.Scale
+        && center == e.Center && opacity == e.Opacity && visible == e.Visible && childless == e.Childless
+        && version == e.Version)
+        return;
+    // A frame shown or hidden, or a layer given children, may end the settled layers elsewhere.
+    if (fresh || childless != e.Childless || (visible != e.Visible && !(e.Layer && childless))) {
+        FResettle = true;
+        if (!fresh)
+            FSettleFrom = 0;
+    }
+    e.Position = pos;
+    e.Width = w;
+    e.Height = h;
+    e.Angle = angle;
+    e.Scale = scale;
+    e.Center = center;
+    e.Opacity = opacity;
+    e.Visible = visible;
+    e.Childless = childless;
+    e.Version = version;
+    if (!e.Layer)
+        return;
+    e.ToBoard = o->transformToParent();
+    e.Box = e.ToBoard.mapRect(o->localRect());
+    Change(e);
+}
+
+void TKAVRI2DLayerBoard::FindSettled()
+{
+    // From the back up to the first other object shown (a frame), hidden ones passed by. When
+    // that reached the end before and only new children came, the walk starts at them.
+    const std::size_t from = FSettledToEnd ? std::min(FSettleFrom, FEntries.size()) : 0;
+    FSettleFrom = SIZE_MAX;
+    bool open = true;
+    for (std::size_t i = from; i < FEntries.size(); ++i) {
+        TEntry* e = FEntries[i].get();
+        if (open && e->Visible && (!e->Layer || !e->Childless))
+            open = false;
+        const bool settled = open;
+        if (e->Settled != settled) {
+            e->Settled = settled;
+            if (e->Layer)
+                Change(*e);
+        }
+        if (e->Layer)
+            e->Object->setShownByParent(settled);
+    }
+    FSettledToEnd = open;
+}
+
+void TKAVRI2DLayerBoard::Sync()
+{
+    if (!FLeaving.empty()) {
+        if (FLeaving.size() * 8 > FIndex.Size()) {
+            FIndex.Clear();
+            for (auto& e : FEntries)
+                if (e->Object && e->PaintedIn)
+                    FIndex.Insert(*e, e->PaintedBox);
+        } else {
+            for (TEntry* e : FLeaving)
+                FIndex.Remove(*e);
+        }
+        FLeaving.clear();
+    }
+    if (FRestack) {
+        FRestack = false;
+        Resync();
+    }
+    // A painter on a picture layer's bitmap changes it without a word: those few are looked at
+    // every time.
+    std::erase_if(FPictures, [](TEntry* e) { return !e->Object; });
+    for (TEntry* e : FPictures)
+        if (!e->Marked) {
+            e->Marked = true;
+            FMarked.push_back(e);
+        }
+    const std::vector<TEntry*> marked = std::move(FMarked);
+    FMarked.clear();
+    for (TEntry* e : marked) {
+        e->Marked = false;
+        if (e->Object)
+            TakeIn(*e);
+    }
+    if (FResettle) {
+        FResettle = false;
+        FindSettled();
+    }
+}
+
+// ---- what the picture shows ----
+
+QRect TKAVRI2DLayerBoard::PixelBox(const QRectF& ABox) const
+{
+    // A pixel of antialiasing beyond the frame.
+    return FBoardToPicture.mapRect(ABox).toAlignedRect().adjusted(-1, -1, 1, 1) & FPicture.rect();
+}
+
+TKAVRI2DLayerBoard::TShown TKAVRI2DLayerBoard::ShownOf(const TEntry& e) const
+{
+    return {e.Layer, e.Serial, e.Version, e.ToBoard * FBoardToPicture, e.Opacity, e.Width, e.Height, PixelBox(e.Box)};
+}
+
+std::vector<TKAVRI2DLayerBoard::TShown> TKAVRI2DLayerBoard::ShownNow() const
+{
     std::vector<TShown> out;
-    out.reserve(ALayers.size());
-    for (TKAVRI2DLayer* L : ALayers) {
-        TShown s {L, L->Serial(), L->ContentVersion(), L->transformToParent() * ABoardToPicture, L->opacity(),
-            L->width(), L->height(), {}};
-        // A pixel of antialiasing beyond the frame.
-        s.Box = s.ToPicture.mapRect(L->localRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & all;
-        out.push_back(s);
-    }
+    out.reserve(FEntries.size());
+    for (const auto& e : FEntries)
+        if (e->Shows())
+            out.push_back(ShownOf(*e));
     return out;
 }
 
-TKAVRI2DLayerBoard::TShownIndex TKAVRI2DLayerBoard::IndexShown() const
+std::vector<TKAVRI2DLayerBoard::TEntry*> TKAVRI2DLayerBoard::ShownEntries() const
 {
-    TShownIndex index;
-    index.reserve(FShown.size());
-    for (std::size_t i = 0; i < FShown.size(); ++i)
-        index.emplace(FShown[i].Layer, i);
-    return index;
-}
-
-bool TKAVRI2DLayerBoard::Changes(const std::vector<TShown>& ANow, const TShownIndex& ABefore, QRegion& ADirty) const
-{
-    // Layers kept must keep their order; a layer moved among the others is drawn whole.
-    std::size_t lastKept = 0;
-    bool anyKept = false;
-    std::vector<bool> kept(FShown.size(), false);
-    for (const TShown& s : ANow) {
-        const auto it = ABefore.find(s.Layer);
-        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial) {
-            ADirty += s.Box;
-            continue;
-        }
-        const std::size_t i = it->second;
-        if (anyKept && i < lastKept)
-            return false;
-        anyKept = true;
-        lastKept = i;
-        kept[i] = true;
-        if (!FShown[i].sameAs(s)) {
-            ADirty += FShown[i].Box;
-            ADirty += s.Box;
-        }
-    }
-    for (std::size_t i = 0; i < FShown.size(); ++i)
-        if (!kept[i])
-            ADirty += FShown[i].Box;
-    double area = 0;
-    for (const QRect& r : ADirty)
-        area += double(r.width()) * double(r.height());
-    return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
+    std::vector<TEntry*> out;
+    for (const auto& e : FEntries)
+        if (e->Shows())
+            out.push_back(e.get());
+    return out;
 }
 
 namespace {
 
-// Whether ANow is AOld moved by whole pixels ABy. A pan adds to positions kept in single
-// precision, whose rounding at board coordinates in the thousands is about 1e-4 of a pixel: far
-// below what shows, as the dots of a stroke land on whole pixels.
-bool movedBy(const QTransform& AOld, const QTransform& ANow, QPoint ABy)
+// Whether the transform ANow is AOld moved by ADelta, to within what shows. A pan adds to positions
+// kept in single precision, whose rounding at board coordinates in the thousands is about 1e-4 of
+// a pixel: far below what shows, as the dots of a stroke land on whole pixels.
+bool movedBy(const QTransform& AOld, const QTransform& ANow, QPointF ADelta, double AEps)
 {
-    constexpr double eps = 1e-3;
     return AOld.m11() == ANow.m11() && AOld.m12() == ANow.m12() && AOld.m21() == ANow.m21() && AOld.m22() == ANow.m22()
-        && std::abs(ANow.dx() - AOld.dx() - ABy.x()) < eps && std::abs(ANow.dy() - AOld.dy() - ABy.y()) < eps;
+        && std::abs(ANow.dx() - AOld.dx() - ADelta.x()) < AEps && std::abs(ANow.dy() - AOld.dy() - ADelta.y()) < AEps;
 }
 
 } // namespace
 
-QPoint TKAVRI2DLayerBoard::Shift(const std::vector<TShown>& ANow, const TShownIndex& ABefore) const
+bool TKAVRI2DLayerBoard::SameButPlace(const TEntry& e)
 {
-    // The move of the first layer kept, when it is by whole pixels and more than half the layers
-    // kept made it.
-    std::optional<QPoint> by;
-    std::size_t kept = 0, moved = 0;
-    for (const TShown& s : ANow) {
-        const auto it = ABefore.find(s.Layer);
-        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial)
-            continue;
-        ++kept;
-        const QTransform& o = FShown[it->second].ToPicture;
-        if (!by) {
-            const double dx = std::round(s.ToPicture.dx() - o.dx()), dy = std::round(s.ToPicture.dy() - o.dy());
-            if (std::abs(dx) > 1e6 || std::abs(dy) > 1e6)
-                return {};
-            by = QPoint(int(dx), int(dy));
-        }
-        moved += movedBy(o, s.ToPicture, *by);
-    }
-    return by && moved * 2 > kept ? *by : QPoint();
+    return e.Object && e.PaintedIn && e.Shows() && e.Version == e.PaintedVersion && e.Opacity == e.PaintedOpacity
+        && e.Width == e.PaintedSize.width() && e.Height == e.PaintedSize.height();
 }
 
-QRegion TKAVRI2DLayerBoard::Scroll(QPoint ABy, const std::vector<TShown>& ANow)
+std::optional<QPointF> TKAVRI2DLayerBoard::Shift() const
+{
+    // The move of the first layer changed, when it is by whole pixels and more than half the
+    // layers shown made it.
+    std::optional<QPointF> by;
+    const double eps = 1e-3 / std::max(FScale, 1e-9);
+    std::size_t moved = 0;
+    for (const TEntry* e : FChanged) {
+        if (!SameButPlace(*e))
+            continue;
+        const QPointF d(e->ToBoard.dx() - e->PaintedToBoard.dx(), e->ToBoard.dy() - e->PaintedToBoard.dy());
+        if (!by) {
+            const double px = d.x() * FScale, py = d.y() * FScale;
+            if (!(std::abs(px) < 1e6) || !(std::abs(py) < 1e6) || std::abs(px - std::round(px)) > 1e-3
+                || std::abs(py - std::round(py)) > 1e-3)
+                return {};
+            by = d;
+        }
+        moved += movedBy(e->PaintedToBoard, e->ToBoard, *by, eps);
+    }
+    return by && moved * 2 > FShownCount ? by : std::nullopt;
+}
+
+void TKAVRI2DLayerBoard::Scroll(QPoint ABy, QPointF ADelta, QRegion& ADirty)
 {
     // The pixels move within the picture, row by row in the order that never reads a row already
     // written; what came into view is cleared.
@@ -200,24 +370,217 @@ QRegion TKAVRI2DLayerBoard::Scroll(QPoint ABy, const std::vector<TShown>& ANow)
     for (const QRect& r : strip)
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memset(FPicture.scanLine(y) + r.left() * 4, 0, std::size_t(r.width()) * 4);
-    std::unordered_map<const TKAVRI2DLayer*, const TShown*> now;
-    now.reserve(ANow.size());
-    for (const TShown& s : ANow)
-        now.emplace(s.Layer, &s);
-    const QTransform shift = QTransform::fromTranslate(ABy.x(), ABy.y());
-    for (TShown& s : FShown) {
-        const auto it = now.find(s.Layer);
-        if (it != now.end() && it->second->Serial == s.Serial && movedBy(s.ToPicture, it->second->ToPicture, ABy)) {
-            // Moved with the picture: as it is now.
-            s.ToPicture = it->second->ToPicture;
-            s.Box = it->second->Box;
-        } else {
-            s.ToPicture = s.ToPicture * shift;
-            s.Box = s.Box.translated(ABy) & all;
+    ADirty += strip;
+    // The grid moves with the picture: what it holds is where the picture now shows it.
+    FIndex.Shift(ADelta);
+    const double eps = 1e-3 / std::max(FScale, 1e-9);
+    const QTransform shift = QTransform::fromTranslate(ADelta.x(), ADelta.y());
+    const auto follow = [&](TEntry& e) {
+        if (!e.PaintedIn)
+            return;
+        if (e.Changed && SameButPlace(e) && movedBy(e.PaintedToBoard, e.ToBoard, ADelta, eps)) {
+            // Moved with the picture: shown as it is now.
+            e.Moved = true;
+            e.PaintedToBoard = e.ToBoard;
+            e.PaintedBox = e.Box;
+            return;
+        }
+        // Its pixels moved without it: drawn again where they went and where it is.
+        e.PaintedToBoard = e.PaintedToBoard * shift;
+        e.PaintedBox.translate(ADelta);
+        Change(e);
+    };
+    for (auto& e : FEntries)
+        follow(*e);
+    for (auto& e : FGone)
+        follow(*e);
+}
+
+bool TKAVRI2DLayerBoard::Changes(QRegion& ADirty) const
+{
+    if (FReorder)
+        return false;
+    for (const TEntry* e : FChanged) {
+        if (e->Moved)
+            continue;
+        if (e->PaintedIn)
+            ADirty += PixelBox(e->PaintedBox);
+        if (e->Object && e->Shows())
+            ADirty += PixelBox(e->Box);
+    }
+    double area = 0;
+    for (const QRect& r : ADirty)
+        area += double(r.width()) * double(r.height());
+    return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
+}
+
+std::optional<QTransform> TKAVRI2DLayerBoard::Moved() const
+{
+    // The scale and shift that take the first layer changed from its old box to its new one; it
+    // holds when more than half the layers shown went that way, to within a pixel.
+    std::optional<QTransform> by;
+    std::size_t agree = 0;
+    for (const TEntry* e : FChanged) {
+        if (!e->Object || !e->PaintedIn || !e->Shows())
+            continue;
+        const QRectF was = FBoardToPicture.mapRect(e->PaintedBox), is = FBoardToPicture.mapRect(e->Box);
+        if (!(was.width() > 2) || !(is.width() > 2))
+            continue;
+        if (!by) {
+            const double k = is.width() / was.width();
+            if (!std::isfinite(k) || k <= 0)
+                return {};
+            const QPointF t = is.center() - was.center() * k;
+            by = QTransform(k, 0, 0, k, t.x(), t.y());
+        }
+        const double k = by->m11();
+        const QPointF c = by->map(was.center());
+        agree += std::abs(c.x() - is.center().x()) <= 1 && std::abs(c.y() - is.center().y()) <= 1
+            && std::abs(was.width() * k - is.width()) <= 1 && std::abs(was.height() * k - is.height()) <= 1;
+    }
+    if (!by || agree * 2 <= FShownCount)
+        return {};
+    return by;
+}
+
+void TKAVRI2DLayerBoard::Painted()
+{
+    for (TEntry* e : FChanged) {
+        const bool shows = e->Object && e->Shows();
+        if (!e->Moved) {
+            if (shows)
+                FIndex.Insert(*e, e->Box);
+            else
+                FIndex.Remove(*e);
+        }
+        FShownCount = FShownCount + std::size_t(shows) - std::size_t(e->PaintedIn);
+        e->PaintedIn = shows;
+        e->PaintedToBoard = e->ToBoard;
+        e->PaintedBox = e->Box;
+        e->PaintedVersion = e->Version;
+        e->PaintedOpacity = e->Opacity;
+        e->PaintedSize = QSizeF(e->Width, e->Height);
+        e->Changed = false;
+        e->Moved = false;
+    }
+    FChanged.clear();
+    if (!FJob)
+        FGone.clear();
+}
+
+void TKAVRI2DLayerBoard::PaintedAll()
+{
+    // Every layer is taken to be new to the picture, then shown as it stands.
+    FIndex.Clear();
+    FShownCount = 0;
+    for (auto& e : FEntries) {
+        e->PaintedIn = false;
+        Change(*e);
+    }
+    for (auto& e : FGone)
+        e->PaintedIn = false;
+    FReorder = false;
+    Painted();
+}
+
+bool TKAVRI2DLayerBoard::DrawOnTop()
+{
+    // Every change is a layer new to the picture, and every layer the picture holds lies behind
+    // them all: drawn over the picture, they land on exactly the pixels a redraw would give.
+    if (FChanged.empty() || FReorder)
+        return false;
+    std::size_t left = 0;
+    for (const TEntry* e : FChanged) {
+        if (!e->Object || e->PaintedIn || !e->Shows())
+            return false;
+        ++left;
+    }
+    std::vector<TEntry*> fresh;
+    double area = 0;
+    for (auto it = FEntries.rbegin(); it != FEntries.rend() && left > 0; ++it) {
+        TEntry* e = it->get();
+        if (e->Changed) {
+            fresh.push_back(e);
+            const QRect r = PixelBox(e->Box);
+            area += double(r.width()) * double(r.height());
+            --left;
+        } else if (e->PaintedIn) {
+            return false;
         }
     }
-    // What came into view; a layer reaching into it from outside is drawn there again.
-    return strip;
+    // Most of the board at once is drawn whole, in bands.
+    if (area > WholeShare * double(FPicture.width()) * double(FPicture.height()))
+        return false;
+    QPainter p(&FPicture);
+    p.setRenderHints(BoardHints);
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
+        const TShown s = ShownOf(**it);
+        p.setClipRect(s.Box);
+        DrawLayer(p, s);
+    }
+    FLastDrawn = fresh.size();
+    Painted();
+    return true;
+}
+
+void TKAVRI2DLayerBoard::DrawPart(const QRegion& ADirty)
+{
+    QPainter p(&FPicture);
+    p.setRenderHints(BoardHints);
+    const QTransform toBoard = FBoardToPicture.inverted();
+    std::vector<TEntry*> under;
+    for (const QRect& r : ADirty) {
+        p.setClipping(false);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(r);
+        under.clear();
+        FIndex.Query(toBoard.mapRect(QRectF(r)).adjusted(-1, -1, 1, 1), [&](TBoardIndex::TItem* AItem) {
+            auto* e = static_cast<TEntry*>(AItem);
+            if (PixelBox(e->Box).intersects(r))
+                under.push_back(e);
+        });
+        std::sort(under.begin(), under.end(), [](const TEntry* a, const TEntry* b) { return a->Order < b->Order; });
+        for (const TEntry* e : under)
+            DrawLayer(p, ShownOf(*e));
+        FLastDrawn += under.size();
+    }
+}
+
+bool TKAVRI2DLayerBoard::KeptMatchesLayers() const
+{
+    if (FEntries.size() != children().size() || !FChanged.empty() || FIndex.Size() != FShownCount)
+        return false;
+    bool open = true;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < FEntries.size(); ++i) {
+        const TEntry& e = *FEntries[i];
+        ui::Object* o = children()[i];
+        if (e.Object != o || e.Order != i || e.Layer != dynamic_cast<TKAVRI2DLayer*>(o))
+            return false;
+        if (open && o->visible() && (!e.Layer || !o->children().empty()))
+            open = false;
+        if (e.Settled != open || (e.Layer && o->shownByParent() != open))
+            return false;
+        if (!e.Layer)
+            continue;
+        if (e.Version != e.Layer->ContentVersion() || e.ToBoard != o->transformToParent() || e.Visible != o->visible()
+            || e.Opacity != o->opacity())
+            return false;
+        if (e.PaintedIn != e.Shows() || e.Indexed != e.PaintedIn)
+            return false;
+        if (!e.PaintedIn)
+            continue;
+        ++shown;
+        if (e.PaintedToBoard != e.ToBoard || e.PaintedBox != e.Box)
+            return false;
+        bool found = false;
+        const_cast<TBoardIndex&>(FIndex).Query(e.Box, [&](TBoardIndex::TItem* AItem) { found = found || AItem == &e; });
+        if (!found)
+            return false;
+    }
+    return shown == FShownCount;
 }
 
 void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
@@ -298,46 +661,18 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
     ++FDrawn;
 }
 
-std::optional<QTransform> TKAVRI2DLayerBoard::Moved(const std::vector<TShown>& ANow, const TShownIndex& ABefore) const
-{
-    // The scale and shift that take the first layer kept from its old box to its new one; it
-    // holds when more than half the layers kept went that way, to within a pixel.
-    std::optional<QTransform> by;
-    std::size_t kept = 0, agree = 0;
-    for (const TShown& s : ANow) {
-        const auto it = ABefore.find(s.Layer);
-        if (it == ABefore.end() || FShown[it->second].Serial != s.Serial)
-            continue;
-        const TShown& o = FShown[it->second];
-        const QRectF was = o.ToPicture.mapRect(QRectF(0, 0, o.Width, o.Height));
-        const QRectF is = s.ToPicture.mapRect(QRectF(0, 0, s.Width, s.Height));
-        if (!(was.width() > 2) || !(is.width() > 2))
-            continue;
-        ++kept;
-        if (!by) {
-            const double k = is.width() / was.width();
-            if (!std::isfinite(k) || k <= 0)
-                return {};
-            const QPointF t = is.center() - was.center() * k;
-            by = QTransform(k, 0, 0, k, t.x(), t.y());
-        }
-        const double k = by->m11();
-        const QPointF c = by->map(was.center());
-        agree += std::abs(c.x() - is.center().x()) <= 1 && std::abs(c.y() - is.center().y()) <= 1
-            && std::abs(was.width() * k - is.width()) <= 1 && std::abs(was.height() * k - is.height()) <= 1;
-    }
-    if (!by || agree * 2 <= kept)
-        return {};
-    return by;
-}
-
-bool TKAVRI2DLayerBoard::StartJob(const std::vector<TShown>& AShown, QSize ASize)
+bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
 {
     auto job = std::make_unique<TJob>();
-    job->Shown = AShown;
-    job->Drawings.reserve(AShown.size());
-    for (const TShown& s : AShown)
-        job->Drawings.push_back(s.Layer->Drawing());
+    job->Entries = ShownEntries();
+    job->Shown.reserve(job->Entries.size());
+    job->Drawings.reserve(job->Entries.size());
+    job->Snap.reserve(job->Entries.size());
+    for (TEntry* e : job->Entries) {
+        job->Shown.push_back(ShownOf(*e));
+        job->Drawings.push_back(e->Layer->Drawing());
+        job->Snap.push_back({e->ToBoard, e->Box, e->Version, e->Opacity, QSizeF(e->Width, e->Height)});
+    }
     job->Size = ASize;
     job->Fraction = FFraction;
     job->Scale = FScale;
@@ -393,7 +728,44 @@ void TKAVRI2DLayerBoard::JobDone(uint64_t AId, bool ARepaint)
     if (job->Complete && job->Base == FDrawn && job->Size == FPicture.size() && job->Fraction == FFraction
         && job->Scale == FScale) {
         FPicture = std::move(job->Picture);
-        FShown = std::move(job->Shown);
+        // The picture shows the layers as they stood when the job began; what changed since is
+        // drawn by the next paint.
+        for (TEntry* e : FChanged) {
+            e->Changed = false;
+            e->Moved = false;
+        }
+        FChanged.clear();
+        FIndex.Clear();
+        FShownCount = 0;
+        for (auto& e : FEntries)
+            e->PaintedIn = false;
+        for (auto& e : FGone)
+            e->PaintedIn = false;
+        for (std::size_t i = 0; i < job->Entries.size(); ++i) {
+            TEntry& e = *job->Entries[i];
+            const TJob::TSnap& was = job->Snap[i];
+            e.PaintedIn = true;
+            e.PaintedToBoard = was.ToBoard;
+            e.PaintedBox = was.Box;
+            e.PaintedVersion = was.Version;
+            e.PaintedOpacity = was.Opacity;
+            e.PaintedSize = was.Size;
+            FIndex.Insert(e, was.Box);
+            ++FShownCount;
+        }
+        const auto differs = [](const TEntry& e) {
+            const bool shows = e.Object && e.Shows();
+            return shows != e.PaintedIn
+                || (shows
+                    && (e.ToBoard != e.PaintedToBoard || e.Box != e.PaintedBox || e.Version != e.PaintedVersion
+                        || e.Opacity != e.PaintedOpacity || QSizeF(e.Width, e.Height) != e.PaintedSize));
+        };
+        for (auto& e : FEntries)
+            if (differs(*e))
+                Change(*e);
+        for (auto& e : FGone)
+            if (differs(*e))
+                Change(*e);
     }
     if (ARepaint)
         repaint();
@@ -408,25 +780,10 @@ void TKAVRI2DLayerBoard::StopJob()
     FJob.reset();
 }
 
-void TKAVRI2DLayerBoard::DrawPart(const std::vector<TShown>& AShown, const QRegion& ADirty)
+void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TEntry*>& AEntries)
 {
-    QPainter p(&FPicture);
-    p.setRenderHints(BoardHints);
-    for (const QRect& r : ADirty) {
-        p.setClipping(false);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(r, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setClipRect(r);
-        for (const TShown& s : AShown)
-            if (s.Box.intersects(r))
-                DrawLayer(p, s);
-    }
-}
-
-void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TKAVRI2DLayer*>& ALayers)
-{
-    for (TKAVRI2DLayer* L : ALayers) {
+    for (TEntry* e : AEntries) {
+        TKAVRI2DLayer* L = e->Layer;
         APainter.save();
         APainter.setTransform(L->transformToParent() * APainter.transform());
         APainter.setOpacity(APainter.opacity() * L->opacity());
@@ -436,15 +793,20 @@ void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TKA
     FLastUpdate = TUpdate::Direct;
 }
 
+bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
+{
+    const auto it = FByObject.find(&AChild);
+    return it != FByObject.end() && it->second->Settled && it->second->Layer;
+}
+
 void TKAVRI2DLayerBoard::paint(QPainter& APainter)
 {
     // A picture the worker has done lands now, whether or not its message has come.
     if (FJob && FJob->Finished)
         JobDone(FJob->Id, false);
     ++FPass;
-    const std::vector<TKAVRI2DLayer*> settled = Settled();
-    for (TKAVRI2DLayer* L : settled)
-        L->BoardPass = FPass;
+    Sync();
+    FLastDrawn = 0;
 
     // The picture is kept at one scale of device pixels to board units (a high-density screen
     // has two). A scale it is not kept at is taken up when two paints in a row ask for it: a
@@ -456,7 +818,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     const bool take = plain && (FPicture.isNull() || scale == FScale || scale == FLastScale);
     FLastScale = scale;
     if (!take) {
-        PaintOneByOne(APainter, settled);
+        PaintOneByOne(APainter, ShownEntries());
         return;
     }
 
@@ -471,27 +833,29 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
         FPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         FFraction = fraction;
         FScale = scale;
-        FShown.clear();
         if (FPicture.isNull()) {
             // No memory for the picture: the board still shows.
-            PaintOneByOne(APainter, settled);
+            PaintOneByOne(APainter, ShownEntries());
             return;
         }
     }
-    std::vector<TShown> shown = Describe(settled, QTransform(scale, 0, 0, scale, fraction.x(), fraction.y()));
+    FBoardToPicture = QTransform(scale, 0, 0, scale, fraction.x(), fraction.y());
     const QTransform engine = APainter.worldTransform().inverted() * dt;
     QRegion dirty;
+    bool onTop = false;
     if (!whole) {
-        const TShownIndex before = IndexShown();
-        const QPoint by = Shift(shown, before);
-        if (!by.isNull())
-            dirty += Scroll(by, shown);
-        whole = !Changes(shown, before, dirty);
+        if (!FJob) {
+            if (const std::optional<QPointF> by = Shift())
+                Scroll(QPoint(int(std::round(by->x() * scale)), int(std::round(by->y() * scale))), *by, dirty);
+            else
+                onTop = DrawOnTop();
+        }
+        whole = !onTop && (FJob || !Changes(dirty));
         if (whole && FDrawInBackground && !FWorkerFailed && onScreen(APainter)) {
-            const std::optional<QTransform> moved = Moved(shown, before);
+            const std::optional<QTransform> moved = Moved();
             // A worker busy with an earlier change finishes first; its picture is closer than
             // the last one, and the next is started when it lands.
-            if (moved && (FJob || StartJob(shown, size))) {
+            if (moved && (FJob || StartJob(size))) {
                 // The last picture where the layers went, until the worker has drawn the new one.
                 APainter.save();
                 APainter.setWorldTransform(*moved * QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
@@ -500,12 +864,10 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
                 APainter.drawImage(QPointF(0, 0), FPicture);
                 APainter.restore();
                 // A layer the last picture does not hold (a stroke just finished) shows on it.
-                std::vector<TKAVRI2DLayer*> fresh;
-                for (const TShown& now : shown) {
-                    const auto it = before.find(now.Layer);
-                    if (it == before.end() || FShown[it->second].Serial != now.Serial)
-                        fresh.push_back(now.Layer);
-                }
+                std::vector<TEntry*> fresh;
+                for (auto& e : FEntries)
+                    if (e->Shows() && !e->PaintedIn)
+                        fresh.push_back(e.get());
                 PaintOneByOne(APainter, fresh);
                 FLastUpdate = TUpdate::Scaled;
                 return;
@@ -515,16 +877,23 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     if (whole) {
         if (FJob)
             FJob->Stop = true; // what it would bring is drawn here now
+        const std::vector<TShown> shown = ShownNow();
         DrawWhole(shown);
+        PaintedAll();
         FWorkerFailed = false;
+        FLastDrawn = shown.size();
         FLastUpdate = TUpdate::Whole;
-    } else if (!dirty.isEmpty()) {
-        DrawPart(shown, dirty);
+    } else if (onTop) {
         FLastUpdate = TUpdate::Part;
     } else {
-        FLastUpdate = TUpdate::None;
+        Painted();
+        if (!dirty.isEmpty()) {
+            DrawPart(dirty);
+            FLastUpdate = TUpdate::Part;
+        } else {
+            FLastUpdate = TUpdate::None;
+        }
     }
-    FShown = std::move(shown);
     // Pixel for pixel onto the device, its first pixel on a whole one: a plain copy.
     APainter.save();
     APainter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());

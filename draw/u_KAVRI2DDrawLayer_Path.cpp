@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,22 @@ private:
         for (const auto& [k, img] : m_sprites)
             if (k == key)
                 return img;
+        m_sprites.emplace_back(key, sharedSprite(m_color.rgba(), key));
+        return m_sprites.back().second;
+    }
+
+    // Every stroke of one colour and width stamps the same dot: drawn once for the program, not
+    // once for each stroke each time it is painted. Bands on worker threads share it too.
+    static QImage sharedSprite(QRgb color, int key)
+    {
+        static std::mutex lock;
+        static std::unordered_map<uint64_t, QImage> sprites;
+        const uint64_t id = (uint64_t(color) << 32) | uint32_t(key);
+        {
+            std::lock_guard hold(lock);
+            if (const auto it = sprites.find(id); it != sprites.end())
+                return it->second;
+        }
         const double dx = (key / 65536) / 4.0, dy = (key % 65536) / 4.0;
         const int w = int(std::ceil(dx)) + 2, h = int(std::ceil(dy)) + 2;
         QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -236,11 +254,14 @@ private:
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(m_color);
+            p.setBrush(QColor::fromRgba(color));
             p.drawEllipse(QPointF(w / 2.0, h / 2.0), dx / 2.0, dy / 2.0);
         }
-        m_sprites.emplace_back(key, std::move(img));
-        return m_sprites.back().second;
+        std::lock_guard hold(lock);
+        // A board of many colours and widths keeps a bounded number.
+        if (sprites.size() >= 4096)
+            sprites.clear();
+        return sprites.emplace(id, std::move(img)).first->second;
     }
 
     QPainter& m_painter;

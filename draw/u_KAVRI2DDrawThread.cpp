@@ -143,11 +143,21 @@ void TKAVRI2DDrawThread::SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject)
 {
     if (!AObject)
         return;
+    bool handOver = false;
     {
         std::lock_guard lock(FFlagSection);
         FDataQueue.push_back(std::move(AObject));
+        // On the GUI thread with nothing in flight, the hand-over is posted here and now: the
+        // event reaches the screen without waiting for the worker to be woken.
+        if (!FInFlight && !FTerminated && std::this_thread::get_id() == FOwner && FWorker.joinable()) {
+            FInFlight = true;
+            handOver = true;
+        }
     }
-    FWake.notify_all();
+    if (handOver)
+        FWindow->post(WM_DRAWEVENT);
+    else
+        FWake.notify_all();
 }
 
 int32_t TKAVRI2DDrawThread::Pending() const
@@ -184,18 +194,27 @@ void TKAVRI2DDrawThread::Execute()
 
 void TKAVRI2DDrawThread::ProcessDrawEvent()
 {
-    std::unique_ptr<TDrawEventClass> ev;
+    // Every event waiting now is drawn in this one pass, in order: events that piled up while a
+    // frame painted reach the screen together with the next frame instead of one a frame.
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(FFlagSection);
         FInFlight = false;
-        if (!FDataQueue.empty()) {
+        waiting = FDataQueue.size();
+    }
+    for (; waiting > 0; --waiting) {
+        std::unique_ptr<TDrawEventClass> ev;
+        {
+            std::lock_guard lock(FFlagSection);
+            if (FDataQueue.empty())
+                break; // a callback flushed the queue itself
             ev = std::move(FDataQueue.front());
             FDataQueue.pop_front();
         }
-    }
-    FWake.notify_all();
-    if (ev)
         dispatch(*ev);
+    }
+    // The worker posts again for whatever came meanwhile.
+    FWake.notify_all();
 }
 
 void TKAVRI2DDrawThread::Flush()

@@ -1,9 +1,10 @@
 #pragma once
 // One draw thread per pen id. The canvas queues each press, drag and release of a pen here;
-// the worker only paces the queue, handing one event at a time to the GUI thread by a posted
-// message (never a blocking call), where the stroke is followed and, at release, reported to the
-// canvas through the callbacks. One event is in flight at a time, so events keep their order
-// and none is lost or merged.
+// the queue is handed to the GUI thread by a posted message (never a blocking call), where every
+// event waiting is drawn in one pass, in order, and the stroke is followed and, at release,
+// reported to the canvas through the callbacks. One message is in flight at a time, so events
+// keep their order and none is lost or merged. An event queued on the GUI thread while none is in
+// flight posts the message itself; otherwise the worker, which only paces the queue, posts it.
 #include "draw/u_KAVRI2DDrawClass.h"
 #include "draw/u_KAVRI2DDrawDefine.h"
 
@@ -139,6 +140,7 @@ private:
     bool FTerminated = false;
     bool FisDraw = false;
     std::thread FWorker;
+    const std::thread::id FOwner = std::this_thread::get_id(); // the GUI thread
     std::unique_ptr<core::MessageWindow> FWindow;
 
     TvgPoint FLastPoint;

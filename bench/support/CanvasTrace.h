@@ -1,6 +1,6 @@
 #pragma once
 // The board that the drawing benchmarks share: a recorded pointer trace replayed on a full board
-// of 500 strokes at 1920 x 1080.
+// of 500 strokes (or as many as a benchmark asks for) at 1920 x 1080.
 #include "draw/u_KAVRI2DDrawCanvas.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawThread.h"
@@ -64,8 +64,8 @@ inline std::vector<TraceEvent> recordedTrace()
     return trace;
 }
 
-// Fills a canvas with the board's 500 strokes.
-inline void fillBoard(TKAVRI2DDrawCanvas& c)
+// Fills a canvas with the board's strokes, 500 unless told.
+inline void fillBoard(TKAVRI2DDrawCanvas& c, int AStrokes = BoardStrokes)
 {
     Lcg r {7u};
     TDrawInfo info;
@@ -75,7 +75,7 @@ inline void fillBoard(TKAVRI2DDrawCanvas& c)
     info.StrokeStyle = info.FillStyle = vgBrushSolid;
     info.StrokeCap = vgCapRound;
     info.StrokeJoin = vgJoinRound;
-    for (int i = 0; i < BoardStrokes; ++i) {
+    for (int i = 0; i < AStrokes; ++i) {
         TDrawEventArray data;
         for (const TvgPoint& p : wavy(r, 60)) {
             TDrawEvent e;
@@ -87,10 +87,10 @@ inline void fillBoard(TKAVRI2DDrawCanvas& c)
     }
 }
 
-inline std::unique_ptr<TKAVRI2DDrawCanvas> fullBoard()
+inline std::unique_ptr<TKAVRI2DDrawCanvas> fullBoard(int AStrokes = BoardStrokes)
 {
     auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, BoardW, BoardH);
-    fillBoard(*c);
+    fillBoard(*c, AStrokes);
     return c;
 }
 

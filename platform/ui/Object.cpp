@@ -32,11 +32,14 @@ Object::~Object()
 void Object::attach(Object* parent)
 {
     m_parent = parent;
-    parent->m_children.push_back(this);
-    m_item->setParentItem(parent->m_item);
-    parent->restack();
+    auto& siblings = parent->m_children;
+    // In front of the last sibling, the others keeping their places: their values only ever grow.
+    m_item->setZValue(siblings.empty() ? 0.0 : siblings.back()->m_item->zValue() + 1);
+    siblings.push_back(this);
+    m_item->setParentItem(m_shownByParent ? parent->m_item->holder() : parent->m_item);
     if (m_align != Align::None)
         parent->realign();
+    changed(true);
 }
 
 void Object::detach()
@@ -47,6 +50,8 @@ void Object::detach()
     auto& siblings = old->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
+    if (old->m_life) // not while the parent itself goes
+        old->childChanged(*this, true);
     QGraphicsScene* gs = m_item->scene();
     m_item->setParentItem(nullptr);
     if (gs)
@@ -80,6 +85,7 @@ void Object::setPosition(QPointF position)
         return;
     m_position = position;
     m_item->setPos(position);
+    changed();
 }
 
 void Object::setSize(float w, float h)
@@ -136,12 +142,14 @@ void Object::applyTransform()
         t = t * QTransform::fromTranslate(-cx, -cy) * QTransform().rotate(m_rotateAngle)
             * QTransform::fromTranslate(cx, cy);
     m_item->setTransform(t);
+    changed();
 }
 
 void Object::setOpacity(float opacity)
 {
     m_opacity = std::clamp(opacity, 0.0f, 1.0f);
     m_item->setOpacity(m_opacity);
+    changed();
 }
 
 float Object::absoluteOpacity() const
@@ -158,6 +166,7 @@ void Object::setVisible(bool on)
         return;
     m_visible = on;
     m_item->setVisible(on);
+    changed();
     if (!on)
         if (Scene* s = scene())
             s->hidden(this);
@@ -358,7 +367,8 @@ void Object::parentResized(float dw, float dh)
 void Object::restack()
 {
     for (size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->m_item->setZValue(static_cast<qreal>(i));
+        if (m_children[i]->m_item->zValue() != static_cast<qreal>(i))
+            m_children[i]->m_item->setZValue(static_cast<qreal>(i));
 }
 
 void Object::bringToFront()
@@ -369,6 +379,7 @@ void Object::bringToFront()
     std::stable_partition(s.begin(), s.end(), [this](Object* o) { return o != this; });
     m_parent->restack();
     m_parent->realign();
+    changed(true);
 }
 
 void Object::sendToBack()
@@ -379,6 +390,7 @@ void Object::sendToBack()
     std::stable_partition(s.begin(), s.end(), [this](Object* o) { return o == this; });
     m_parent->restack();
     m_parent->realign();
+    changed(true);
 }
 
 int Object::index() const
@@ -415,6 +427,10 @@ Object* Object::hitAt(QPointF local)
         return nullptr;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         Object* child = *it;
+        // One that takes no hits and holds nothing that might is passed at a glance: a board of
+        // thousands of strokes costs a look at each, not its place on the scene.
+        if (!child->m_visible || (!child->m_hitTest && child->m_children.empty()))
+            continue;
         // Children are mostly neither turned nor scaled: then the point only moves by the position.
         QPointF inChild = local - child->m_position;
         const QTransform& t = child->m_item->transform();
@@ -437,12 +453,23 @@ void Object::repaint()
 {
     m_item->forgetPaint();
     m_item->update();
+    changed();
 }
 
 void Object::repaint(const QRectF& area)
 {
     m_item->forgetPaint();
     m_item->update(area);
+    changed();
+}
+
+void Object::setShownByParent(bool on)
+{
+    if (on == m_shownByParent)
+        return;
+    m_shownByParent = on;
+    if (m_parent)
+        m_item->setParentItem(on ? m_parent->m_item->holder() : m_parent->m_item);
 }
 
 void Object::setPaintCached(bool on) { m_item->setKeepsPaint(on); }
@@ -497,6 +524,8 @@ void Object::paint(QPainter&) { }
 QRectF Object::opaqueRect() const { return QRectF(); }
 
 bool Object::paintsChild(const Object&) const { return false; }
+
+void Object::childChanged(Object&, bool) {}
 
 QTransform Object::transformToParent() const
 {

@@ -162,6 +162,11 @@ public:
     void repaint();
     // Asks for a repaint of a part of the object (its own coordinates).
     void repaint(const QRectF& area);
+    // Leaves the object out of the view's walk while its parent shows it in its own paint (see
+    // paintsChild): the view neither visits, paints nor tracks it, however many there are. Nothing
+    // else changes: it keeps its place, stays visible, in screenshots, hit tests and to its parent.
+    void setShownByParent(bool on);
+    bool shownByParent() const { return m_shownByParent; }
     // Keeps the object's own paint as screen pixels and copies them, until it asks for a repaint or
     // its scale or part-pixel place on screen changes: for small things whose paint costs more than
     // a copy (text, scaled pictures) near something repainted often. Whatever changes what it
@@ -233,6 +238,10 @@ protected:
     // that neither the screen nor a screenshot paints it again. Meant for children without
     // children of their own: the screen would still paint those.
     virtual bool paintsChild(const Object& child) const;
+    // Told when a child's place, size, turn, scale, opacity or visibility changed, when it asked
+    // for a repaint, and when a child came, went or changed its place among the others
+    // (AStacking; a child that went has no parent any more, and may be no more than an Object).
+    virtual void childChanged(Object& child, bool AStacking);
     void updatePaintRect();
 
 private:
@@ -246,6 +255,11 @@ private:
     void parentResized(float dw, float dh);
     void alignChild(Object& child, QRectF& area, const QRectF& full);
     void paintTree(QPainter& painter) const;
+    void changed(bool stacking = false)
+    {
+        if (m_parent)
+            m_parent->childChanged(*this, stacking);
+    }
     Object* hitAt(QPointF local);
 
     ObjectItem* m_item = nullptr;
@@ -269,6 +283,7 @@ private:
     bool m_mouseOver = false;
     bool m_pressed = false;
     bool m_realigning = false;
+    bool m_shownByParent = false;
     Align m_align = Align::None;
     uint8_t m_anchors = akLeft | akTop;
     Bounds m_margins;

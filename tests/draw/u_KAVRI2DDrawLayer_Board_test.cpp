@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
 #include "tests/draw/CanvasSettle.h"
+#include "tests/support/PixelDifference.h"
 #include "tests/support/Pump.h"
 
 #include <QByteArray>
@@ -349,8 +350,11 @@ struct ShownBoard {
     // The screen once the worker's picture has landed, against the board drawn whole again.
     void expectSettledAsDrawnWhole() const
     {
-        (void)screen();
-        ASSERT_TRUE(pumpUntil([&] { return !board().Refining(); }));
+        // A picture that lands may find a change made while it was drawn, and start the next.
+        ASSERT_TRUE(pumpUntil([&] {
+            (void)screen();
+            return !board().Refining();
+        }));
         (void)screen();
         const QImage settled = screen();
         EXPECT_FALSE(board().Refining());
@@ -484,4 +488,195 @@ TEST(LayerBoard, APanDrawsOnlyTheStripThatCameIntoView)
         s.board().Invalidate();
         EXPECT_EQ(differing(moved, s.screen()), 0u);
     }
+}
+
+namespace {
+
+// A board crowded with pen strokes of many colours, spread over more than one cell of the grid
+// each, and beyond its edges.
+std::unique_ptr<TKAVRI2DDrawCanvas> crowdedBoard(int AStrokes, uint32_t ASeed, int AWidth = W, int AHeight = H)
+{
+    auto c = std::make_unique<TKAVRI2DDrawCanvas>(nullptr, AWidth, AHeight);
+    uint32_t r = ASeed;
+    const auto next = [&](float range) {
+        r = r * 1664525u + 1013904223u;
+        return float(r >> 8) / float(1u << 24) * range;
+    };
+    TDrawInfo info;
+    info.DrawTool = dtPen;
+    info.StrokeStyle = info.FillStyle = vgBrushSolid;
+    info.StrokeCap = vgCapRound;
+    info.StrokeJoin = vgJoinRound;
+    for (int i = 0; i < AStrokes; ++i) {
+        info.StrokeColor = info.FillColor = 0x80000000u | (uint32_t(next(float(1 << 24))) & 0xFFFFFFu) | (i % 3 ? 0x7F000000u : 0u);
+        info.StrokeThickness = 2 + next(9);
+        const float x0 = next(float(AWidth + 200)) - 100, y0 = next(float(AHeight + 200)) - 100, len = 20 + next(260),
+                    phase = next(6.28f);
+        TDrawEventArray data;
+        for (int k = 0; k < 24; ++k) {
+            TDrawEvent e;
+            e.Position = {x0 + len * float(k) / 23.0f, y0 + 25.0f * std::sin(phase + float(k) * 0.4f)};
+            e.Pressure = -1;
+            data.push_back(e);
+        }
+        c->AddPenLayer(info, data);
+    }
+    c->SetDrawTool(dtPen);
+    return c;
+}
+
+} // namespace
+
+// After any mix of strokes added and erased, layers moved, frames opened and closed, pans and
+// zooms, the picture the board keeps up to date piece by piece is the one a whole redraw gives,
+// pixel for pixel, and what it keeps of each layer matches the layer.
+TEST(LayerBoard, AMixOfChangesShowsAsAWholeRedrawPixelForPixel)
+{
+    auto c = crowdedBoard(400, 11u);
+    TKAVRI2DLayerBoard& b = boardOf(*c);
+    (void)c->makeScreenshot();
+    uint32_t r = 5u;
+    const auto pick = [&](uint32_t n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    const auto anyLayer = [&]() -> TKAVRI2DLayer* {
+        const std::vector<TKAVRI2DLayer*> all = c->Layers();
+        return all.empty() ? nullptr : all[pick(uint32_t(all.size()))];
+    };
+    const std::vector<std::function<void()>> steps {
+        [&] { drag(*c, dtPen, float(pick(W)), float(pick(H)), float(pick(W)), float(pick(H))); },
+        [&] { drag(*c, dtMarker, float(pick(W)), float(pick(H)), float(pick(W)), float(pick(H))); },
+        [&] {
+            if (TKAVRI2DLayer* L = anyLayer()) {
+                const TvgPoint p = centreOf(L);
+                c->EraseAtPoint(p.X, p.Y);
+            }
+        },
+        [&] {
+            const float x = float(pick(W)), y = float(pick(H));
+            c->EraseInRect({x, y, x + 25, y + 18});
+        },
+        [&] {
+            // Many at once.
+            const float x = float(pick(W)), y = float(pick(H));
+            c->EraseInRect({x, y, x + 120, y + 90});
+        },
+        [&] { drag(*c, dtEraser, float(pick(W)), float(pick(H)), float(pick(W)), float(pick(H))); },
+        [&] {
+            if (TKAVRI2DLayer* L = anyLayer())
+                L->setPosition(L->position() + QPointF(float(pick(41)) - 20.0f, float(pick(41)) - 20.5f));
+        },
+        [&] {
+            if (TKAVRI2DLayer* L = anyLayer())
+                L->setVisible(!L->visible());
+        },
+        [&] {
+            if (TKAVRI2DLayer* L = anyLayer())
+                c->AddSelection(L, true);
+        },
+        [&] { c->ClearSelections(); },
+        [&] { pan(*c, {float(pick(61)) - 30.0f, float(pick(41)) - 20.0f}); },
+        [&] { pan(*c, {float(pick(61)) / 4.0f, -1.25f}); },
+        [&] { c->SetZoom(c->Zoom() + (pick(2) ? 0.1f : -0.1f)); },
+        [&] { c->Undo(); },
+        [&] { c->Redo(); },
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 4; ++k) {
+            steps[pick(uint32_t(steps.size()))]();
+            (void)c->makeScreenshot();
+            ASSERT_TRUE(b.KeptMatchesLayers());
+        }
+        c->SetDrawTool(dtPen);
+        (void)c->makeScreenshot();
+        const QImage kept = c->makeScreenshot();
+        b.Invalidate();
+        const QImage whole = c->makeScreenshot();
+        ASSERT_EQ(b.LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Whole);
+        ASSERT_EQ(largestDifference(kept, whole), 0);
+    }
+}
+
+// What a paint draws grows with what changed, not with what is on the board: a stroke finished
+// on top is drawn alone, a hidden one brings back only the layers under it, a pan only those in
+// the strip that came into view, and a repaint with nothing changed draws nothing.
+TEST(LayerBoard, APaintDrawsOnlyTheLayersWhereSomethingChanged)
+{
+    auto c = crowdedBoard(3000, 3u, 1920, 1080);
+    TKAVRI2DLayerBoard& b = boardOf(*c);
+    const std::size_t all = c->Layers().size();
+    (void)c->makeScreenshot();
+    ASSERT_EQ(b.LastDrawn(), all);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(b.LastUpdate(), TKAVRI2DLayerBoard::TUpdate::None);
+    EXPECT_EQ(b.LastDrawn(), 0u);
+
+    drag(*c, dtPen, 100, 100, 180, 130);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(b.LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    EXPECT_EQ(b.LastDrawn(), 1u);
+
+    TKAVRI2DLayer* inside = nullptr;
+    for (TKAVRI2DLayer* L : c->Layers())
+        if (const TvgRect r = L->SceneBox(); !inside && r.Left > 0 && r.Top > 0 && r.Right < 1920 && r.Bottom < 1080)
+            inside = L;
+    ASSERT_NE(inside, nullptr);
+    inside->setVisible(false);
+    (void)c->makeScreenshot();
+    EXPECT_EQ(b.LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    EXPECT_GT(b.LastDrawn(), 0u);
+    EXPECT_LT(b.LastDrawn(), all / 10);
+
+    pan(*c, {0, 2});
+    (void)c->makeScreenshot();
+    EXPECT_EQ(b.LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    EXPECT_LT(b.LastDrawn(), all / 4);
+    EXPECT_TRUE(b.KeptMatchesLayers());
+}
+
+// The GUI thread changes the board (strokes through the draw thread, erasing, pans) and draws
+// its parts while zoom pictures are drawn on workers from what the layers painted, both stamping
+// dots drawn once for the program: every picture that lands fits, and once all is done the kept
+// picture and everything kept of the layers match a whole redraw.
+TEST(LayerBoard, ChangesWhileWorkersDrawKeepThePictureTrue)
+{
+    ShownBoard s;
+    TKAVRI2DLayerBoard& b = s.board();
+    uint32_t r = 17u;
+    const auto pick = [&](uint32_t n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    int drawnOnWorker = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        s.c->SetZoom(s.c->Zoom() + (round % 4 < 2 ? 0.1f : -0.1f));
+        (void)s.screen();
+        drawnOnWorker += b.Refining();
+        // While the worker draws: a stroke through the draw thread (of a colour and width of its
+        // own, so that its dots are new to both sides), an erase, maybe a pan.
+        s.c->SetDrawTool(dtPen);
+        s.c->SetDrawColor(0xFF000000u | pick(1u << 24));
+        s.c->SetDrawThickness(2.0f + float(pick(40)) / 4.0f);
+        s.c->PenDown(0, 1, float(pick(W)), float(pick(H)));
+        for (int k = 0; k < 6; ++k)
+            s.c->PenMove(0, -1, float(pick(W)), float(pick(H)));
+        s.c->PenUp(0, 1, float(pick(W)), float(pick(H)));
+        (void)s.screen();
+        if (round % 3 == 0) {
+            const std::vector<TKAVRI2DLayer*> all = s.c->Layers();
+            const TvgPoint p = centreOf(all[pick(uint32_t(all.size()))]);
+            s.c->EraseAtPoint(p.X, p.Y);
+        }
+        if (round % 5 == 0)
+            pan(*s.c, {float(pick(21)) - 10.0f, float(pick(21)) - 10.0f});
+        QCoreApplication::processEvents();
+        (void)s.screen();
+    }
+    settle(*s.c);
+    s.expectSettledAsDrawnWhole();
+    EXPECT_TRUE(b.KeptMatchesLayers());
+    EXPECT_GT(drawnOnWorker, 0);
 }

@@ -2,9 +2,13 @@
 #include "tests/draw/DrawTestPoints.h"
 #include "tests/support/Pump.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -216,4 +220,36 @@ TEST(DrawThread, PatternToolsPaintWithTheirPatternOrElseTheirColour)
     EXPECT_EQ(t.DrawPattern(), nullptr);
     t.DrawTool = dtPatternPen;
     EXPECT_EQ(previewAt(80, 100), 0xFFFF0000u);
+}
+
+// Events that pile up while the GUI thread is busy are all drawn by the next hand-over, before
+// anything posted after it: a quick hand never leaves a backlog that drains one event a frame.
+TEST(DrawThread, EventsWaitingAreDrawnInOneHandOver)
+{
+    TKAVRI2DDrawThread t;
+    t.DrawTool = dtPen;
+    t.Start();
+    bool ended = false;
+    std::optional<int32_t> pendingAtMarker;
+    std::optional<bool> endedAtMarker;
+    t.Callback_StrokeUp = [&](TKAVRI2DDrawThread*, TDrawTool) { ended = true; };
+    // Posted while the press is drawn, so behind the hand-over that carries it: whatever that
+    // hand-over does not draw comes after it.
+    t.Callback_StrokeDown = [&](TKAVRI2DDrawThread* self, TDrawTool) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&, self] {
+                pendingAtMarker = self->Pending();
+                endedAtMarker = ended;
+            },
+            Qt::QueuedConnection);
+    };
+    push(t, ieDown, 0, 0);
+    for (int k = 1; k <= 100; ++k)
+        push(t, ieMove, float(k), float(k % 7));
+    push(t, ieUp, 101, 0);
+    ASSERT_TRUE(pumpUntil([&] { return pendingAtMarker.has_value() && ended; }));
+    EXPECT_EQ(*pendingAtMarker, 0);
+    EXPECT_TRUE(*endedAtMarker);
+    EXPECT_EQ(t.DrawData().size(), 102u); // none lost or merged
 }

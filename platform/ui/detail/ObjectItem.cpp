@@ -9,6 +9,30 @@ constexpr qint64 MaxKeptPixels = 1024 * 1024;
 
 }
 
+namespace {
+
+// Paints nothing and is never shown: it only carries children in its parent's place.
+class HolderItem : public QGraphicsItem {
+public:
+    explicit HolderItem(QGraphicsItem* parent)
+        : QGraphicsItem(parent)
+    {
+        setFlag(ItemHasNoContents);
+        setVisible(false);
+    }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
+} // namespace
+
+QGraphicsItem* ObjectItem::holder()
+{
+    if (!m_holder)
+        m_holder = new HolderItem(this);
+    return m_holder;
+}
+
 void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))

@@ -57,6 +57,10 @@ public:
         return item ? &static_cast<ObjectItem*>(item)->m_object : nullptr;
     }
 
+    // Where the items of children shown by the object's own paint wait: a hidden item in the
+    // object's place, so that they keep their place on the scene while the view never walks them.
+    QGraphicsItem* holder();
+
 private:
     // Paints from the kept pixels, drawing them first where they are missing or were drawn with
     // another scale or another part-pixel offset; false where keeping does not apply.
@@ -65,6 +69,7 @@ private:
     Object& m_object;
     QRectF m_bounds;
     bool m_keepsPaint = false;
+    QGraphicsItem* m_holder = nullptr; // a child item, deleted with this one
     QImage m_kept;
     QTransform m_keptWith;
 };

@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using ui::MouseAction;
@@ -414,4 +418,93 @@ TEST(SceneBackground, LeftOutUnderOpaqueObjectsWithTheSamePixels)
     }
 }
 
+}
+
+namespace {
+
+// Counts its own paints by the view.
+struct CountedSwatch : ui::Object {
+    explicit CountedSwatch(ui::Object* parent)
+        : ui::Object(parent)
+    {
+    }
+    void paint(QPainter& p) override
+    {
+        ++paints;
+        p.fillRect(localRect(), Qt::red);
+    }
+    int paints = 0;
+};
+
+// A parent that paints its children itself, in blue, and records what they report.
+struct PaintingParent : ui::Object {
+    explicit PaintingParent(ui::Object* parent)
+        : ui::Object(parent)
+    {
+    }
+    void paint(QPainter& p) override
+    {
+        for (ui::Object* c : children())
+            if (c->shownByParent())
+                p.fillRect(c->parentRect(), Qt::blue);
+    }
+    bool paintsChild(const ui::Object& c) const override { return c.shownByParent(); }
+    void childChanged(ui::Object& child, bool stacking) override { told.push_back({&child, stacking}); }
+    std::vector<std::pair<ui::Object*, bool>> told;
+};
+
+} // namespace
+
+// A child shown by its parent's paint is left out of the view's walk, yet keeps its place on the
+// scene, takes hits and comes back to the view when its parent lets it go.
+TEST_F(SceneFixture, AChildShownByItsParentIsLeftToTheParent)
+{
+    auto* parent = new PaintingParent(&root());
+    parent->setBounds(0, 0, 400, 300);
+    auto* child = new CountedSwatch(parent);
+    child->setBounds(50, 40, 30, 20);
+    child->setShownByParent(true);
+    const QImage shot = scene->grab();
+    EXPECT_EQ(child->paints, 0);
+    EXPECT_EQ(shot.pixelColor(60, 50), QColor(Qt::blue));
+    EXPECT_EQ(child->localToAbsolute(QPointF(1, 2)), QPointF(51, 42));
+    EXPECT_EQ(root().objectAtPoint(QPointF(60, 50)), child);
+    child->setShownByParent(false);
+    EXPECT_EQ(scene->grab().pixelColor(60, 50), QColor(Qt::red));
+    EXPECT_GT(child->paints, 0);
+}
+
+// A parent hears of every change of its children that shows: place, size, turn, opacity,
+// visibility, a repaint, and children coming, going and changing places.
+TEST(ObjectChildren, AParentIsToldWhatItsChildrenChange)
+{
+    PaintingParent parent(nullptr);
+    auto* a = new ui::Object(&parent);
+    auto* b = new ui::Object(&parent);
+    using Told = std::vector<std::pair<ui::Object*, bool>>;
+    EXPECT_EQ(parent.told, (Told {{a, true}, {b, true}}));
+    const std::vector<std::function<void()>> changes {
+        [&] { a->setPosition(3, 4); },
+        [&] { a->setSize(9, 9); },
+        [&] { a->setRotateAngle(10); },
+        [&] { a->setScale(2); },
+        [&] { a->setOpacity(0.5); },
+        [&] { a->setVisible(false); },
+        [&] { a->repaint(); },
+        [&] { a->repaint(QRectF(0, 0, 1, 1)); },
+    };
+    for (const auto& change : changes) {
+        parent.told.clear();
+        change();
+        EXPECT_EQ(parent.told, (Told {{a, false}}));
+    }
+    parent.told.clear();
+    a->bringToFront();
+    EXPECT_EQ(parent.told, (Told {{a, true}}));
+    parent.told.clear();
+    ui::Object other;
+    b->setParent(&other);
+    ASSERT_EQ(parent.told.size(), 1u);
+    EXPECT_EQ(parent.told[0], std::make_pair(b, true));
+    EXPECT_NE(b->parent(), &parent);
 }
