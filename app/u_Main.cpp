@@ -486,10 +486,9 @@ void TMainForm::ExecuteCommand(int Tag)
         break;
     case 13:
         // The capture folder is made by the first still; opening it before then shows it empty.
-        if (!config.SavePath.isEmpty()) {
+        if (!config.SavePath.isEmpty())
             QDir().mkpath(config.SavePath);
-            ShellOpen(config.SavePath);
-        }
+        ShellOpen(config.SavePath);
         break;
     case 14:
         video.SetZoom(video.Zoom() + 0.025f);
@@ -607,8 +606,11 @@ void TMainForm::EditorShotDone(TVideoForm*, const QString& AFileName)
     const QFileInfo still(AFileName);
     bool started = false;
     if (editor.isEmpty()) {
-        // No editor of its own: the desktop's image application.
-        started = still.isFile() && ShellOpen(still.absoluteFilePath());
+        // No editor of its own: the desktop's image application; the opener tells its failures.
+        if (still.isFile()) {
+            ShellOpen(still.absoluteFilePath());
+            started = true;
+        }
     } else {
         // A bare program name is looked up like a command would be; nothing goes through a shell.
         const QString program = editor.contains(QLatin1Char('/')) ? editor : QStandardPaths::findExecutable(editor);

@@ -134,8 +134,11 @@ QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile)
 {
     const QString text = ReadOCRText(ATextFile);
     QFile::remove(ATextFile);
-    if (OpenSearch(ATemplate, text))
-        return {};
-    return text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
-                                       : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+    const QString address = SearchAddress(ATemplate, text);
+    if (address.isEmpty())
+        return text.simplified().isEmpty() ? QStringLiteral("No text was recognised in the area.")
+                                           : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+    // The opener tells what keeps the page from opening.
+    sys::ShellOpenPage(address);
+    return {};
 }

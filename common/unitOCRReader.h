@@ -69,5 +69,6 @@ QString SearchAddress(const QString& ATemplate, const QString& AText);
 bool OpenSearch(const QString& ATemplate, const QString& AText);
 
 // Opens the search with ATemplate for the text of the reader's text document, which is removed
-// then. Empty when a page was opened, else what to tell the user.
+// then. Empty when the page was handed to the browser (which tells its own failures), else what
+// to tell the user.
 QString SearchDocumentText(const QString& ATemplate, const QString& ATextFile);

@@ -3,6 +3,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFile>
 
@@ -11,10 +12,13 @@ QString AppPath;
 void unitProcess::Initialization()
 {
     AppPath = sys::AppPath();
+    // Pages, folders and files that do not open are told to the user, whichever window asked.
+    sys::setOpenFailureHandler([](const QString& message) { ui::MessageBox::error(message); });
 }
 
 void unitProcess::Finalization()
 {
+    sys::setOpenFailureHandler({});
     AppPath.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Delphi.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -251,10 +252,15 @@ void TVideoForm::MovieEscape(ui::Object* Sender)
 void TVideoForm::PlayLastMovie()
 {
     const QString file = Config ? Config->DefaultConfig.LastRecordFile : QString();
-    if (file.isEmpty() || !QFileInfo(file).isFile() || FDSVideo->IsRecording())
+    if (FDSVideo->IsRecording())
         return;
+    if (file.isEmpty()) {
+        sys::ReportOpenFailure(QStringLiteral("There is no recording to play yet."));
+        return;
+    }
     ShowMoviePick(vxBtnMoviePlay);
     // The file goes to the desktop's player as one argument: no quoting games with its name.
+    // A recording that is gone is told by the opener.
     ShellOpen(file);
 }
 

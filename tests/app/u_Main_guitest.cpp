@@ -6,6 +6,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
+#include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "doctools/u_tts.h"
 #include "doctools/unitPowerTTS.h"
@@ -605,6 +606,70 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { save });
     EXPECT_TRUE(QFileInfo(save).isDir());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, APageOrFolderThatDoesNotOpenIsToldOnceWithWhatAndWhy)
+{
+    // The program's own reporting: what the shell cannot open goes to an error box.
+    struct ProcessUnit {
+        ProcessUnit() { unitProcess::Initialization(); }
+        ~ProcessUnit() { unitProcess::Finalization(); }
+    } unit;
+    struct Case {
+        const char* Name;
+        int Tag;
+        QString Cloud;
+        int OpenerExit; // how the opener ends; -1: it cannot be started
+        QString What, Why;
+    };
+    const QString folder = Config->DefaultConfig.SavePath;
+    const QString cloud = QStringLiteral("https://drive.example.org/u/1");
+    const Case cases[] = {
+        { "no browser for the cloud", 19, cloud, 3, cloud, QStringLiteral("no web browser") },
+        { "no cloud page set", 19, QString(), 0, QString(), QStringLiteral("nothing to open") },
+        { "no opener for mail", 21, {}, -1, TConfig::DefaultEmailPath(), QStringLiteral("not installed") },
+        { "photo page fails", 22, {}, 4, PhotoSharingPage, QStringLiteral("could not open it") },
+        { "no file manager", 13, {}, 3, folder, QStringLiteral("no file manager") },
+    };
+    auto t = liveToolbar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Config->DefaultConfig.CloudSite = c.Cloud;
+        Config->DefaultConfig.EmailPath.clear();
+        launcher.calls.clear();
+        boxes.shown.clear();
+        launcher.answer.started = c.OpenerExit >= 0;
+        t->ExecuteCommand(c.Tag);
+        // The opener ends later, from the event loop.
+        if (!launcher.calls.empty() && c.OpenerExit > 0) {
+            ASSERT_TRUE(launcher.calls[0].request.onEnd);
+            sys::ProcessOutcome end;
+            end.started = end.finished = true;
+            end.exitCode = c.OpenerExit;
+            launcher.calls[0].request.onEnd(end);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.What)) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.Why, Qt::CaseInsensitive)) << boxes.shown[0].text.toStdString();
+    }
+    // An opener that ends well, or runs on, tells nothing.
+    launcher.answer.started = true;
+    boxes.shown.clear();
+    Config->DefaultConfig.CloudSite = cloud;
+    for (bool finished : { true, false }) {
+        launcher.calls.clear();
+        t->ExecuteCommand(19);
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        sys::ProcessOutcome end;
+        end.started = true;
+        end.finished = finished;
+        end.timedOut = !finished;
+        end.exitCode = finished ? 0 : -1;
+        launcher.calls[0].request.onEnd(end);
+    }
     EXPECT_TRUE(boxes.shown.isEmpty());
     TearDownToolbar(t);
 }
