@@ -334,6 +334,22 @@ protected:
         return QDir(folder).entryList({ QStringLiteral("*.JPG") }, QDir::Files);
     }
 
+    // Counts the frames the navigation view gets from now on.
+    void countNavigationFrames(TVideoForm& video)
+    {
+        video.Callback_Navigation = [this, navigation = video.Callback_Navigation](const QImage& b, const TexRect& v, const TexRect& s) {
+            ++navigationFrames;
+            navigation(b, v, s);
+        };
+    }
+    // Waits until the navigation view has had `count` more frames.
+    void nextNavigationFrames(int count)
+    {
+        const int seen = navigationFrames;
+        EXPECT_TRUE(pumpUntil([&] { return navigationFrames >= seen + count; }));
+    }
+
+    int navigationFrames = 0;
     ui::FormPtr<TFlashMsgBox> toast;
     media::SoundPlayerDouble sound;
     ui::MessageBoxDouble boxes;
@@ -1211,6 +1227,53 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_TRUE(t->Navigation());
     EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviHide);
     EXPECT_TRUE(t->imgNavigation->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ADoubleClickAnywhereOnTheThumbnailFrameIncludedCentresThePicture)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    countNavigationFrames(video);
+    auto nextFrames = [&] { nextNavigationFrames(2); };
+    QWidget* viewport = t->scene().nativeWidget();
+    // Press, release, double-click, release: what the window system sends.
+    auto doubleClick = [&](QPointF inPanel) {
+        const QPointF at = t->pnlNavigation->localToAbsolute(inPanel);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &e);
+        }
+    };
+    for (float zoom : { 1.0f, 2.0f }) {
+        video.SetZoom(zoom);
+        const QPointF zoomed((video.LayoutFrame->width() - video.ImgFrame->width() * video.ImgFrame->scale().x()) / 2,
+            (video.LayoutFrame->height() - video.ImgFrame->height() * video.ImgFrame->scale().y()) / 2);
+        video.ImgFrame->setPosition(float(zoomed.x()), float(zoomed.y()));
+        nextFrames();
+        const TexRect thumb = exGetBounds(t->imgNavigation);
+        const TexRect finder = exGetBounds(t->vxRectViewFinder);
+        const QPointF points[] = {
+            { thumb.X + thumb.CX / 2, thumb.Y + thumb.CY / 2 },
+            { thumb.X + 1, thumb.Y + 1 },                       // on the frame's line when it covers all
+            { thumb.X + thumb.CX - 1, thumb.Y + thumb.CY - 1 },
+            { finder.X + finder.CX / 2, finder.Y + finder.CY / 2 },
+        };
+        for (const QPointF& p : points) {
+            SCOPED_TRACE(QStringLiteral("zoom %1 at %2, %3").arg(zoom).arg(p.x()).arg(p.y()).toStdString());
+            // Dragged away, as an accidental drag leaves it.
+            video.ImgFrame->setPosition(float(zoomed.x() - 40), float(zoomed.y() - 30));
+            nextFrames();
+            doubleClick(p);
+            EXPECT_NEAR(video.ImgFrame->position().x(), zoomed.x(), 0.5);
+            EXPECT_NEAR(video.ImgFrame->position().y(), zoomed.y(), 0.5);
+            // It stays centred: the double-click's press started no drag that pans it back.
+            nextFrames();
+            EXPECT_NEAR(video.ImgFrame->position().x(), zoomed.x(), 0.5);
+            EXPECT_FALSE(t->NavigationMoveDown());
+        }
+    }
     TearDownToolbar(t);
 }
 
