@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QWidget>
 #include <tuple>
 #include <utility>
@@ -128,6 +129,35 @@ TEST_F(ToolbarTest, EachEditionShowsItsButtonsInTheSharedCells)
             EXPECT_EQ(small[e]->visible(), e == c.Edition) << e;
             EXPECT_EQ(small[e]->position(), QPointF(26, 31)) << e;
         }
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarTest, TheZoomAndResolutionTextsStayOffTheThumbnailAtBothMenuSizes)
+{
+    for (bool large : { false, true }) {
+        SCOPED_TRACE(large ? "large" : "small");
+        Config->DefaultConfig.MenuSizeLarge = large;
+        auto t = makeToolbar();
+        const float scale = large ? 1.0f : 0.85f;
+        ASSERT_FLOAT_EQ(float(t->Root->scale().x()), scale);
+        const QRectF zoom = t->vxTxtZoom->absoluteRect();
+        const QRectF res = t->vxtxtVideoRes->absoluteRect();
+        // The thumbnail and its frame fill the panel: the texts keep out of it, and off the
+        // toggle button and the brightness bar below.
+        for (const ui::Object* o : { static_cast<ui::Object*>(t->pnlNavigation), static_cast<ui::Object*>(t->vxBtnToggleNavigation),
+                 static_cast<ui::Object*>(t->vxTrackBrightness) }) {
+            EXPECT_FALSE(zoom.intersects(o->absoluteRect())) << o->name().toStdString();
+            EXPECT_FALSE(res.intersects(o->absoluteRect())) << o->name().toStdString();
+        }
+        EXPECT_TRUE(t->imgBackground->absoluteRect().contains(zoom.united(res)));
+        // The widest texts they show do not run into each other: the zoom from the left edge,
+        // the resolution up to the right one.
+        auto inkWidth = [&](const TvxText* text, const QString& sample) {
+            return QFontMetricsF(text->font().toQFont()).horizontalAdvance(sample) * scale;
+        };
+        EXPECT_LT(zoom.left() + inkWidth(t->vxTxtZoom, QStringLiteral("400%")), res.right() - inkWidth(t->vxtxtVideoRes, QStringLiteral("2592X1944")));
+        EXPECT_LE(inkWidth(t->vxtxtVideoRes, QStringLiteral("2592X1944")), res.width());
         TearDownToolbar(t);
     }
 }
