@@ -1,4 +1,5 @@
 // test-lock: updater
+// test-needs: fake_wmclose
 // The whole program under a window manager (openbox), as a teacher meets it: real message boxes
 // closed by the mouse and the keyboard, the window manager's close on the video window, quick
 // clicks on the toolbar. Nothing of it may end the program or take a window away.

@@ -1,5 +1,6 @@
 // test-lock: updater
 // (the updater is ended by its name for the whole user, so these tests take turns)
+// test-needs: vornview fake_wmclose
 // The real program on a real X display: its one taskbar entry, nothing of it on the screen,
 // the updater started once and ended, and the exit code and shut-down order for each way out.
 #include "support/FakeUpdater.h"

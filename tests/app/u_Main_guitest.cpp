@@ -1,4 +1,5 @@
 // test-lock: updater
+// test-needs: PowerTTS_M RecordTTS
 // The toolbar on a real display, with the built-in camera only: its buttons by edition and camera
 // model, their tags and hints, and the live video it starts.
 #include "app/u_DummyForm.h"

@@ -1,3 +1,4 @@
+// test-needs: PowerTTS_M RecordTTS
 // Our speech engine, driven through the program's wrapper: voices into WAV files, and playback
 // into a fake output with its progress messages.
 #include "doctools/unitPowerTTS.h"
