@@ -86,7 +86,7 @@ public:
             return;
         m_wm.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         if (m_wm.waitForStarted(5000))
-            pumpUntil([] { return running(); }, 10000);
+            pumpUntil([] { return running(); });
     }
     ~WindowManager()
     {
@@ -112,7 +112,7 @@ QImage liveArea(TVideoForm& video)
 bool showsLivePicture(TVideoForm& video)
 {
     const QImage first = liveArea(video);
-    return pumpUntil([&] { return liveArea(video) != first; }, 4000);
+    return pumpUntil([&] { return liveArea(video) != first; });
 }
 
 enum class Way { OkButton, Return, Escape };
@@ -202,7 +202,7 @@ protected:
         bool scriptRan = false;
         QTimer::singleShot(0, [&] {
             scriptRan = true;
-            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); }, 15000);
+            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); });
             EXPECT_TRUE(up);
             if (up && !core::Application::terminated())
                 script(*MainForm, *MainForm->VideoForm());
@@ -282,7 +282,7 @@ TEST_F(ProgramUnderWm, ClosingAMessageBoxAnyWayLeavesTheProgramRunning)
                 const std::string what = "box " + std::to_string(int(source)) + " closed by " + nameOf(way);
                 BoxCloser closer(way);
                 setOff(source, toolbar, video, badFile, blocked);
-                EXPECT_TRUE(pumpUntil([&] { return closer.closed() && !QApplication::activeModalWidget(); }, 15000)) << what;
+                EXPECT_TRUE(pumpUntil([&] { return closer.closed() && !QApplication::activeModalWidget(); })) << what;
                 EXPECT_FALSE(closer.text().isEmpty()) << what;
                 Config->DefaultConfig.SavePath = savePath;
                 checkRunningOn(toolbar, video, what);
@@ -353,7 +353,7 @@ TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)
         QProcess::startDetached(QStringLiteral("xdotool"),
             { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1") });
         const float expected = before + 10 * 0.025f;
-        EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }, 5000))
+        EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }))
             << "zoom " << video.Zoom() << " from " << before << ", expected " << expected;
     });
 }

@@ -406,7 +406,7 @@ TEST_F(ToolbarCommands, ClickingCaptureWritesA300DpiStillOfTodayAndToastsItsName
 {
     auto t = liveToolbar();
     click(*t, t->vxBtnCapture);
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }));
     const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
     EXPECT_EQ(JfifDensity(file), std::make_tuple(1, 300, 300));
     EXPECT_FALSE(QImage(file).isNull());
@@ -431,7 +431,7 @@ TEST_F(ToolbarCommands, ACaptureWithoutShutterSoundOrSoundCardIsSavedAllTheSame)
         const int before = int(stillsIn(todaysFolder()).size());
         toast->hide();
         t->ExecuteCommand(10);
-        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }));
         EXPECT_EQ(sound.played.size(), missing ? 0 : 1);
         TearDownToolbar(t);
     }
@@ -543,7 +543,7 @@ TEST_F(ToolbarCommands, TheEditorGetsTheStillAsOneArgumentWithoutAShell)
     Config->DefaultConfig.ImageEditorPath = editor;
     auto t = liveToolbar();
     click(*t, t->vxBtnEditor);
-    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }));
     ASSERT_EQ(launcher.calls.size(), 1u);
     const QStringList stills = stillsIn(todaysFolder());
     ASSERT_EQ(stills.size(), 1);
@@ -565,7 +565,7 @@ TEST_F(ToolbarCommands, WithoutAnEditorOfItsOwnTheDesktopsImageApplicationOpensT
     Config->DefaultConfig.ImageEditorPath.clear();
     auto t = liveToolbar();
     t->ExecuteCommand(18);
-    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }));
     const QStringList stills = stillsIn(todaysFolder());
     ASSERT_EQ(stills.size(), 1);
     EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
@@ -595,7 +595,7 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         boxes.shown.clear();
         auto t = liveToolbar();
         t->ExecuteCommand(18);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
         EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
         EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
@@ -603,7 +603,7 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         launcher.answer.started = true;
         toast->hide();
         t->ExecuteCommand(10);
-        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }));
         EXPECT_EQ(boxes.shown.size(), 1);
         TearDownToolbar(t);
     }
@@ -736,7 +736,7 @@ TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsComple
     }
     // The series' own still still reaches the series.
     t->VideoForm()->StillShot(Config->DefaultConfig.SavePath, true);
-    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }));
     EXPECT_TRUE(sound.played.isEmpty());
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
@@ -744,7 +744,7 @@ TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsComple
     t->EndStillSeries();
     toast->hide();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }));
     EXPECT_EQ(seriesStills.size(), 1);
     TearDownToolbar(t);
 }
@@ -787,7 +787,7 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     const QRectF panel = video.pnlCompare->absoluteRect().translated(video.left(), video.top());
     EXPECT_GE(panel.left(), skin.right());
     EXPECT_NEAR(panel.top(), skin.top(), 1);
-    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }));
     // The compare still is a normal capture of the day, without sound or toast.
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
     EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
@@ -803,7 +803,7 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     // The button toggles too.
     t->ExecuteCommand(16);
     EXPECT_TRUE(video.DualScreen());
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }));
     t->ExecuteCommand(16);
     EXPECT_FALSE(video.DualScreen());
     EXPECT_FALSE(video.pnlCompare->visible());
@@ -981,7 +981,7 @@ TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWit
     t->vxTrackBrightness->setValue(12);
     t->vxTrackContrast->setValue(44);
     click(*t, t->vxBtnCapture);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }));
     const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
     EXPECT_EQ(QImage(file).width(), stillWidth);
     EXPECT_EQ(engine.VideoWidth(), width);
@@ -1004,7 +1004,7 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
         const QString expected = (folder.isEmpty() ? Config->DefaultConfig.SavePath : folder) + QLatin1Char('/') + day;
         const qsizetype before = stillsIn(expected).size();
         click(*t, t->vxBtnTTS);
-        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }));
         // Nothing else: no sound, no toast, no program, no message.
         EXPECT_TRUE(sound.played.isEmpty());
         EXPECT_FALSE(toast->visible());
@@ -1014,7 +1014,7 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
     }
     // Later captures keep working.
     t->ExecuteCommand(10);
-    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }));
     TearDownToolbar(t);
 }
 
@@ -1022,11 +1022,11 @@ TEST_F(ToolbarCommands, ASecondCaptureRightAfterTheFirstKeepsBothAndToastsTheSec
 {
     auto t = liveToolbar();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }));
     const QString first = toast->txtText->text();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
-    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }));
     const QStringList stills = stillsIn(todaysFolder());
     const QString text = toast->txtText->text();
     EXPECT_TRUE(text.contains(todaysFolder() + QLatin1Char('/') + stills[0]) != text.contains(todaysFolder() + QLatin1Char('/') + stills[1]));
@@ -1057,22 +1057,22 @@ TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndR
     auto t = liveToolbar();
     ASSERT_TRUE(t->vxBtnTTS->visible());
     click(*t, t->vxBtnTTS);
-    ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }));
     EXPECT_TRUE(speech->vgBtnPlay->enabled());
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     click(*speech, speech->vgBtnPlay);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }));
     EXPECT_TRUE(speech->vgBtnStop->enabled());
     EXPECT_FALSE(speech->vgBtnPlay->enabled());
     EXPECT_FALSE(speech->LayoutAttr->enabled()) << "the sliders rest while the text is read";
     click(*speech, speech->vgBtnPause);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnRestart->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnRestart->enabled(); }));
     EXPECT_FALSE(speech->vgBtnPause->enabled());
     click(*speech, speech->vgBtnRestart);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }));
     // Read to its end, the window is ready to read again.
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPlay->enabled(); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPlay->enabled(); }));
     EXPECT_EQ(speech->TTSState(), tsStop);
     EXPECT_TRUE(speech->LayoutAttr->enabled());
 
@@ -1094,7 +1094,7 @@ TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonOpensTheWindowEmpty)
     FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")), "write", nothingInstalled.path());
     auto t = liveToolbar();
     click(*t, t->vxBtnTTS);
-    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }));
     EXPECT_EQ(speech->Text(), QString());
     EXPECT_TRUE(boxes.shown.isEmpty());
     TearDownToolbar(t);
@@ -1134,10 +1134,10 @@ TEST_F(ToolbarCommands, ThreeTimedStillsGoToTodaysFolderWithTheirProgressAndACou
     EXPECT_TRUE(toast->txtText->text().startsWith(texts.AutoCapWindow));
     for (int i = 1; i <= 2; ++i) {
         const QString progress = texts.AutoCapWindow + QStringLiteral("(%1/3)").arg(i);
-        ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == progress; }, 5000)) << i;
+        ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == progress; })) << i;
         EXPECT_EQ(stillsIn(todaysFolder()).size(), i);
     }
-    ASSERT_TRUE(pumpUntil([&] { return !t->AutoCapture(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !t->AutoCapture(); }));
     EXPECT_EQ(toast->txtText->text(), QStringLiteral("3") + texts.MsgAutoCapture);
     EXPECT_EQ(t->AutoCaptureWindow->text(), texts.AutoCapWindow);
     const QStringList stills = stillsIn(todaysFolder());
@@ -1165,13 +1165,13 @@ TEST_F(ToolbarCommands, APausedSeriesWaitsResumesAtTheStillSizeAndStopLeavesNoSt
     t->ExecuteCommand(11);
     t->nbxAutoCaptureCount->setValue(5);
     t->AutoCaptureCommand(7);
-    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(2/5)"); }, 6000));
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(2/5)"); }));
     t->AutoCaptureCommand(8);
     pumpFor(1500);
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 2);
     EXPECT_TRUE(t->AutoCapture());
     t->AutoCaptureCommand(7);
-    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(3/5)"); }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(3/5)"); }));
     // The next still asked for at once, and the series stopped before the camera delivers it.
     t->AutoCaptureCommand(1);
     t->AutoCaptureCommand(9);
@@ -1182,7 +1182,7 @@ TEST_F(ToolbarCommands, APausedSeriesWaitsResumesAtTheStillSizeAndStopLeavesNoSt
     for (const QString& s : stills)
         EXPECT_EQ(StillSize(todaysFolder() + QLatin1Char('/') + s), stillSize) << s.toStdString();
     // The camera is back in the format it ran in before the series.
-    ASSERT_TRUE(pumpUntil([&] { return t->ResolutionText() == resolution; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return t->ResolutionText() == resolution; }));
     EXPECT_EQ(engine.VideoWidth(), width);
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_FALSE(engine.SnapShotRequested());
@@ -1198,12 +1198,13 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_EQ(t->vxBtnToggleNavigation->tag(), 1);
     ASSERT_TRUE(pumpUntil([&] { return !t->imgNavigation->bitmap().image().isNull(); }));
     const QImage first = t->imgNavigation->bitmap().image().copy();
-    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->bitmap().image() != first; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->bitmap().image() != first; }));
 
     auto finder = [&] { return exGetBounds(t->vxRectViewFinder); };
     auto thumb = [&] { return exGetBounds(t->imgNavigation); };
     // A few frames, so that the view-finder shows the latest zoom and position.
-    auto nextFrame = [] { pumpFor(300); };
+    countNavigationFrames(video);
+    auto nextFrame = [&] { nextNavigationFrames(3); };
     // Small enough to be seen whole: the frame covers the panel and takes no mouse.
     video.SetZoom(0.5f);
     t->imgNavigation->OnDblClick(t->imgNavigation);

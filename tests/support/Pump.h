@@ -3,8 +3,12 @@
 #include <QElapsedTimer>
 #include <functional>
 
+// How long a test waits for an event before it gives up: far above any event's normal time, so
+// that the budget is only met when the event never comes, also with every core busy.
+constexpr int kEventBudgetMs = 60000;
+
 // Runs the event loop until `done` holds or `ms` have passed; returns `done()`.
-inline bool pumpUntil(const std::function<bool()>& done, int ms = 5000)
+inline bool pumpUntil(const std::function<bool()>& done, int ms = kEventBudgetMs)
 {
     QElapsedTimer t;
     t.start();
@@ -13,7 +17,7 @@ inline bool pumpUntil(const std::function<bool()>& done, int ms = 5000)
     return done();
 }
 
-// Runs the event loop for `ms`.
+// Runs the event loop for `ms`: for checks that something does not happen, never for one that does.
 inline void pumpFor(int ms)
 {
     QElapsedTimer t;

@@ -61,6 +61,14 @@ protected:
         ASSERT_TRUE(form->DSVideo()->IsPlaying());
         ASSERT_TRUE(pumpUntil([&] { return !form->ImgFrame->Frame().isNull() && !form->DSVideo()->FirstFrameFlag; }));
     }
+    // Waits until the window has shown `count` more frames.
+    void WaitShownFrames(int count)
+    {
+        if (!form->Callback_Navigation)
+            form->Callback_Navigation = [this](const QImage&, const TexRect&, const TexRect&) { ++shownFrames; };
+        const int seen = shownFrames;
+        EXPECT_TRUE(pumpUntil([&] { return shownFrames >= seen + count; }));
+    }
     QImage Shot()
     {
         pumpFor(50);
@@ -76,13 +84,14 @@ protected:
         };
         form->ChangeFormatAsStillShot();
         form->StillShot(Config->DefaultConfig.SavePath, false);
-        EXPECT_TRUE(pumpUntil([&] { return !written.isEmpty(); }, 8000));
+        EXPECT_TRUE(pumpUntil([&] { return !written.isEmpty(); }));
         return written;
     }
 
     TempHome home;
     ui::MessageBoxDouble boxes;
     ui::FormPtr<TVideoForm> form;
+    int shownFrames = 0;
     QString camera;
 };
 
@@ -120,7 +129,7 @@ TEST_F(VideoForm, ShowsTheLivePictureAndItMoves)
     ASSERT_FALSE(a.isNull());
     EXPECT_FALSE(Uniform(a));
     // The built-in camera's ball crosses the page: a later frame shows something else.
-    EXPECT_TRUE(pumpUntil([&] { return Shot() != a; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return Shot() != a; }));
     const QString dir = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/test-shots");
     QDir().mkpath(dir);
     Shot().save(dir + QStringLiteral("/videoform.png"));
@@ -295,7 +304,7 @@ TEST_F(VideoForm, StillThatCannotBeWrittenIsToldAndLaterStillsWork)
     bool completed = false;
     form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
     form->StillShot(blocked, false);
-    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxes.shown.last().kind, ui::MessageKind::Error);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());
@@ -482,7 +491,7 @@ TEST_F(VideoForm, DelayedAutofocusRunsTwiceOnModelTwoOnly)
         form->CloseVideo();
         Open("640X480");
         ASSERT_TRUE(form->tmrDelayedAF.enabled());
-        EXPECT_TRUE(pumpUntil([&] { return !form->tmrDelayedAF.enabled(); }, 5000));
+        EXPECT_TRUE(pumpUntil([&] { return !form->tmrDelayedAF.enabled(); }));
         if (model == 2)
             EXPECT_EQ(log.lines(), (QStringList { "AF_Reset", "AF_Once", "AF_Reset", "AF_Once" }));
         else
@@ -552,12 +561,12 @@ TEST_F(VideoForm, StillDuringARecordingKeepsOneFileAndThePreview)
     form->RecordStart();
     ASSERT_TRUE(form->DSVideo()->IsRecording());
     const QString file = form->DSVideo()->RecordFile();
-    pumpFor(700);
+    WaitShownFrames(15);
     const QString still = TakeStill();
     EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)); // from the running stream
     EXPECT_TRUE(form->DSVideo()->IsRecording());
     EXPECT_EQ(form->ImgFrame->width(), 640);
-    pumpFor(700);
+    WaitShownFrames(15);
     form->RecordStop();
     QStringList avis = Files(Config->DefaultConfig.SavePath).filter(".AVI");
     EXPECT_EQ(avis, QStringList { file });
@@ -575,7 +584,7 @@ TEST_F(VideoForm, CameraLostWhileRecordingLeavesAPlayableFileAndSaysSo)
     const QString file = form->DSVideo()->RecordFile();
     pumpFor(700);
     capture::BuiltInPlug::setUnplugged(true);
-    const bool told = pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000);
+    const bool told = pumpUntil([&] { return !boxes.shown.isEmpty(); });
     capture::BuiltInPlug::setUnplugged(false);
     ASSERT_TRUE(told);
     const auto& box = boxes.shown.last();
@@ -601,7 +610,7 @@ TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
         bool completed = false;
         form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
         form->StillShot(Config->DefaultConfig.SavePath, false);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_FALSE(completed);
     }
     EXPECT_EQ(boxes.shown.last().kind, ui::MessageKind::Error);
@@ -615,7 +624,7 @@ TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
         form->RecordStart();
         ASSERT_TRUE(form->DSVideo()->IsRecording());
         file = form->DSVideo()->RecordFile();
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     }
     const auto& box = boxes.shown.last();
     EXPECT_EQ(box.kind, ui::MessageKind::Error);

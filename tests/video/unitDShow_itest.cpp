@@ -1,6 +1,7 @@
 #include "video/unitDShow.h"
 
 #include "platform/capture/DeviceCatalogue.h"
+#include "support/Pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 namespace {
 
 template <typename P>
-bool PumpUntil(P APredicate, int ATimeoutMs = 5000)
+bool PumpUntil(P APredicate, int ATimeoutMs = kEventBudgetMs)
 {
     QElapsedTimer t;
     t.start();
