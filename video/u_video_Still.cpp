@@ -258,9 +258,12 @@ void TVideoForm::PlayLastMovie()
         sys::ReportOpenFailure(QStringLiteral("There is no recording to play yet."));
         return;
     }
+    if (!QFileInfo(file).isFile()) {
+        sys::ReportOpenFailure(QStringLiteral("The last recording \"%1\" cannot be played: it is no longer there.").arg(file));
+        return;
+    }
     ShowMoviePick(vxBtnMoviePlay);
     // The file goes to the desktop's player as one argument: no quoting games with its name.
-    // A recording that is gone is told by the opener.
     ShellOpen(file);
 }
 

@@ -54,9 +54,9 @@ bool stop(QProcess& p, ProcessOutcome& out)
     return p.state() == QProcess::NotRunning;
 }
 
-// Starts a program as our own child without tying it to us: it gets no death signal and no group
-// of its own, so that whatever it opens (a browser an opener runs in the foreground) outlives
-// this program. False when it cannot be started; a missing program is known here already.
+// Starts a program as our own child without tying it to us: it gets no death signal, so that
+// whatever it opens (a browser an opener runs in the foreground) outlives this program. False
+// when it cannot be started; a missing program is known here already.
 bool spawnChild(const ProcessRequest& request, pid_t& pid)
 {
     std::vector<QByteArray> bytes { QFile::encodeName(request.program) };
@@ -82,7 +82,9 @@ bool spawnChild(const ProcessRequest& request, pid_t& pid)
     sigaddset(&pipe, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &pipe);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: an interrupt at the terminal meant for this program spares it.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     const int rc = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);

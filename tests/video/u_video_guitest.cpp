@@ -4,6 +4,8 @@
 #include "common/u_Language.h"
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
+#include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/WindowHooks.h"
@@ -513,11 +515,21 @@ TEST_F(VideoForm, RecordPickMarksShowOnTheButtonsNotPressed)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(picks[i]->visible(), i != pressed) << pressed << " " << i;
     }
-    // The last recording missing: playing it does nothing, not even the pick.
-    Config->DefaultConfig.LastRecordFile = home.file("gone.AVI");
+    // No last recording, or one that is gone: playing opens nothing and moves no pick, but says why.
+    QStringList told;
+    sys::setOpenFailureHandler([&](const QString& m) { told << m; });
+    sys::ProcessLauncherDouble launcher;
     form->ShowMoviePick(form->vxBtnMovieStop);
-    form->ToolButtonClick(form->vxBtnMoviePlay);
-    EXPECT_TRUE(form->imgPickMoviePlay->visible());
+    for (const QString& last : { QString(), home.file("gone.AVI") }) {
+        told.clear();
+        Config->DefaultConfig.LastRecordFile = last;
+        form->ToolButtonClick(form->vxBtnMoviePlay);
+        EXPECT_TRUE(form->imgPickMoviePlay->visible());
+        EXPECT_TRUE(launcher.calls.empty());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(last.isEmpty() ? QStringLiteral("no recording") : last)) << told[0].toStdString();
+    }
+    sys::setOpenFailureHandler({});
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
