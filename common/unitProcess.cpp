@@ -13,7 +13,12 @@ void unitProcess::Initialization()
 {
     AppPath = sys::AppPath();
     // Pages, folders and files that do not open are told to the user, whichever window asked.
-    sys::setOpenFailureHandler([](const QString& message) { ui::MessageBox::error(message); });
+    sys::setOpenFailureHandler(ShowOpenFailure);
+}
+
+void ShowOpenFailure(const QString& AMessage)
+{
+    ui::MessageBox::error(AMessage);
 }
 
 void unitProcess::Finalization()

@@ -9,10 +9,13 @@
 extern QString AppPath;
 
 namespace unitProcess {
-// Sets AppPath and shows what the shell could not open in an error box; the finalisation undoes both.
+// Sets AppPath and has ShowOpenFailure tell what the shell could not open; the finalisation undoes both.
 void Initialization();
 void Finalization();
 }
+
+// Tells the user, in an error box, what could not be opened and why.
+void ShowOpenFailure(const QString& AMessage);
 
 // What happened to a started program. Converts to true when the program was started.
 struct TProcessResult {

@@ -15,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/media/Sound.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
 #include "support/FakeReader.h"
@@ -325,9 +326,12 @@ protected:
         WorkTool->ShutterSound = qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + QStringLiteral("/resources/shipped/Shutter.wav");
         toast = ui::Form::create<TFlashMsgBox>();
         FlashMsgBox = toast.get();
+        // What the desktop cannot open is told as the program tells it.
+        sys::setOpenFailureHandler(ShowOpenFailure);
     }
     void TearDown() override
     {
+        sys::setOpenFailureHandler({});
         FlashMsgBox = nullptr;
         toast.reset();
         unitTools_Finalization();
@@ -580,11 +584,12 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         const char* Name;
         QString Editor;
         bool Starts;
+        bool OpenerTells; // the desktop's opener tells, not the editor's own message
     };
     const Case cases[] = {
-        { "missing editor", home.file(QStringLiteral("no-such-editor")), true },
-        { "not a program", home.file(QStringLiteral("config.ini")), true },
-        { "no desktop opener", QString(), false },
+        { "missing editor", home.file(QStringLiteral("no-such-editor")), true, false },
+        { "not a program", home.file(QStringLiteral("config.ini")), true, false },
+        { "no desktop opener", QString(), false, true },
     };
     QFile(home.file(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
     const Tu_MainUI& m = Language->u_MainUI();
@@ -597,8 +602,12 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         t->ExecuteCommand(18);
         ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
-        EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
-        EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        if (c.OpenerTells) {
+            EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("xdg-open"))) << boxes.shown[0].text.toStdString();
+        } else {
+            EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
+            EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        }
         EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
         launcher.answer.started = true;
         toast->hide();
@@ -637,11 +646,14 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
         Config->DefaultConfig.CloudSite = c.Cloud;
         Config->DefaultConfig.EmailPath = c.Email;
         launcher.calls.clear();
+        boxes.shown.clear();
         t->ExecuteCommand(c.Tag);
         if (c.Opened.isEmpty()) {
             EXPECT_TRUE(launcher.calls.empty()) << (launcher.calls.empty() ? "" : launcher.calls[0].request.arguments.join(' ').toStdString());
+            EXPECT_EQ(boxes.shown.size(), 1); // and says why
             continue;
         }
+        EXPECT_TRUE(boxes.shown.isEmpty());
         ASSERT_EQ(launcher.calls.size(), 1u);
         EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
         EXPECT_EQ(launcher.calls[0].request.arguments, c.Opened);
@@ -649,6 +661,7 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
     // The capture folder opens even before the first still has made it.
     Config->DefaultConfig.SavePath = save;
     launcher.calls.clear();
+    boxes.shown.clear();
     click(*t, t->vxBtnOpen);
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { save });
@@ -659,11 +672,6 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
 
 TEST_F(ToolbarCommands, APageOrFolderThatDoesNotOpenIsToldOnceWithWhatAndWhy)
 {
-    // The program's own reporting: what the shell cannot open goes to an error box.
-    struct ProcessUnit {
-        ProcessUnit() { unitProcess::Initialization(); }
-        ~ProcessUnit() { unitProcess::Finalization(); }
-    } unit;
     struct Case {
         const char* Name;
         int Tag;

@@ -349,9 +349,12 @@ struct ShownBoard {
     // The screen once the worker's picture has landed, against the board drawn whole again.
     void expectSettledAsDrawnWhole() const
     {
-        (void)screen();
-        ASSERT_TRUE(pumpUntil([&] { return !board().Refining(); }));
-        (void)screen();
+        // A landed picture of an earlier step has the paint start the next: settled is when a
+        // paint finds nothing more for the worker.
+        ASSERT_TRUE(pumpUntil([&] {
+            (void)screen();
+            return !board().Refining();
+        }));
         const QImage settled = screen();
         EXPECT_FALSE(board().Refining());
         board().Invalidate();
