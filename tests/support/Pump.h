@@ -7,14 +7,18 @@
 // that the budget is only met when the event never comes, also with every core busy.
 constexpr int kEventBudgetMs = 60000;
 
-// Runs the event loop until `done` holds or `ms` have passed; returns `done()`.
+// Runs the event loop until `done` holds or `ms` have passed; returns whether `done` was seen to
+// hold. It is not asked again afterwards: what it looks at may have moved on meanwhile.
 inline bool pumpUntil(const std::function<bool()>& done, int ms = kEventBudgetMs)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    bool held = done();
+    while (!held && t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+        held = done();
+    }
+    return held;
 }
 
 // Runs the event loop for `ms`: for checks that something does not happen, never for one that does.

@@ -212,10 +212,11 @@ TEST_F(BuiltIn, TwoSecondRecordingWithSoundIsAValidAvi)
     Choose("640X480");
     ASSERT_TRUE(video->Play());
     video->SetRecordFile(dir.filePath("lesson.avi"));
+    const int before = frames;
     ASSERT_TRUE(video->RecordPlay(true));
     EXPECT_TRUE(video->IsRecording());
-    PumpFor(2000);
-    EXPECT_GT(frames, 10); // the preview runs beside the recording
+    // The preview runs beside the recording; what it shows is recorded too.
+    EXPECT_TRUE(PumpUntil([&] { return frames - before > 25; }));
     video->SetIsRecording(false);
     video->ChangeVideoFormat(video->CurrentVideoFormat(), true);
     EXPECT_TRUE(video->IsPlaying());
