@@ -138,18 +138,6 @@ void TMainForm::BuildLayout()
     imgNavigation->setName(QStringLiteral("imgNavigation"));
     imgNavigation->setBounds(10, 12, 64, 56);
     imgNavigation->setWrapMode(ui::WrapMode::Stretch);
-    vxtxtVideoRes = MakeText(pnlNavigation, QStringLiteral("vxtxtVideoRes"), 70, 16, QStringLiteral("Resolution"));
-    vxtxtVideoRes->setPosition(134 - 70 - 2, 84 - 16);
-    vxtxtVideoRes->setAnchors(ui::akRight | ui::akBottom);
-    vxtxtVideoRes->setHorzTextAlign(ui::TextAlign::Trailing);
-    vxtxtVideoRes->setVertTextAlign(ui::TextAlign::Trailing);
-    vxtxtVideoRes->setFill(TvxBrush::vertical(QColor::fromRgba(0xFFFF2424), QColor::fromRgba(0xFFFFFFFF)));
-    vxTxtZoom = MakeText(pnlNavigation, QStringLiteral("vxTxtZoom"), 39, 16, QStringLiteral("100%"));
-    vxTxtZoom->setPosition(134 - 39 - 2, 84 - 32);
-    vxTxtZoom->setAnchors(ui::akRight | ui::akBottom);
-    vxTxtZoom->setHorzTextAlign(ui::TextAlign::Leading);
-    vxTxtZoom->setVertTextAlign(ui::TextAlign::Trailing);
-    vxTxtZoom->setFill(TvxBrush::vertical(QColor::fromRgba(0xFF244AFF), QColor::fromRgba(0xFFFFFFFF)));
     vxRectViewFinder = new TvxRectangle(pnlNavigation);
     vxRectViewFinder->setName(QStringLiteral("vxRectViewFinder"));
     vxRectViewFinder->setBounds(2, 0, 132, 84);
@@ -163,6 +151,25 @@ void TMainForm::BuildLayout()
     ui::Font small;
     small.size = 10;
     vxBtnToggleNavigation->setFont(small);
+
+    // The thumbnail fills the panel, so texts inside it would cover the picture and its frame:
+    // they sit under the panel, left of the toggle button, zoom at the left, resolution at the right.
+    vxTxtZoom = MakeText(imgBackground, QStringLiteral("vxTxtZoom"), 39, 16, QStringLiteral("100%"));
+    vxTxtZoom->setPosition(12, 130);
+    vxTxtZoom->setHorzTextAlign(ui::TextAlign::Leading);
+    vxTxtZoom->setFill(TvxBrush::vertical(QColor::fromRgba(0xFF244AFF), QColor::fromRgba(0xFFFFFFFF)));
+    vxtxtVideoRes = MakeText(imgBackground, QStringLiteral("vxtxtVideoRes"), 70, 16, QStringLiteral("Resolution"));
+    vxtxtVideoRes->setPosition(92 - 2 - 70, 130);
+    vxtxtVideoRes->setHorzTextAlign(ui::TextAlign::Trailing);
+    vxtxtVideoRes->setFill(TvxBrush::vertical(QColor::fromRgba(0xFFFF2424), QColor::fromRgba(0xFFFFFFFF)));
+    // A size smaller than the button's, so that the widest of both fit side by side.
+    ui::Font tiny;
+    tiny.size = 9;
+    for (TvxText* t : { vxTxtZoom, vxtxtVideoRes }) {
+        t->setAnchors(ui::akRight | ui::akBottom);
+        t->setVertTextAlign(ui::TextAlign::Trailing);
+        t->setFont(tiny);
+    }
 
     vxTrackBrightness = MakeTrack(imgBackground, QStringLiteral("vxTrackBrightness"), 26, 148);
     vxTrackContrast = MakeTrack(imgBackground, QStringLiteral("vxTrackContrast"), 26, 163);
@@ -490,10 +497,9 @@ void TMainForm::ExecuteCommand(int Tag)
         break;
     case 13:
         // The capture folder is made by the first still; opening it before then shows it empty.
-        if (!config.SavePath.isEmpty()) {
+        if (!config.SavePath.isEmpty())
             QDir().mkpath(config.SavePath);
-            ShellOpen(config.SavePath);
-        }
+        ShellOpen(config.SavePath);
         break;
     case 14:
         video.SetZoom(video.Zoom() + 0.025f);
@@ -613,8 +619,11 @@ void TMainForm::EditorShotDone(TVideoForm*, const QString& AFileName)
     const QFileInfo still(AFileName);
     bool started = false;
     if (editor.isEmpty()) {
-        // No editor of its own: the desktop's image application.
-        started = still.isFile() && ShellOpen(still.absoluteFilePath());
+        // No editor of its own: the desktop's image application; the opener tells its failures.
+        if (still.isFile()) {
+            ShellOpen(still.absoluteFilePath());
+            started = true;
+        }
     } else {
         // A bare program name is looked up like a command would be; nothing goes through a shell.
         const QString program = editor.contains(QLatin1Char('/')) ? editor : QStandardPaths::findExecutable(editor);

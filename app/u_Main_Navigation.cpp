@@ -26,12 +26,21 @@ TexRect Overlap(const TexRect& A, const TexRect& B)
 void TMainForm::SetupNavigation()
 {
     vxRectViewFinder->setAutoCapture(true);
-    vxRectViewFinder->OnMouseDown = [this](ui::Object*, ui::MouseButton b, ui::ShiftState, float x, float y) { ViewFinderMouseDown(b, x, y); };
+    vxRectViewFinder->OnMouseDown = [this](ui::Object*, ui::MouseButton b, ui::ShiftState s, float x, float y) {
+        // The second press of a double-click centres the picture; a drag from it would pan it back.
+        if (s & ui::ssDouble)
+            FNavigationMoveDown = false;
+        else
+            ViewFinderMouseDown(b, x, y);
+    };
     vxRectViewFinder->OnMouseMove = [this](ui::Object*, ui::ShiftState, float x, float y) { ViewFinderMouseMove(x, y); };
     vxRectViewFinder->OnMouseUp = [this](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ViewFinderMouseUp(); };
     // Over the thumbnail, which repaints every frame, the outline would otherwise be stroked anew.
     vxRectViewFinder->setPaintCached(true);
+    // The frame lies over the thumbnail, over all of it when little is zoomed: a double-click on
+    // it is one on the thumbnail.
     imgNavigation->OnDblClick = [this](ui::Object*) { core::guarded([this] { imgNavigationDblClick(); }); };
+    vxRectViewFinder->OnDblClick = imgNavigation->OnDblClick;
     // Whichever of the program's windows comes back from the task bar brings the others along.
     auto restored = [this] { core::guarded([this] { RestoreApplication(); }); };
     ui::setRestoreHandler(*this, restored);

@@ -334,8 +334,11 @@ bool OpenSearch(const QString& ATemplate, const QString& AText)
 
 QString SearchRecognisedText(const QString& ATemplate, const QString& AText)
 {
-    if (OpenSearch(ATemplate, AText))
-        return {};
-    return AText.simplified().isEmpty() ? Messages().OCRNoText
-                                        : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+    const QString address = SearchAddress(ATemplate, AText);
+    if (address.isEmpty())
+        return AText.simplified().isEmpty() ? Messages().OCRNoText
+                                            : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+    // The opener tells what keeps the page from opening.
+    sys::ShellOpenPage(address);
+    return {};
 }

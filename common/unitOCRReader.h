@@ -86,6 +86,6 @@ QString SearchAddress(const QString& ATemplate, const QString& AText);
 // Opens the search for AText with ATemplate in the web browser; false when nothing was opened.
 bool OpenSearch(const QString& ATemplate, const QString& AText);
 
-// Opens the search with ATemplate for the recognised AText. Empty when a page was opened, else
-// what to tell the user.
+// Opens the search with ATemplate for the recognised AText. Empty when the page was handed to the
+// browser (the opener tells its own failures), else what to tell the user.
 QString SearchRecognisedText(const QString& ATemplate, const QString& AText);

@@ -3,6 +3,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFile>
 
@@ -11,10 +12,18 @@ QString AppPath;
 void unitProcess::Initialization()
 {
     AppPath = sys::AppPath();
+    // Pages, folders and files that do not open are told to the user, whichever window asked.
+    sys::setOpenFailureHandler(ShowOpenFailure);
+}
+
+void ShowOpenFailure(const QString& AMessage)
+{
+    ui::MessageBox::error(AMessage);
 }
 
 void unitProcess::Finalization()
 {
+    sys::setOpenFailureHandler({});
     AppPath.clear();
 }
 

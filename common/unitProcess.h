@@ -9,10 +9,13 @@
 extern QString AppPath;
 
 namespace unitProcess {
-// Sets AppPath; the finalisation releases it.
+// Sets AppPath and has ShowOpenFailure tell what the shell could not open; the finalisation undoes both.
 void Initialization();
 void Finalization();
 }
+
+// Tells the user, in an error box, what could not be opened and why.
+void ShowOpenFailure(const QString& AMessage);
 
 // What happened to a started program. Converts to true when the program was started.
 struct TProcessResult {
@@ -35,7 +38,8 @@ constexpr int kRunProcessTimeoutMs = 120000;
 TProcessResult ShellExecuteAndWait(const QString& AFile, const QStringList& AParams, int ATimeoutMs = -1);
 
 // Web pages (http, https), mailto addresses, existing folders and files with the desktop's
-// default program; anything else is refused (false). Does not wait.
+// default program; anything else is refused (false). Does not wait; what fails to open is told
+// to the user (sys::ShellOpen).
 bool ShellOpen(const QString& AFile);
 
 // Starts a program from its argument vector (program first). With AWait the calling thread

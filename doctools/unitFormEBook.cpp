@@ -304,8 +304,7 @@ void TFormEbook::ExecuteButton(int ATag)
         ChooseWorkFolder();
         break;
     case 2:
-        if (!FEBookManager->WorkFolder().isEmpty())
-            sys::ShellOpen(FEBookManager->WorkFolder());
+        sys::ShellOpen(FEBookManager->WorkFolder());
         break;
     case 3:
         FAreaLeft->SetSelected(!FAreaLeft->Selected());
@@ -480,10 +479,12 @@ void TFormEbook::PagesChanged()
 void TFormEbook::StartSlideShow()
 {
     const QString program = Config ? Config->DefaultConfig.SlideShow.trimmed() : QString();
-    // Not configured: nothing to start, as the settings offer it.
-    if (program.isEmpty())
+    if (program.isEmpty()) {
+        sys::ReportOpenFailure(QStringLiteral("No slide show program is set in the settings."));
         return;
-    sys::RunProgram({ program, { FEBookManager->WorkFolder() } });
+    }
+    if (!sys::RunProgram({ program, { FEBookManager->WorkFolder() } }).started)
+        sys::ReportOpenFailure(QStringLiteral("The slide show program \"%1\" cannot be started.").arg(program));
 }
 
 void TFormEbook::CreateEbook()

@@ -375,8 +375,10 @@ bool TVideoForm::AreaToolClick(int ATag, ui::Object* Sender)
         return true;
     case 30: {
         const QString folder = TCanvasForm::BoardFolder();
-        if (!folder.trimmed().isEmpty() && QDir().mkpath(folder))
-            ShellOpen(folder);
+        // A folder that cannot be made is told by the opener, which finds nothing there.
+        if (!folder.trimmed().isEmpty())
+            QDir().mkpath(folder);
+        ShellOpen(folder);
         return true;
     }
     case 32:

@@ -8,6 +8,7 @@
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/MakeFolder.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -266,8 +267,16 @@ void TVideoForm::MovieEscape(ui::Object* Sender)
 void TVideoForm::PlayLastMovie()
 {
     const QString file = Config ? Config->DefaultConfig.LastRecordFile : QString();
-    if (file.isEmpty() || !QFileInfo(file).isFile() || FDSVideo->IsRecording())
+    if (FDSVideo->IsRecording())
         return;
+    if (file.isEmpty()) {
+        sys::ReportOpenFailure(QStringLiteral("There is no recording to play yet."));
+        return;
+    }
+    if (!QFileInfo(file).isFile()) {
+        sys::ReportOpenFailure(QStringLiteral("The last recording \"%1\" cannot be played: it is no longer there.").arg(file));
+        return;
+    }
     ShowMoviePick(vxBtnMoviePlay);
     // The file goes to the desktop's player as one argument: no quoting games with its name.
     ShellOpen(file);

@@ -2,12 +2,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace sys {
 
 // Processes are started from a program and an argument vector, never through a shell.
+struct ProcessOutcome;
+
 struct ProcessRequest {
     ProcessRequest() = default;
     ProcessRequest(QString program_, QStringList arguments_ = {}, bool hidden_ = false, QString workingFolder_ = {})
@@ -22,6 +25,8 @@ struct ProcessRequest {
     QStringList arguments;
     bool hidden = false; // a wish only: X programs show their windows themselves
     QString workingFolder; // empty: the caller's
+    // With ProcessWait::Watch: told once, on the calling thread, how the program ended.
+    std::function<void(const ProcessOutcome&)> onEnd;
 };
 
 enum class ProcessWait {
@@ -29,6 +34,8 @@ enum class ProcessWait {
     Block,        // block the calling thread until the end or the time-out
     PumpMessages, // wait in short slices, letting the application handle its messages between them;
                   // a program still running when the application is ending is ended with it
+    Watch,        // start and return; the program is watched from the event loop and `onEnd` is
+                  // told when it ends, or that it timed out; it is never ended by us
 };
 
 struct ProcessOutcome {

@@ -1,4 +1,5 @@
 // test-lock: updater
+// test-needs: fake_wmclose
 // The whole program under a window manager (openbox), as a teacher meets it: real message boxes
 // closed by the mouse and the keyboard, quick clicks on the toolbar (none of it may end the program
 // or take a window away), and the window manager's close on the video window, which ends it.
@@ -85,7 +86,7 @@ public:
             return;
         m_wm.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         if (m_wm.waitForStarted(5000))
-            pumpUntil([] { return running(); }, 10000);
+            pumpUntil([] { return running(); });
     }
     ~WindowManager()
     {
@@ -111,7 +112,7 @@ QImage liveArea(TVideoForm& video)
 bool showsLivePicture(TVideoForm& video)
 {
     const QImage first = liveArea(video);
-    return pumpUntil([&] { return liveArea(video) != first; }, 4000);
+    return pumpUntil([&] { return liveArea(video) != first; });
 }
 
 enum class Way { OkButton, Return, Escape };
@@ -201,7 +202,7 @@ protected:
         bool scriptRan = false;
         QTimer::singleShot(0, [&] {
             scriptRan = true;
-            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); }, 15000);
+            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); });
             EXPECT_TRUE(up);
             if (up && !core::Application::terminated())
                 script(*MainForm, *MainForm->VideoForm());
@@ -281,7 +282,7 @@ TEST_F(ProgramUnderWm, ClosingAMessageBoxAnyWayLeavesTheProgramRunning)
                 const std::string what = "box " + std::to_string(int(source)) + " closed by " + nameOf(way);
                 BoxCloser closer(way);
                 setOff(source, toolbar, video, badFile, blocked);
-                EXPECT_TRUE(pumpUntil([&] { return closer.closed() && !QApplication::activeModalWidget(); }, 15000)) << what;
+                EXPECT_TRUE(pumpUntil([&] { return closer.closed() && !QApplication::activeModalWidget(); })) << what;
                 EXPECT_FALSE(closer.text().isEmpty()) << what;
                 Config->DefaultConfig.SavePath = savePath;
                 checkRunningOn(toolbar, video, what);
@@ -312,7 +313,7 @@ TEST_F(ProgramUnderWm, ACloseRequestToTheVideoWindowEndsTheProgramAsAltF4Does)
             switch (ask) {
             case Ask::AltF4: // the window manager turns the key over the focused window into a close request
                 video.activate();
-                ASSERT_TRUE(pumpUntil([&] { return video.active(); }, 5000));
+                ASSERT_TRUE(pumpUntil([&] { return video.active(); }));
                 xdotool({ QStringLiteral("key"), QStringLiteral("alt+F4") });
                 break;
             case Ask::Client: { // a client that sends the close message itself
@@ -322,7 +323,7 @@ TEST_F(ProgramUnderWm, ACloseRequestToTheVideoWindowEndsTheProgramAsAltF4Does)
                 break;
             }
             }
-            ended = pumpUntil([] { return core::Application::terminated(); }, 10000);
+            ended = pumpUntil([] { return core::Application::terminated(); });
         });
         EXPECT_TRUE(ended) << "the program ran on";
         // The settings were written at the end, with the recording finished and remembered.
@@ -359,7 +360,7 @@ TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)
         QProcess::startDetached(QStringLiteral("xdotool"),
             { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1") });
         const float expected = before + 10 * 0.025f;
-        EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }, 5000))
+        EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }))
             << "zoom " << video.Zoom() << " from " << before << ", expected " << expected;
     });
 }

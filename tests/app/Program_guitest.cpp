@@ -1,9 +1,11 @@
 // test-lock: updater
 // (the updater is ended by its name for the whole user, so these tests take turns)
+// test-needs: vornview fake_wmclose
 // The real program on a real X display: its one taskbar entry, nothing of it on the screen,
 // the updater started once and ended, and the exit code and shut-down order for each way out.
 #include "support/FakeUpdater.h"
 #include "tests/app/ProgramSteps.h"
+#include "support/Pump.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,7 +87,7 @@ public:
         QMap<QString, QString> byTitle;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 15000) {
+        while (t.elapsed() < kEventBudgetMs) {
             byTitle.clear();
             const QStringList ids = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                                 QString::number(process.processId()) })
@@ -149,7 +151,7 @@ void checkStartedProgram(ProgramRun& run, QMap<QString, QString>& windows)
 
     QElapsedTimer t;
     t.start();
-    while (run.folder.log().isEmpty() && t.elapsed() < 10000)
+    while (run.folder.log().isEmpty() && t.elapsed() < kEventBudgetMs)
         QThread::msleep(50);
     ASSERT_EQ(run.folder.log().size(), 1);
     EXPECT_TRUE(run.folder.log()[0].startsWith(QStringLiteral("start ")));
@@ -164,7 +166,7 @@ void checkEndedProgram(ProgramRun& run)
     EXPECT_EQ(run.trace(), expectedRun(true, true));
     QElapsedTimer t;
     t.start();
-    while (run.folder.log().size() < 2 && t.elapsed() < 10000)
+    while (run.folder.log().size() < 2 && t.elapsed() < kEventBudgetMs)
         QThread::msleep(50);
     ASSERT_EQ(run.folder.log().size(), 2);
     EXPECT_TRUE(run.folder.log()[1].startsWith(QStringLiteral("terminated ")));
@@ -271,7 +273,7 @@ TEST(ProgramOnX, ASecondStartOnTheSameSettingsHandsOverToTheFirstAndExitsZero)
     // The first was asked to come to the front, and is the one copy that runs.
     QElapsedTimer t;
     t.start();
-    while (!run.trace().contains(QStringLiteral("activate")) && t.elapsed() < 10000)
+    while (!run.trace().contains(QStringLiteral("activate")) && t.elapsed() < kEventBudgetMs)
         QThread::msleep(50);
     EXPECT_TRUE(run.trace().contains(QStringLiteral("activate")));
     EXPECT_EQ(run.process.state(), QProcess::Running);

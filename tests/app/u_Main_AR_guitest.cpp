@@ -1,5 +1,6 @@
 // test-lock: updater
 // (the toolbar's end terminates the user's updaters by name, so these tests take turns)
+// test-needs: fake_arprogram
 // The toolbar's AR command on a real display with the built-in camera: the outside program gets
 // the camera and the screen until it ends, and then the live picture comes back.
 #include "app/u_Main.h"
@@ -53,7 +54,7 @@ protected:
         MainForm = toolbar.get();
         toolbar->show();
         EXPECT_TRUE(toolbar->IsVideoPlaying());
-        EXPECT_TRUE(pumpUntil([&] { return !toolbar->VideoForm()->ImgFrame->Frame().isNull(); }, 20000));
+        EXPECT_TRUE(pumpUntil([&] { return !toolbar->VideoForm()->ImgFrame->Frame().isNull(); }));
         return *toolbar;
     }
     TDSVideo& engine() { return *toolbar->VideoForm()->DSVideo(); }
@@ -64,7 +65,7 @@ protected:
         const QString today = Config->DefaultConfig.SavePath + QLatin1Char('/')
             + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
         toolbar->ExecuteCommand(10);
-        return pumpUntil([&] { return !QDir(today).entryList({ QStringLiteral("*.JPG") }, QDir::Files).isEmpty(); }, 20000);
+        return pumpUntil([&] { return !QDir(today).entryList({ QStringLiteral("*.JPG") }, QDir::Files).isEmpty(); });
     }
 
     TempHome home;
@@ -221,7 +222,7 @@ TEST_F(ARCommandTest, TheToolbarWaitsForTheRealProgramWhileStayingResponsiveAndS
     SeenDuringRun seen;
     bool secondPressReturned = false;
     QTimer::singleShot(0, [&] {
-        seen.called = pumpUntil([&] { return logLines().contains(QStringLiteral("start args=0")); }, 20000);
+        seen.called = pumpUntil([&] { return logLines().contains(QStringLiteral("start args=0")); });
         seen.cameraPlaying = engine().IsPlaying();
         seen.toolbarMinimized = t.minimized();
         seen.transparent = t.transparent();

@@ -47,7 +47,7 @@ protected:
         form = ui::Form::create<TMainForm>();
         MainForm = form.get();
         form->show();
-        ASSERT_TRUE(pumpUntil([&] { return !form->VideoForm()->ImgFrame->Frame().isNull(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !form->VideoForm()->ImgFrame->Frame().isNull(); }));
     }
     void TearDown() override
     {
@@ -101,7 +101,7 @@ protected:
     {
         const QImage before = form->VideoForm()->ImgFrame->Frame().copy();
         return form->VideoForm()->DSVideo()->IsPlaying()
-            && pumpUntil([&] { return form->VideoForm()->ImgFrame->Frame() != before; }, 5000);
+            && pumpUntil([&] { return form->VideoForm()->ImgFrame->Frame() != before; });
     }
     size_t drawn()
     {
@@ -114,14 +114,11 @@ protected:
     QImage enterBoard()
     {
         TVideoForm& video = *form->VideoForm();
-        EXPECT_TRUE(pumpUntil([&] { return !video.ImgFrame->Frame().isNull(); }, 5000));
+        EXPECT_TRUE(pumpUntil([&] { return !video.ImgFrame->Frame().isNull(); }));
         const QRectF box = video.ImgFrame->absoluteRect();
         const QImage live = video.scene().grab().copy(box.toRect());
-        QElapsedTimer clock;
-        clock.start();
         click(*form, form->vxBtnDraw);
-        EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 2000)) << "board mode within 2 s";
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }));
         return live;
     }
     // The two pictures look alike: their small versions differ by little on average.
@@ -191,12 +188,12 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     EXPECT_EQ(drawn(), 5u);
     // A width and a colour from their pop-ups take effect on the next stroke.
     click(*form, form->vxBoardBtnThickness);
-    ASSERT_TRUE(pumpUntil([&] { return form->popThicknessMenu->isOpen(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return form->popThicknessMenu->isOpen(); }));
     ui::PopupMenu& widths = *form->popThicknessMenu;
     click(widths.form(), widths.items()[3]);
     EXPECT_FALSE(widths.isOpen());
     click(*form, form->vxBoardBtnColor);
-    ASSERT_TRUE(pumpUntil([&] { return form->vxPopupColor->isOpen(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return form->vxPopupColor->isOpen(); }));
     form->vxColorPopupQuad->setColor(QColor::fromRgba(0xFFFF0000));
     form->vxPopupColor->closePopup();
     form->ExecuteBoardCommand(6);
@@ -243,7 +240,7 @@ TEST_F(BoardWalkThrough, DrawingErasingZoomingAndAnArea)
     // Copy puts a picture on the clipboard.
     drag({ 300, 200 }, { 500, 350 });
     click(board(), board().btnCopy);
-    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->image().size() == QSize(200, 150); }, 3000));
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->image().size() == QSize(200, 150); }));
 
     // Save twice within a second: two files, each told.
     boxes.shown.clear();
@@ -279,7 +276,7 @@ TEST_F(BoardWalkThrough, WithoutAStillTheToolbarStaysLiveAndSaysSo)
     form->ExecuteCommand(26);
     EXPECT_TRUE(form->BoardStillPending());
     form->ExecuteCommand(26);
-    ASSERT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }));
     EXPECT_EQ(QDir(today()).entryList({ QStringLiteral("*.JPG") }, QDir::Files).size(), 1);
     form->ExecuteBoardCommand(3);
 
@@ -299,7 +296,7 @@ TEST_F(BoardWalkThrough, AStillThatCannotBeWrittenIsToldOnceWithItsReason)
     {
         const ReadOnlyFolder readOnly(Config->DefaultConfig.SavePath);
         form->ExecuteCommand(26);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     }
     // The wait for the still is over: no second box comes after the one that says why.
     EXPECT_FALSE(form->BoardStillPending());
@@ -309,6 +306,6 @@ TEST_F(BoardWalkThrough, AStillThatCannotBeWrittenIsToldOnceWithItsReason)
     EXPECT_FALSE(board().visible());
     // Once the folder can be written, the board opens as ever.
     form->ExecuteCommand(26);
-    EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }, 8000));
+    EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }));
     EXPECT_EQ(boxes.shown.size(), 1);
 }

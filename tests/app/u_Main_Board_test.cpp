@@ -142,7 +142,7 @@ TEST_F(BoardModeTest, TheZoomMessageSetsTheBoardsZoom)
     };
     for (const Case& c : { Case { 2, 2.0f }, Case { 1, 1.0f }, Case { 0, TKAVRI2DDrawCanvas::MinZoom }, Case { 9, TKAVRI2DDrawCanvas::MaxZoom } }) {
         form->PostMessage(WM_BOARDZOOM, c.param);
-        EXPECT_TRUE(pumpUntil([&] { return board().Zoom() == c.zoom; }, 2000)) << c.param << " gave " << board().Zoom();
+        EXPECT_TRUE(pumpUntil([&] { return board().Zoom() == c.zoom; })) << c.param << " gave " << board().Zoom();
     }
 }
 

@@ -1,4 +1,5 @@
 // test-lock: updater
+// test-needs: PowerTTS_M RecordTTS
 // The toolbar on a real display, with the built-in camera only: its buttons by edition and camera
 // model, their tags and hints, and the live video it starts.
 #include "app/u_DummyForm.h"
@@ -6,6 +7,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
+#include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "doctools/u_tts.h"
 #include "doctools/unitPowerTTS.h"
@@ -13,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/media/Sound.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
 #include "support/FakeReader.h"
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QWidget>
 #include <tuple>
 #include <utility>
@@ -128,6 +132,35 @@ TEST_F(ToolbarTest, EachEditionShowsItsButtonsInTheSharedCells)
             EXPECT_EQ(small[e]->visible(), e == c.Edition) << e;
             EXPECT_EQ(small[e]->position(), QPointF(26, 31)) << e;
         }
+        TearDownToolbar(t);
+    }
+}
+
+TEST_F(ToolbarTest, TheZoomAndResolutionTextsStayOffTheThumbnailAtBothMenuSizes)
+{
+    for (bool large : { false, true }) {
+        SCOPED_TRACE(large ? "large" : "small");
+        Config->DefaultConfig.MenuSizeLarge = large;
+        auto t = makeToolbar();
+        const float scale = large ? 1.0f : 0.85f;
+        ASSERT_FLOAT_EQ(float(t->Root->scale().x()), scale);
+        const QRectF zoom = t->vxTxtZoom->absoluteRect();
+        const QRectF res = t->vxtxtVideoRes->absoluteRect();
+        // The thumbnail and its frame fill the panel: the texts keep out of it, and off the
+        // toggle button and the brightness bar below.
+        for (const ui::Object* o : { static_cast<ui::Object*>(t->pnlNavigation), static_cast<ui::Object*>(t->vxBtnToggleNavigation),
+                 static_cast<ui::Object*>(t->vxTrackBrightness) }) {
+            EXPECT_FALSE(zoom.intersects(o->absoluteRect())) << o->name().toStdString();
+            EXPECT_FALSE(res.intersects(o->absoluteRect())) << o->name().toStdString();
+        }
+        EXPECT_TRUE(t->imgBackground->absoluteRect().contains(zoom.united(res)));
+        // The widest texts they show do not run into each other: the zoom from the left edge,
+        // the resolution up to the right one.
+        auto inkWidth = [&](const TvxText* text, const QString& sample) {
+            return QFontMetricsF(text->font().toQFont()).horizontalAdvance(sample) * scale;
+        };
+        EXPECT_LT(zoom.left() + inkWidth(t->vxTxtZoom, QStringLiteral("400%")), res.right() - inkWidth(t->vxtxtVideoRes, QStringLiteral("2592X1944")));
+        EXPECT_LE(inkWidth(t->vxtxtVideoRes, QStringLiteral("2592X1944")), res.width());
         TearDownToolbar(t);
     }
 }
@@ -294,9 +327,12 @@ protected:
         WorkTool->ShutterSound = qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + QStringLiteral("/resources/shipped/Shutter.wav");
         toast = ui::Form::create<TFlashMsgBox>();
         FlashMsgBox = toast.get();
+        // What the desktop cannot open is told as the program tells it.
+        sys::setOpenFailureHandler(ShowOpenFailure);
     }
     void TearDown() override
     {
+        sys::setOpenFailureHandler({});
         FlashMsgBox = nullptr;
         toast.reset();
         unitTools_Finalization();
@@ -334,6 +370,22 @@ protected:
         return QDir(folder).entryList({ QStringLiteral("*.JPG") }, QDir::Files);
     }
 
+    // Counts the frames the navigation view gets from now on.
+    void countNavigationFrames(TVideoForm& video)
+    {
+        video.Callback_Navigation = [this, navigation = video.Callback_Navigation](const QImage& b, const TexRect& v, const TexRect& s) {
+            ++navigationFrames;
+            navigation(b, v, s);
+        };
+    }
+    // Waits until the navigation view has had `count` more frames.
+    void nextNavigationFrames(int count)
+    {
+        const int seen = navigationFrames;
+        EXPECT_TRUE(pumpUntil([&] { return navigationFrames >= seen + count; }));
+    }
+
+    int navigationFrames = 0;
     ui::FormPtr<TFlashMsgBox> toast;
     media::SoundPlayerDouble sound;
     ui::MessageBoxDouble boxes;
@@ -359,7 +411,7 @@ TEST_F(ToolbarCommands, ClickingCaptureWritesA300DpiStillOfTodayAndToastsItsName
 {
     auto t = liveToolbar();
     click(*t, t->vxBtnCapture);
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 1 && toast->visible(); }));
     const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
     EXPECT_EQ(JfifDensity(file), std::make_tuple(1, 300, 300));
     EXPECT_FALSE(QImage(file).isNull());
@@ -384,7 +436,7 @@ TEST_F(ToolbarCommands, ACaptureWithoutShutterSoundOrSoundCardIsSavedAllTheSame)
         const int before = int(stillsIn(todaysFolder()).size());
         toast->hide();
         t->ExecuteCommand(10);
-        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return int(stillsIn(todaysFolder()).size()) == before + 1 && toast->visible(); }));
         EXPECT_EQ(sound.played.size(), missing ? 0 : 1);
         TearDownToolbar(t);
     }
@@ -496,7 +548,7 @@ TEST_F(ToolbarCommands, TheEditorGetsTheStillAsOneArgumentWithoutAShell)
     Config->DefaultConfig.ImageEditorPath = editor;
     auto t = liveToolbar();
     click(*t, t->vxBtnEditor);
-    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }));
     ASSERT_EQ(launcher.calls.size(), 1u);
     const QStringList stills = stillsIn(todaysFolder());
     ASSERT_EQ(stills.size(), 1);
@@ -518,7 +570,7 @@ TEST_F(ToolbarCommands, WithoutAnEditorOfItsOwnTheDesktopsImageApplicationOpensT
     Config->DefaultConfig.ImageEditorPath.clear();
     auto t = liveToolbar();
     t->ExecuteCommand(18);
-    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !launcher.calls.empty(); }));
     const QStringList stills = stillsIn(todaysFolder());
     ASSERT_EQ(stills.size(), 1);
     EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
@@ -533,11 +585,12 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         const char* Name;
         QString Editor;
         bool Starts;
+        bool OpenerTells; // the desktop's opener tells, not the editor's own message
     };
     const Case cases[] = {
-        { "missing editor", home.file(QStringLiteral("no-such-editor")), true },
-        { "not a program", home.file(QStringLiteral("config.ini")), true },
-        { "no desktop opener", QString(), false },
+        { "missing editor", home.file(QStringLiteral("no-such-editor")), true, false },
+        { "not a program", home.file(QStringLiteral("config.ini")), true, false },
+        { "no desktop opener", QString(), false, true },
     };
     QFile(home.file(QStringLiteral("config.ini"))).open(QIODevice::WriteOnly);
     const Tu_MainUI& m = Language->u_MainUI();
@@ -548,15 +601,19 @@ TEST_F(ToolbarCommands, AnEditorThatCannotStartIsReportedAndTheNextCaptureStillW
         boxes.shown.clear();
         auto t = liveToolbar();
         t->ExecuteCommand(18);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
-        EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
-        EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        if (c.OpenerTells) {
+            EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("xdg-open"))) << boxes.shown[0].text.toStdString();
+        } else {
+            EXPECT_EQ(boxes.shown[0].text, m.MsgNoneImageEditor);
+            EXPECT_EQ(boxes.shown[0].caption, m.MsgCaptionNoneImageEditor);
+        }
         EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
         launcher.answer.started = true;
         toast->hide();
         t->ExecuteCommand(10);
-        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+        EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }));
         EXPECT_EQ(boxes.shown.size(), 1);
         TearDownToolbar(t);
     }
@@ -590,11 +647,14 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
         Config->DefaultConfig.CloudSite = c.Cloud;
         Config->DefaultConfig.EmailPath = c.Email;
         launcher.calls.clear();
+        boxes.shown.clear();
         t->ExecuteCommand(c.Tag);
         if (c.Opened.isEmpty()) {
             EXPECT_TRUE(launcher.calls.empty()) << (launcher.calls.empty() ? "" : launcher.calls[0].request.arguments.join(' ').toStdString());
+            EXPECT_EQ(boxes.shown.size(), 1); // and says why
             continue;
         }
+        EXPECT_TRUE(boxes.shown.isEmpty());
         ASSERT_EQ(launcher.calls.size(), 1u);
         EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
         EXPECT_EQ(launcher.calls[0].request.arguments, c.Opened);
@@ -602,10 +662,70 @@ TEST_F(ToolbarCommands, PagesAndTheCaptureFolderOpenThroughTheDesktopOnly)
     // The capture folder opens even before the first still has made it.
     Config->DefaultConfig.SavePath = save;
     launcher.calls.clear();
+    boxes.shown.clear();
     click(*t, t->vxBtnOpen);
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { save });
     EXPECT_TRUE(QFileInfo(save).isDir());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, APageOrFolderThatDoesNotOpenIsToldOnceWithWhatAndWhy)
+{
+    struct Case {
+        const char* Name;
+        int Tag;
+        QString Cloud;
+        int OpenerExit; // how the opener ends; -1: it cannot be started
+        QString What, Why;
+    };
+    const QString folder = Config->DefaultConfig.SavePath;
+    const QString cloud = QStringLiteral("https://drive.example.org/u/1");
+    const Case cases[] = {
+        { "no browser for the cloud", 19, cloud, 3, cloud, QStringLiteral("no web browser") },
+        { "no cloud page set", 19, QString(), 0, QString(), QStringLiteral("nothing to open") },
+        { "no opener for mail", 21, {}, -1, TConfig::DefaultEmailPath(), QStringLiteral("not installed") },
+        { "photo page fails", 22, {}, 4, PhotoSharingPage, QStringLiteral("could not open it") },
+        { "no file manager", 13, {}, 3, folder, QStringLiteral("no file manager") },
+    };
+    auto t = liveToolbar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Config->DefaultConfig.CloudSite = c.Cloud;
+        Config->DefaultConfig.EmailPath.clear();
+        launcher.calls.clear();
+        boxes.shown.clear();
+        launcher.answer.started = c.OpenerExit >= 0;
+        t->ExecuteCommand(c.Tag);
+        // The opener ends later, from the event loop.
+        if (!launcher.calls.empty() && c.OpenerExit > 0) {
+            ASSERT_TRUE(launcher.calls[0].request.onEnd);
+            sys::ProcessOutcome end;
+            end.started = end.finished = true;
+            end.exitCode = c.OpenerExit;
+            launcher.calls[0].request.onEnd(end);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.What)) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.Why, Qt::CaseInsensitive)) << boxes.shown[0].text.toStdString();
+    }
+    // An opener that ends well, or runs on, tells nothing.
+    launcher.answer.started = true;
+    boxes.shown.clear();
+    Config->DefaultConfig.CloudSite = cloud;
+    for (bool finished : { true, false }) {
+        launcher.calls.clear();
+        t->ExecuteCommand(19);
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        sys::ProcessOutcome end;
+        end.started = true;
+        end.finished = finished;
+        end.timedOut = !finished;
+        end.exitCode = finished ? 0 : -1;
+        launcher.calls[0].request.onEnd(end);
+    }
     EXPECT_TRUE(boxes.shown.isEmpty());
     TearDownToolbar(t);
 }
@@ -625,7 +745,7 @@ TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsComple
     }
     // The series' own still still reaches the series.
     t->VideoForm()->StillShot(Config->DefaultConfig.SavePath, true);
-    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return seriesStills.size() == 1; }));
     EXPECT_TRUE(sound.played.isEmpty());
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
@@ -633,7 +753,7 @@ TEST_F(ToolbarCommands, WhileASeriesWaitsForItsStillNoOtherCommandTakesItsComple
     t->EndStillSeries();
     toast->hide();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible() && stillsIn(todaysFolder()).size() == 2; }));
     EXPECT_EQ(seriesStills.size(), 1);
     TearDownToolbar(t);
 }
@@ -676,7 +796,7 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     const QRectF panel = video.pnlCompare->absoluteRect().translated(video.left(), video.top());
     EXPECT_GE(panel.left(), skin.right());
     EXPECT_NEAR(panel.top(), skin.top(), 1);
-    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !video.imgCompare->bitmap().isEmpty(); }));
     // The compare still is a normal capture of the day, without sound or toast.
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 1);
     EXPECT_EQ(video.imgCompare->bitmap().width(), QImage(todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first()).width());
@@ -692,7 +812,7 @@ TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscap
     // The button toggles too.
     t->ExecuteCommand(16);
     EXPECT_TRUE(video.DualScreen());
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }));
     t->ExecuteCommand(16);
     EXPECT_FALSE(video.DualScreen());
     EXPECT_FALSE(video.pnlCompare->visible());
@@ -870,7 +990,7 @@ TEST_F(ToolbarCommands, AStillAtTheStillResolutionComesBackToTheRunningFormatWit
     t->vxTrackBrightness->setValue(12);
     t->vxTrackContrast->setValue(44);
     click(*t, t->vxBtnCapture);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }));
     const QString file = todaysFolder() + QLatin1Char('/') + stillsIn(todaysFolder()).first();
     EXPECT_EQ(QImage(file).width(), stillWidth);
     EXPECT_EQ(engine.VideoWidth(), width);
@@ -893,7 +1013,7 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
         const QString expected = (folder.isEmpty() ? Config->DefaultConfig.SavePath : folder) + QLatin1Char('/') + day;
         const qsizetype before = stillsIn(expected).size();
         click(*t, t->vxBtnTTS);
-        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return stillsIn(expected).size() == before + 1; }));
         // Nothing else: no sound, no toast, no program, no message.
         EXPECT_TRUE(sound.played.isEmpty());
         EXPECT_FALSE(toast->visible());
@@ -903,7 +1023,7 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
     }
     // Later captures keep working.
     t->ExecuteCommand(10);
-    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }));
     TearDownToolbar(t);
 }
 
@@ -911,11 +1031,11 @@ TEST_F(ToolbarCommands, ASecondCaptureRightAfterTheFirstKeepsBothAndToastsTheSec
 {
     auto t = liveToolbar();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return toast->visible(); }));
     const QString first = toast->txtText->text();
     t->ExecuteCommand(10);
-    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }, 10000));
-    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return toast->txtText->text() != first; }));
     const QStringList stills = stillsIn(todaysFolder());
     const QString text = toast->txtText->text();
     EXPECT_TRUE(text.contains(todaysFolder() + QLatin1Char('/') + stills[0]) != text.contains(todaysFolder() + QLatin1Char('/') + stills[1]));
@@ -946,22 +1066,22 @@ TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndR
     auto t = liveToolbar();
     ASSERT_TRUE(t->vxBtnTTS->visible());
     click(*t, t->vxBtnTTS);
-    ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }));
     EXPECT_TRUE(speech->vgBtnPlay->enabled());
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     click(*speech, speech->vgBtnPlay);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }));
     EXPECT_TRUE(speech->vgBtnStop->enabled());
     EXPECT_FALSE(speech->vgBtnPlay->enabled());
     EXPECT_FALSE(speech->LayoutAttr->enabled()) << "the sliders rest while the text is read";
     click(*speech, speech->vgBtnPause);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnRestart->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnRestart->enabled(); }));
     EXPECT_FALSE(speech->vgBtnPause->enabled());
     click(*speech, speech->vgBtnRestart);
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPause->enabled(); }));
     // Read to its end, the window is ready to read again.
-    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPlay->enabled(); }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->vgBtnPlay->enabled(); }));
     EXPECT_EQ(speech->TTSState(), tsStop);
     EXPECT_TRUE(speech->LayoutAttr->enabled());
 
@@ -983,7 +1103,7 @@ TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonSaysSoAndOpensTheWindowEm
     FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")), "write", nothingInstalled.path());
     auto t = liveToolbar();
     click(*t, t->vxBtnTTS);
-    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }));
     EXPECT_EQ(speech->Text(), QString());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
@@ -1021,7 +1141,7 @@ TEST_F(ToolbarCommands, WhileTheReaderRunsTheToolbarRefusesItsCommands)
     });
     watch.start(5);
     click(*t, t->vxBtnTTS);
-    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return speech->visible(); }));
     watch.stop();
     EXPECT_TRUE(acted);
     EXPECT_EQ(speech->Text(), QStringLiteral("the still's text"));
@@ -1069,10 +1189,10 @@ TEST_F(ToolbarCommands, ThreeTimedStillsGoToTodaysFolderWithTheirProgressAndACou
     EXPECT_TRUE(toast->txtText->text().startsWith(texts.AutoCapWindow));
     for (int i = 1; i <= 2; ++i) {
         const QString progress = texts.AutoCapWindow + QStringLiteral("(%1/3)").arg(i);
-        ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == progress; }, 5000)) << i;
+        ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == progress; })) << i;
         EXPECT_EQ(stillsIn(todaysFolder()).size(), i);
     }
-    ASSERT_TRUE(pumpUntil([&] { return !t->AutoCapture(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !t->AutoCapture(); }));
     EXPECT_EQ(toast->txtText->text(), QStringLiteral("3") + texts.MsgAutoCapture);
     EXPECT_EQ(t->AutoCaptureWindow->text(), texts.AutoCapWindow);
     const QStringList stills = stillsIn(todaysFolder());
@@ -1100,13 +1220,13 @@ TEST_F(ToolbarCommands, APausedSeriesWaitsResumesAtTheStillSizeAndStopLeavesNoSt
     t->ExecuteCommand(11);
     t->nbxAutoCaptureCount->setValue(5);
     t->AutoCaptureCommand(7);
-    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(2/5)"); }, 6000));
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(2/5)"); }));
     t->AutoCaptureCommand(8);
     pumpFor(1500);
     EXPECT_EQ(stillsIn(todaysFolder()).size(), 2);
     EXPECT_TRUE(t->AutoCapture());
     t->AutoCaptureCommand(7);
-    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(3/5)"); }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return t->AutoCaptureWindow->text() == texts.AutoCapWindow + QStringLiteral("(3/5)"); }));
     // The next still asked for at once, and the series stopped before the camera delivers it.
     t->AutoCaptureCommand(1);
     t->AutoCaptureCommand(9);
@@ -1117,7 +1237,7 @@ TEST_F(ToolbarCommands, APausedSeriesWaitsResumesAtTheStillSizeAndStopLeavesNoSt
     for (const QString& s : stills)
         EXPECT_EQ(StillSize(todaysFolder() + QLatin1Char('/') + s), stillSize) << s.toStdString();
     // The camera is back in the format it ran in before the series.
-    ASSERT_TRUE(pumpUntil([&] { return t->ResolutionText() == resolution; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return t->ResolutionText() == resolution; }));
     EXPECT_EQ(engine.VideoWidth(), width);
     EXPECT_TRUE(t->IsVideoPlaying());
     EXPECT_FALSE(engine.SnapShotRequested());
@@ -1133,12 +1253,13 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_EQ(t->vxBtnToggleNavigation->tag(), 1);
     ASSERT_TRUE(pumpUntil([&] { return !t->imgNavigation->bitmap().image().isNull(); }));
     const QImage first = t->imgNavigation->bitmap().image().copy();
-    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->bitmap().image() != first; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->bitmap().image() != first; }));
 
     auto finder = [&] { return exGetBounds(t->vxRectViewFinder); };
     auto thumb = [&] { return exGetBounds(t->imgNavigation); };
     // A few frames, so that the view-finder shows the latest zoom and position.
-    auto nextFrame = [] { pumpFor(300); };
+    countNavigationFrames(video);
+    auto nextFrame = [&] { nextNavigationFrames(3); };
     // Small enough to be seen whole: the frame covers the panel and takes no mouse.
     video.SetZoom(0.5f);
     t->imgNavigation->OnDblClick(t->imgNavigation);
@@ -1193,6 +1314,53 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_TRUE(t->Navigation());
     EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviHide);
     EXPECT_TRUE(t->imgNavigation->visible());
+    TearDownToolbar(t);
+}
+
+TEST_F(ToolbarCommands, ADoubleClickAnywhereOnTheThumbnailFrameIncludedCentresThePicture)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    countNavigationFrames(video);
+    auto nextFrames = [&] { nextNavigationFrames(2); };
+    QWidget* viewport = t->scene().nativeWidget();
+    // Press, release, double-click, release: what the window system sends.
+    auto doubleClick = [&](QPointF inPanel) {
+        const QPointF at = t->pnlNavigation->localToAbsolute(inPanel);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &e);
+        }
+    };
+    for (float zoom : { 1.0f, 2.0f }) {
+        video.SetZoom(zoom);
+        const QPointF zoomed((video.LayoutFrame->width() - video.ImgFrame->width() * video.ImgFrame->scale().x()) / 2,
+            (video.LayoutFrame->height() - video.ImgFrame->height() * video.ImgFrame->scale().y()) / 2);
+        video.ImgFrame->setPosition(float(zoomed.x()), float(zoomed.y()));
+        nextFrames();
+        const TexRect thumb = exGetBounds(t->imgNavigation);
+        const TexRect finder = exGetBounds(t->vxRectViewFinder);
+        const QPointF points[] = {
+            { thumb.X + thumb.CX / 2, thumb.Y + thumb.CY / 2 },
+            { thumb.X + 1, thumb.Y + 1 },                       // on the frame's line when it covers all
+            { thumb.X + thumb.CX - 1, thumb.Y + thumb.CY - 1 },
+            { finder.X + finder.CX / 2, finder.Y + finder.CY / 2 },
+        };
+        for (const QPointF& p : points) {
+            SCOPED_TRACE(QStringLiteral("zoom %1 at %2, %3").arg(zoom).arg(p.x()).arg(p.y()).toStdString());
+            // Dragged away, as an accidental drag leaves it.
+            video.ImgFrame->setPosition(float(zoomed.x() - 40), float(zoomed.y() - 30));
+            nextFrames();
+            doubleClick(p);
+            EXPECT_NEAR(video.ImgFrame->position().x(), zoomed.x(), 0.5);
+            EXPECT_NEAR(video.ImgFrame->position().y(), zoomed.y(), 0.5);
+            // It stays centred: the double-click's press started no drag that pans it back.
+            nextFrames();
+            EXPECT_NEAR(video.ImgFrame->position().x(), zoomed.x(), 0.5);
+            EXPECT_FALSE(t->NavigationMoveDown());
+        }
+    }
     TearDownToolbar(t);
 }
 

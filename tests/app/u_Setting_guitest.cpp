@@ -490,7 +490,7 @@ TEST_F(SettingTest, CameraControlsSetTheCameraAndCancelRestoresIt)
     brightness->Track->setValue(brightness->Track->max());
     EXPECT_EQ(engine().Brightness(), int(brightness->Track->max()));
     // The picture follows the camera.
-    EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }));
     // The toolbar's bar is still the camera's, not rebound to the dialog.
     EXPECT_EQ(t.vxTrackBrightness->value(), bar);
     t.vxTrackBrightness->setValue(30);
@@ -513,11 +513,11 @@ TEST_F(SettingTest, OcrDetailAsksForASnapshotOnlyWhenNonePending)
     });
     s.ExecuteTag(9);
     // The pending still keeps its completion; the window opens with the sample it has.
-    EXPECT_TRUE(pumpUntil([&] { return stillDone; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return stillDone; }));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].isNull());
     s.ExecuteTag(9);
-    EXPECT_TRUE(pumpUntil([&] { return shown.size() == 2; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].size(), QSize(engine().VideoWidth(), engine().VideoHeight()));
     EXPECT_FALSE(engine().SnapShotQueried());
@@ -546,7 +546,7 @@ TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
     });
     poll.start();
     settings().ExecuteTag(9);
-    EXPECT_TRUE(pumpUntil([&] { return wasModal && !tool->visible(); }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return wasModal && !tool->visible(); }));
     poll.stop();
     // Turned as the live picture is.
     EXPECT_EQ(sample, QSize(engine().VideoHeight(), engine().VideoWidth()));

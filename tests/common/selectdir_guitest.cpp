@@ -2,6 +2,7 @@
 #include "platform/ui/FolderDialog.h"
 #include "platform/ui/InputBox.h"
 #include "support/Modal.h"
+#include "support/Pump.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ void typeThroughX(QWidget* w, const QStringList& keys)
     w->activateWindow();
     QElapsedTimer t;
     t.start();
-    while (!w->isActiveWindow() && t.elapsed() < 5000)
+    while (!w->isActiveWindow() && t.elapsed() < kEventBudgetMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(w->isActiveWindow());
     // Detached: the key has to arrive while the dialog's own loop runs.

@@ -230,7 +230,7 @@ TEST(selectdir, ANewFolderIsSortedInAmongItsSisters)
         b.pressExtraButton();
         const QPersistentModelIndex parent = tree->currentIndex().parent(); // rows move as they are sorted
         // The other folders are read in the background.
-        EXPECT_TRUE(pumpUntil([&] { return tree->model()->rowCount(parent) == 5; }, 30000));
+        EXPECT_TRUE(pumpUntil([&] { return tree->model()->rowCount(parent) == 5; }));
         for (int r = 0; r < tree->model()->rowCount(parent); ++r)
             rows << tree->model()->index(r, 0, parent).data().toString();
         b.pressCancel();

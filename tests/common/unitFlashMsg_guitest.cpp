@@ -1,4 +1,5 @@
 #include "common/unitFlashMsg.h"
+#include "support/Pump.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +16,7 @@ bool settle(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < kEventBudgetMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // A few more rounds so the first paint reaches the screen.
     for (int i = 0; i < 10; ++i)

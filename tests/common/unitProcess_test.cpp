@@ -178,7 +178,7 @@ TEST(unitProcess, ShellExecuteAndWaitRunsProgramsAndHandsDocumentsToTheShell)
     EXPECT_FALSE(doc.Finished);
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].request.program, QStringLiteral("xdg-open"));
-    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::None);
+    EXPECT_EQ(launcher.calls[0].wait, sys::ProcessWait::Watch);
     EXPECT_FALSE(ShellExecuteAndWait(QStringLiteral("/nonexistent/ar.exe"), {}).Created);
     EXPECT_EQ(launcher.calls.size(), 1u);
 }

@@ -28,7 +28,7 @@ TEST(unitToolsOnScreen, TheDesktopScreenShotShowsAWindowWhereItIs)
     window.setPalette(p);
     window.setGeometry(100, 120, 200, 150);
     window.show();
-    ASSERT_TRUE(pumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
 
     TWorkTool tool;
     const QPoint inside = window.geometry().center();

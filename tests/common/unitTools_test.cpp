@@ -1,3 +1,4 @@
+// test-needs: fake_gfx_resources
 #include "common/unitTools.h"
 
 #include "platform/core/FloatingPoint.h"

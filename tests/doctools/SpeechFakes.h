@@ -1,4 +1,5 @@
 #pragma once
+// test-needs: fake_powertts_full fake_powertts_no_init fake_powertts_init_fails fake_powertts_no_uninit fake_powertts_no_load fake_powertts_no_unload fake_powertts_no_play fake_powertts_no_pause fake_powertts_no_restart fake_powertts_no_stop fake_recordtts_full
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>

@@ -64,7 +64,7 @@ void click(ui::Form& AForm, ui::Object* AControl)
 }
 
 // Whether the picture gets new frames: it changes three times within AWithinMs.
-bool Live(const std::function<QImage()>& APicture, int AWithinMs = 8000)
+bool Live(const std::function<QImage()>& APicture, int AWithinMs = kEventBudgetMs)
 {
     const qint64 first = APicture().cacheKey();
     int changes = 0;
@@ -326,7 +326,7 @@ TEST_F(EBookWalk, ConfigOpensTheOcrSettingsWithTheTurnedCameraPicture)
     });
     poll.start();
     click(*ebook, ebook->btnConfig);
-    ASSERT_TRUE(pumpUntil([&] { return !sample.isEmpty() && !tool->visible(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !sample.isEmpty() && !tool->visible(); }));
     const TDSVideo& camera = *toolbar->VideoForm()->DSVideo();
     EXPECT_EQ(sample, QSize(camera.VideoHeight(), camera.VideoWidth()));
     EXPECT_EQ(ebookPicture().size(), QSize(camera.VideoHeight(), camera.VideoWidth())) << "the window lays out the turned picture";

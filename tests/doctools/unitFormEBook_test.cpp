@@ -1,8 +1,10 @@
 // The e-book window without a camera: start page, area drags, where a PDF may go and how the
 // reader's run is reported, and the e-book program.
 #include "doctools/unitFormEBook.h"
+#include "common/u_Config.h"
 #include "common/unitTools.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/FileDialogFolder.h"
@@ -330,6 +332,52 @@ TEST(EBookTexts, ButtonsComeFromTheLanguageTable)
 } // namespace
 
 namespace {
+
+TEST_F(EBookWindow, TheSlideShowAndTheWorkFolderSayWhyTheyDoNotOpen)
+{
+    u_Config::Initialization();
+    QStringList told;
+    sys::setOpenFailureHandler([&](const QString& m) { told << m; });
+    sys::ProcessLauncherDouble launcher;
+    struct Case {
+        const char* name;
+        QString program;
+        bool starts;
+        QString why; // empty: nothing told
+    };
+    const Case cases[] = {
+        { "no program set", QString(), true, QStringLiteral("No slide show program is set") },
+        { "program cannot start", QStringLiteral("/nonexistent/show"), false, QStringLiteral("\"/nonexistent/show\" cannot be started") },
+        { "program starts", QStringLiteral("/usr/bin/show"), true, QString() },
+    };
+    // No work folder chosen yet: the folder button tells there is nothing to open.
+    ASSERT_TRUE(form->EBookManager().WorkFolder().isEmpty());
+    form->ExecuteButton(2);
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("nothing to open"))) << told[0].toStdString();
+
+    chooseNovel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        launcher.calls.clear();
+        launcher.answer.started = c.starts;
+        Config->DefaultConfig.SlideShow = c.program;
+        form->ExecuteButton(11);
+        EXPECT_EQ(launcher.calls.size(), c.program.isEmpty() ? 0u : 1u);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            ASSERT_EQ(launcher.calls.size(), 1u);
+            EXPECT_EQ(launcher.calls[0].request.arguments, QStringList { work });
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(c.why)) << told[0].toStdString();
+        }
+    }
+    sys::setOpenFailureHandler({});
+    u_Config::Finalization();
+}
 
 TEST(EBookFrames, QuarterTurnsClockwise)
 {

@@ -1,3 +1,4 @@
+// test-needs: ocrassist
 // The OCR settings window as a teacher of the e-book edition meets it: a camera picture of a page,
 // its measured skew, the clean-up tried on it, and the options kept or dropped.
 #include "doctools/unitFormOCRTool.h"

@@ -1,3 +1,4 @@
+// test-needs: ocrassist fake_ocrassist_full fake_ocrassist_no_GetSkewAngle fake_ocrassist_no_DeskewImage fake_ocrassist_no_RotateImage fake_ocrassist_no_DespeckleDilate fake_ocrassist_no_GreyScale fake_ocrassist_no_RemoveLines fake_ocrassist_no_ImageProcess fake_ocrassist_no_output fake_ocrassist_garbage
 // The clean-up library wrapper against fake libraries: what reaches the library, what comes back,
 // and what is left behind.
 #include "doctools/unitOCRAssist.h"

@@ -1,4 +1,5 @@
 #pragma once
+// test-needs: fake_reader
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

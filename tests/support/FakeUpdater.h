@@ -1,4 +1,5 @@
 #pragma once
+// test-needs: fake_updater
 #include <QDir>
 #include <QFile>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// test-needs: ocr_reader ocrassist
 // Pages of text drawn for the OCR tests, and runs of the built OCR component.
 #include <QFont>
 #include <QImage>

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/sys/ProcessList.h"
+#include "support/Pump.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,12 +8,12 @@
 #include <QThread>
 #include <cstdint>
 
-// Waits (at most 5 s) until the process has ended; true when it has.
+// Waits until the process has ended (at most the event budget); true when it has.
 inline bool waitUntilGone(int64_t pid)
 {
     QElapsedTimer t;
     t.start();
-    while (sys::IsProcessAlive(pid) && t.elapsed() < 5000)
+    while (sys::IsProcessAlive(pid) && t.elapsed() < kEventBudgetMs)
         QThread::msleep(10);
     return !sys::IsProcessAlive(pid);
 }

@@ -1,4 +1,5 @@
 #pragma once
+// test-needs: fake_acamdll_full fake_acamdll_no_getflip fake_acamdll_no_init fake_acamdll_init_fails fake_smiutility_full fake_smiutility_no_running fake_smiutility_no_setgpio fake_smiutility_create_fails
 #include <QFile>
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 
 // Takes a still the way the toolbar does: switch to the still size, shoot, restore the format in
 // the completion. `feed` stands in for the camera where a test drives it; the written file's name.
-inline QString TakeStill(TVideoForm& AForm, const std::function<void()>& feed = {}, int ms = 8000)
+inline QString TakeStill(TVideoForm& AForm, const std::function<void()>& feed = {}, int ms = kEventBudgetMs)
 {
     QString written;
     AForm.OnStillShotCallBack = [&](TVideoForm* s, const QString& name) {

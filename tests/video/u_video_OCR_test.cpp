@@ -78,7 +78,7 @@ TEST_F(WholePictureOCR, TheMessageNamesTheStillAndTheDocumentLiesBesideIt)
 {
     FakeReaderEnvironment reader(log);
     Press(form->vxBtnPDF);
-    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     const QString still = ReadersPicture();
     ASSERT_TRUE(still.endsWith(".JPG")) << still.toStdString();
     EXPECT_TRUE(still.startsWith(home.file("board") + "/"));
@@ -93,7 +93,7 @@ TEST_F(WholePictureOCR, ABlankPictureMakesNoEmptyDocumentAndSaysSo)
     FakeReaderEnvironment reader(log);
     reader.setText(QStringLiteral(" \n"));
     Press(form->vxBtnText);
-    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxes.shown[0].text, Language->UserMessage().OCRNoText);
     EXPECT_FALSE(boxes.shown[0].text.startsWith("Saved As"));
     EXPECT_FALSE(QFileInfo::exists(TOCRReader::ResultFileName(ReadersPicture(), ocrText)));
@@ -128,7 +128,7 @@ TEST_F(WholePictureOCR, AStillAskedForWhileTheReaderRunsTouchesNoOtherPicture)
     });
     watch.start(5);
     Press(form->vxBtnOCRTextCopy);
-    ASSERT_TRUE(pumpUntil([&] { return clipboard.puts == 1 && !boxes.shown.isEmpty(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return clipboard.puts == 1 && !boxes.shown.isEmpty(); }));
     watch.stop();
     ASSERT_FALSE(before.isEmpty()) << "the reader was seen running";
     EXPECT_TRUE(refusedClick);
@@ -156,7 +156,7 @@ TEST_F(WholePictureOCR, EveryExitOfTheReaderIsToldInItsOwnWords)
         FakeReaderEnvironment reader(log, mode);
         boxes.shown.clear();
         Press(form->vxBtnWord);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 20000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
         EXPECT_TRUE(boxes.shown[0].text.startsWith(text)) << boxes.shown[0].text.toStdString();
         QFile::remove(log);

@@ -4,6 +4,8 @@
 #include "common/u_Language.h"
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
+#include "platform/sys/Process.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/WindowHooks.h"
@@ -62,6 +64,14 @@ protected:
         ASSERT_TRUE(form->DSVideo()->IsPlaying());
         ASSERT_TRUE(pumpUntil([&] { return !form->ImgFrame->Frame().isNull() && !form->DSVideo()->FirstFrameFlag; }));
     }
+    // Waits until the window has shown `count` more frames.
+    void WaitShownFrames(int count)
+    {
+        if (!form->Callback_Navigation)
+            form->Callback_Navigation = [this](const QImage&, const TexRect&, const TexRect&) { ++shownFrames; };
+        const int seen = shownFrames;
+        EXPECT_TRUE(pumpUntil([&] { return shownFrames >= seen + count; }));
+    }
     QImage Shot()
     {
         pumpFor(50);
@@ -72,6 +82,7 @@ protected:
     TempHome home;
     ui::MessageBoxDouble boxes;
     ui::FormPtr<TVideoForm> form;
+    int shownFrames = 0;
     QString camera;
 };
 
@@ -109,7 +120,7 @@ TEST_F(VideoForm, ShowsTheLivePictureAndItMoves)
     ASSERT_FALSE(a.isNull());
     EXPECT_FALSE(Uniform(a));
     // The built-in camera's ball crosses the page: a later frame shows something else.
-    EXPECT_TRUE(pumpUntil([&] { return Shot() != a; }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return Shot() != a; }));
     const QString dir = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/test-shots");
     QDir().mkpath(dir);
     Shot().save(dir + QStringLiteral("/videoform.png"));
@@ -284,7 +295,7 @@ TEST_F(VideoForm, StillThatCannotBeWrittenIsToldAndLaterStillsWork)
     bool completed = false;
     form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
     form->StillShot(blocked, false);
-    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxes.shown.last().kind, ui::MessageKind::Error);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());
@@ -471,7 +482,7 @@ TEST_F(VideoForm, DelayedAutofocusRunsTwiceOnModelTwoOnly)
         form->CloseVideo();
         Open("640X480");
         ASSERT_TRUE(form->tmrDelayedAF.enabled());
-        EXPECT_TRUE(pumpUntil([&] { return !form->tmrDelayedAF.enabled(); }, 5000));
+        EXPECT_TRUE(pumpUntil([&] { return !form->tmrDelayedAF.enabled(); }));
         if (model == 2)
             EXPECT_EQ(log.lines(), (QStringList { "AF_Reset", "AF_Once", "AF_Reset", "AF_Once" }));
         else
@@ -493,11 +504,21 @@ TEST_F(VideoForm, RecordPickMarksShowOnTheButtonsNotPressed)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(picks[i]->visible(), i != pressed) << pressed << " " << i;
     }
-    // The last recording missing: playing it does nothing, not even the pick.
-    Config->DefaultConfig.LastRecordFile = home.file("gone.AVI");
+    // No last recording, or one that is gone: playing opens nothing and moves no pick, but says why.
+    QStringList told;
+    sys::setOpenFailureHandler([&](const QString& m) { told << m; });
+    sys::ProcessLauncherDouble launcher;
     form->ShowMoviePick(form->vxBtnMovieStop);
-    form->ToolButtonClick(form->vxBtnMoviePlay);
-    EXPECT_TRUE(form->imgPickMoviePlay->visible());
+    for (const QString& last : { QString(), home.file("gone.AVI") }) {
+        told.clear();
+        Config->DefaultConfig.LastRecordFile = last;
+        form->ToolButtonClick(form->vxBtnMoviePlay);
+        EXPECT_TRUE(form->imgPickMoviePlay->visible());
+        EXPECT_TRUE(launcher.calls.empty());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(last.isEmpty() ? QStringLiteral("no recording") : last)) << told[0].toStdString();
+    }
+    sys::setOpenFailureHandler({});
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -541,12 +562,12 @@ TEST_F(VideoForm, StillDuringARecordingKeepsOneFileAndThePreview)
     form->RecordStart();
     ASSERT_TRUE(form->DSVideo()->IsRecording());
     const QString file = form->DSVideo()->RecordFile();
-    pumpFor(700);
+    WaitShownFrames(15);
     const QString still = TakeStill();
     EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)); // from the running stream
     EXPECT_TRUE(form->DSVideo()->IsRecording());
     EXPECT_EQ(form->ImgFrame->width(), 640);
-    pumpFor(700);
+    WaitShownFrames(15);
     form->RecordStop();
     QStringList avis = Files(Config->DefaultConfig.SavePath).filter(".AVI");
     EXPECT_EQ(avis, QStringList { file });
@@ -564,7 +585,7 @@ TEST_F(VideoForm, CameraLostWhileRecordingLeavesAPlayableFileAndSaysSo)
     const QString file = form->DSVideo()->RecordFile();
     pumpFor(700);
     capture::BuiltInPlug::setUnplugged(true);
-    const bool told = pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000);
+    const bool told = pumpUntil([&] { return !boxes.shown.isEmpty(); });
     capture::BuiltInPlug::setUnplugged(false);
     ASSERT_TRUE(told);
     const auto& box = boxes.shown.last();
@@ -590,7 +611,7 @@ TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
         bool completed = false;
         form->OnStillShotCallBack = [&](TVideoForm*, const QString&) { completed = true; };
         form->StillShot(Config->DefaultConfig.SavePath, false);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
         EXPECT_FALSE(completed);
     }
     EXPECT_EQ(boxes.shown.last().kind, ui::MessageKind::Error);
@@ -604,7 +625,7 @@ TEST_F(VideoForm, FullDiskLeavesNoPartStillAndNoSavedRecording)
         form->RecordStart();
         ASSERT_TRUE(form->DSVideo()->IsRecording());
         file = form->DSVideo()->RecordFile();
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     }
     const auto& box = boxes.shown.last();
     EXPECT_EQ(box.kind, ui::MessageKind::Error);
@@ -630,14 +651,14 @@ TEST_F(VideoForm, RecordingCutOffByAFullDiskLeavesThePictureAndStillsInTheirForm
         form->RecordStart();
         ASSERT_TRUE(form->DSVideo()->IsRecording());
         EXPECT_EQ(form->DSVideo()->VideoWidth(), 640);
-        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }, 8000));
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
     }
     EXPECT_FALSE(form->DSVideo()->IsRecording());
     ASSERT_TRUE(form->DSVideo()->IsPlaying());
     EXPECT_EQ(form->DSVideo()->CurrentVideoFormat(), Format("800X600"));
     EXPECT_EQ(form->DSVideo()->VideoWidth(), 800);
     EXPECT_EQ(form->ImgFrame->width(), 800);
-    ASSERT_TRUE(pumpUntil([&] { return form->ImgFrame->Frame().size() == QSize(800, 600); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return form->ImgFrame->Frame().size() == QSize(800, 600); }));
     form->MovieEscape(form->vxBtnMovieEscape); // closing the record panel
     EXPECT_EQ(QImageReader(TakeStill()).size(), QSize(800, 600));
     EXPECT_EQ(form->DSVideo()->VideoWidth(), 800);

@@ -1,6 +1,7 @@
 #include "video/unitDShow.h"
 
 #include "platform/capture/DeviceCatalogue.h"
+#include "support/Pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 namespace {
 
 template <typename P>
-bool PumpUntil(P APredicate, int ATimeoutMs = 5000)
+bool PumpUntil(P APredicate, int ATimeoutMs = kEventBudgetMs)
 {
     QElapsedTimer t;
     t.start();
@@ -214,10 +215,11 @@ TEST_F(BuiltIn, TwoSecondRecordingWithSoundIsAValidAvi)
     Choose("640X480");
     ASSERT_TRUE(video->Play());
     video->SetRecordFile(dir.filePath("lesson.avi"));
+    const int before = frames;
     ASSERT_TRUE(video->RecordPlay(true));
     EXPECT_TRUE(video->IsRecording());
-    PumpFor(2000);
-    EXPECT_GT(frames, 10); // the preview runs beside the recording
+    // The preview runs beside the recording; what it shows is recorded too.
+    EXPECT_TRUE(PumpUntil([&] { return frames - before > 25; }));
     video->SetIsRecording(false);
     video->ChangeVideoFormat(video->CurrentVideoFormat(), true);
     EXPECT_TRUE(video->IsPlaying());

@@ -1,3 +1,4 @@
+// test-needs: PowerTTS_M RecordTTS
 // Our speech engine, driven through the program's wrapper: voices into WAV files, and playback
 // into a fake output with its progress messages.
 #include "doctools/unitPowerTTS.h"
@@ -50,7 +51,7 @@ struct Listener {
         if (m.Msg == WM_TTS_NOTIFY)
             states.push_back(m.WParam);
     } };
-    bool waitFor(intptr_t AState, int AMs = 10000)
+    bool waitFor(intptr_t AState, int AMs = kEventBudgetMs)
     {
         return pumpUntil([&] { return !states.empty() && states.back() == AState; }, AMs);
     }

@@ -81,9 +81,10 @@ protected:
 
 // At 30 frames a second the file holds about as many frames as the time it recorded for: at least
 // most of the time known to have passed while recording, at most the whole time from start to stop.
-void expectValidRecording(const QString& path, bool withAudio, std::chrono::milliseconds surely, qint64 atMostMs)
+// Every frame the preview was given while recording went to the file too, but for a few on their way.
+void expectValidRecording(const QString& path, bool withAudio, int previewFrames, qint64 atMostMs)
 {
-    const int minFrames = int(surely.count() * 30 * 7 / 10 / 1000);
+    const int minFrames = previewFrames - 3;
     const int maxFrames = int(atMostMs * 30 * 11 / 10 / 1000) + 3;
     const AviInfo avi = AviReader::read(path);
     ASSERT_TRUE(avi.valid) << avi.error.toStdString();
@@ -141,11 +142,10 @@ TEST_F(PipelineTest, FramesKeepComingAfterTheConsumerWasBusy)
     sink.refuse = true;
     const int committedBefore = sink.frames();
     const int offeredBefore = sink.offered;
-    std::this_thread::sleep_for(500ms);
-    EXPECT_GE(sink.offered - offeredBefore, 3); // the camera ran on while nothing was taken
+    EXPECT_TRUE(sink.waitOffered(offeredBefore, 3)); // the camera runs on while nothing is taken
     EXPECT_EQ(sink.frames(), committedBefore);
     sink.refuse = false;
-    EXPECT_TRUE(sink.waitFrames(5, 3s));
+    EXPECT_TRUE(sink.waitFrames(5));
 }
 
 TEST_F(PipelineTest, PausedCameraSendsNothingUntilResumed)
@@ -160,7 +160,7 @@ TEST_F(PipelineTest, PausedCameraSendsNothingUntilResumed)
     EXPECT_EQ(sink.frames(), before);
     ASSERT_TRUE(pipeline.resume());
     EXPECT_FALSE(pipeline.isPaused());
-    EXPECT_TRUE(sink.waitFrames(3, 3s));
+    EXPECT_TRUE(sink.waitFrames(3));
 }
 
 TEST_F(PipelineTest, TwoSecondRecordingWithTheTestToneIsACompleteAvi)
@@ -172,9 +172,10 @@ TEST_F(PipelineTest, TwoSecondRecordingWithTheTestToneIsACompleteAvi)
     EXPECT_TRUE(pipeline.isRecording());
     EXPECT_TRUE(pipeline.audioRecording());
     ASSERT_TRUE(sink.waitFrames(2)); // the preview runs beside the recording
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(sink.waitFrames(60));
+    const int previewed = sink.frames();
     pipeline.stop();
-    expectValidRecording(path, true, 2s, timer.elapsed());
+    expectValidRecording(path, true, previewed, timer.elapsed());
 }
 
 TEST_F(PipelineTest, RecordingStartsAndStopsWhilePreviewing)
@@ -184,15 +185,17 @@ TEST_F(PipelineTest, RecordingStartsAndStopsWhilePreviewing)
     const QString path = file("while.avi");
     QElapsedTimer timer;
     timer.start();
+    const int before = sink.frames();
     ASSERT_TRUE(pipeline.startRecording(Recording { path, DeviceCatalogue::builtInTone() })) << pipeline.errorText().toStdString();
     EXPECT_TRUE(pipeline.isRecording());
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(sink.waitFrames(30));
+    const int previewed = sink.frames() - before;
     ASSERT_TRUE(pipeline.stopRecording());
     const qint64 recorded = timer.elapsed();
     EXPECT_FALSE(pipeline.isRecording());
     EXPECT_TRUE(pipeline.isRunning());
-    EXPECT_TRUE(sink.waitFrames(3, 3s));
-    expectValidRecording(path, true, 1s, recorded);
+    EXPECT_TRUE(sink.waitFrames(3));
+    expectValidRecording(path, true, previewed, recorded);
 }
 
 TEST_F(PipelineTest, StoppingWhileRecordingLeavesACompleteAvi)
@@ -201,10 +204,11 @@ TEST_F(PipelineTest, StoppingWhileRecordingLeavesACompleteAvi)
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(pipeline.start(camera, formatOf(camera, 1280, 720), Recording { path, {} }));
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(sink.waitFrames(21));
+    const int previewed = sink.frames();
     ASSERT_TRUE(pipeline.pause()); // stopping a paused recording must still write the index
     pipeline.stop();
-    expectValidRecording(path, false, 700ms, timer.elapsed());
+    expectValidRecording(path, false, previewed, timer.elapsed());
 }
 
 TEST_F(PipelineTest, SoundSourceThatFailsLeavesAVideoOnlyRecording)
@@ -222,10 +226,11 @@ TEST_F(PipelineTest, SoundSourceThatFailsLeavesAVideoOnlyRecording)
         ASSERT_TRUE(pipeline.start(camera, vga, Recording { path, audio })) << pipeline.errorText().toStdString();
         EXPECT_TRUE(pipeline.isRecording());
         EXPECT_FALSE(pipeline.audioRecording());
-        EXPECT_TRUE(sink.waitFrames(3, 3s));
-        std::this_thread::sleep_for(500ms);
+        const int before = sink.frames();
+        EXPECT_TRUE(sink.waitFrames(15));
+        const int previewed = sink.frames() - before;
         pipeline.stop();
-        expectValidRecording(path, false, 500ms, timer.elapsed());
+        expectValidRecording(path, false, previewed, timer.elapsed());
     }
 }
 
@@ -236,7 +241,7 @@ TEST_F(PipelineTest, RecordingThatCannotStartFailsAndThePreviewGoesOn)
     EXPECT_FALSE(pipeline.errorText().isEmpty());
     EXPECT_FALSE(pipeline.isRecording());
     EXPECT_TRUE(pipeline.isRunning());
-    EXPECT_TRUE(sink.waitFrames(3, 3s));
+    EXPECT_TRUE(sink.waitFrames(3));
 }
 
 TEST_F(PipelineTest, CameraThatCannotStartIsAnErrorNotAHang)
@@ -277,12 +282,12 @@ TEST_F(PipelineTest, BrightnessOfTheBuiltInCameraChangesThePicture)
     const double normal = meanLuma(sink.last());
 
     ASSERT_TRUE(controls.set(0, range.min));
-    sink.waitFrames(5, 3s);
+    sink.waitFrames(5);
     ASSERT_TRUE(sink.waitFrames(2));
     const double dark = meanLuma(sink.last());
 
     ASSERT_TRUE(controls.set(0, range.max));
-    sink.waitFrames(5, 3s);
+    sink.waitFrames(5);
     ASSERT_TRUE(sink.waitFrames(2));
     const double bright = meanLuma(sink.last());
 

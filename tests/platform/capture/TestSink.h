@@ -1,10 +1,12 @@
 #pragma once
 #include "platform/capture/FrameSink.h"
+#include "support/Pump.h"
 #include <QImage>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 // A consumer that keeps the latest frame and can be told to refuse frames for a while.
 class TestSink final : public capture::FrameSink {
@@ -29,7 +31,7 @@ public:
         changed.notify_all();
     }
     // Waits for `count` more committed frames; false when they do not come in time.
-    bool waitFrames(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    bool waitFrames(int count, std::chrono::milliseconds timeout = std::chrono::milliseconds(kEventBudgetMs))
     {
         std::unique_lock lock(mutex);
         const int target = committed + count;
@@ -39,6 +41,13 @@ public:
     {
         std::lock_guard lock(mutex);
         return image.copy();
+    }
+    // Waits until the camera has offered `count` more frames than `since`, taken or not.
+    bool waitOffered(int since, int count)
+    {
+        for (int waited = 0; offered - since < count && waited < kEventBudgetMs; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return offered - since >= count;
     }
     int frames()
     {

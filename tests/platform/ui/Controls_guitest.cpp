@@ -242,7 +242,7 @@ TEST(ControlsGui, EveryControlInOneWindow)
 
     // The spinner turns while the event loop runs.
     const int before = cw.spinner->frame();
-    EXPECT_TRUE(pumpUntil([&] { return cw.spinner->frame() != before; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return cw.spinner->frame() != before; }));
 }
 
 } // namespace

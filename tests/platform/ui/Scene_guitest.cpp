@@ -78,7 +78,7 @@ TEST(SceneOnX, AHintIsLightTextOnTheDarkPanelFill)
         const QRect r = hint->frameGeometry();
         seen = look(QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage());
         return seen.panel > seen.total / 2 && seen.light > 20;
-    }, 3000);
+    });
     EXPECT_TRUE(readable) << "panel " << seen.panel << " light " << seen.light << " of " << seen.total;
     QToolTip::hideText();
 }
@@ -119,7 +119,10 @@ TEST(SceneOnX, EveryQueuedPointerMoveArrives)
     args << QStringLiteral("mouseup") << QStringLiteral("1");
     // The whole stroke is sent while this thread is not reading its events.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
-    pumpFor(300);
+    pumpUntil([&] {
+        return std::all_of(corners.begin(), corners.end(),
+            [&](const QPoint& c) { return std::find(trail->points.begin(), trail->points.end(), c) != trail->points.end(); });
+    });
     for (const QPoint& c : corners)
         EXPECT_NE(std::find(trail->points.begin(), trail->points.end(), c), trail->points.end())
             << "corner " << c.x() << "," << c.y() << " of " << trail->points.size() << " moves";
@@ -148,7 +151,7 @@ TEST(SceneOnX, AHintShowsOverAWindowThatIsNotActive)
         QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(at.x() + dx), QString::number(at.y()) });
         pumpFor(50);
     }
-    EXPECT_TRUE(pumpUntil([] { return shownHintWindow() != nullptr; }, 4000));
+    EXPECT_TRUE(pumpUntil([] { return shownHintWindow() != nullptr; }));
     QToolTip::hideText();
 }
 

@@ -55,7 +55,7 @@ void LookAtTheDialog(QWidget* AWidget, Seen& ASeen)
     auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
     if (model) {
         const QModelIndex root = view->rootIndex();
-        pumpUntil([&] { return model->rowCount(root) > 0; }, 10000);
+        pumpUntil([&] { return model->rowCount(root) > 0; });
         pumpFor(50);
         ASeen.files = model->rowCount(root);
         const QFontMetrics fm(view->font());

@@ -193,8 +193,10 @@ TEST_F(WindowShapeFixture, WithACompositorOnlyTheInputIsShaped)
     xcb_flush(c);
 
     showBoth();
-    pumpFor(100);
     const QRegion whole(0, 0, area.width(), area.height());
+    EXPECT_TRUE(pumpUntil([&] {
+        return shapeOf(upper->nativeWidget(), XCB_SHAPE_SK_BOUNDING) == whole && shapeOf(upper->nativeWidget(), XCB_SHAPE_SK_INPUT) == QRegion(block);
+    }));
     EXPECT_EQ(shapeOf(upper->nativeWidget(), XCB_SHAPE_SK_BOUNDING), whole);
     EXPECT_EQ(shapeOf(upper->nativeWidget(), XCB_SHAPE_SK_INPUT), QRegion(block));
     EXPECT_EQ(clickedWindow(unpainted), "lower");
