@@ -12,6 +12,8 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "support/FakeUpdater.h"
+#include "support/WindowUnits.h"
+#include "tests/app/LiveToolbar.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDShow.h"
@@ -30,9 +32,7 @@ protected:
     void SetUp() override
     {
         qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
-        u_Config::Initialization();
-        u_Language::Initialization();
-        unitTools_Initialization();
+        StartWindowUnits();
         WorkTool->ShutterSound = home.file(QStringLiteral("no-shutter.wav"));
         AppPath = programFolder.path();
     }
@@ -41,22 +41,12 @@ protected:
         toolbar.reset();
         MainForm = nullptr;
         AppPath.clear();
-        unitTools_Finalization();
-        u_Language::Finalization();
-        u_Config::Finalization();
+        StopWindowUnits();
         qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
     }
 
     // The shown toolbar with the live picture running.
-    TMainForm& liveToolbar()
-    {
-        toolbar = ui::Form::create<TMainForm>();
-        MainForm = toolbar.get();
-        toolbar->show();
-        EXPECT_TRUE(toolbar->IsVideoPlaying());
-        EXPECT_TRUE(pumpUntil([&] { return !toolbar->VideoForm()->ImgFrame->Frame().isNull(); }));
-        return *toolbar;
-    }
+    TMainForm& liveToolbar() { return ShowLiveToolbar(toolbar); }
     TDSVideo& engine() { return *toolbar->VideoForm()->DSVideo(); }
 
     // A capture after the AR program: it needs a running camera to be written.

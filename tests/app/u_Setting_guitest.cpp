@@ -18,6 +18,7 @@
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "support/WindowUnits.h"
+#include "tests/app/LiveToolbar.h"
 #include "video/unitDefine.h"
 #include "doctools/unitFormOCRTool.h"
 
@@ -48,21 +49,10 @@ protected:
             MainForm = nullptr;
         }
         ProgramEdition = savedEdition;
-        unitTools_Finalization();
-        u_SearchSite::Finalization();
-        u_Language::Finalization();
-        u_Config::Finalization();
+        StopWindowUnits();
         qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
     }
-    TMainForm& live()
-    {
-        toolbar = ui::Form::create<TMainForm>();
-        MainForm = toolbar.get();
-        toolbar->show();
-        EXPECT_TRUE(toolbar->IsVideoPlaying());
-        EXPECT_TRUE(pumpUntil([&] { return !toolbar->VideoForm()->ImgFrame->Frame().isNull(); }));
-        return *toolbar;
-    }
+    TMainForm& live() { return ShowLiveToolbar(toolbar); }
     TSettingForm& settings() { return *toolbar->SettingForm(); }
     TDSVideo& engine() { return *toolbar->VideoForm()->DSVideo(); }
     // The settings button, with the window shown as the toolbar shows it but without blocking:

@@ -109,10 +109,7 @@ protected:
         wait.reset();
         DlgWaitFor = nullptr;
         ProgramEdition = savedEdition;
-        unitTools_Finalization();
-        u_SearchSite::Finalization();
-        u_Language::Finalization();
-        u_Config::Finalization();
+        StopWindowUnits();
         qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
     }
     QImage ebookPicture() { return ebook->imgCamera->bitmap().image(); }

@@ -13,3 +13,12 @@ inline void StartWindowUnits()
     u_SearchSite::Initialization();
     unitTools_Initialization();
 }
+
+// Ends what StartWindowUnits started, in reverse order.
+inline void StopWindowUnits()
+{
+    unitTools_Finalization();
+    u_SearchSite::Finalization();
+    u_Language::Finalization();
+    u_Config::Finalization();
+}
