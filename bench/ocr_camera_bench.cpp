@@ -8,6 +8,8 @@
 // counted), time_x the reader's time over that of `tesseract` with one model on the same page,
 // time_xl over that on the same text level (on a turned page `tesseract` often gives up early and
 // fast), skew_err how far the clean-up library's GetSkewAngle is off.
+// With VORNVIEW_BENCH_PAGES naming a folder, each page and its reference text are kept there as
+// <sample>_<angle>.jpg and .txt, to try the reader on them by hand.
 // Goals: cer <= tess on every page; <= 1 % English, <= 3 % Korean; a turned page at most one point
 // above the same page level; time_x <= 1.3; skew_err <= 0.2.
 #include "platform/sys/DynamicLibrary.h"
@@ -103,6 +105,13 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
     if (!made.picture.save(page, "JPG", 88)) {
         state.SkipWithError("cannot write the page");
         return;
+    }
+    if (const QString keep = qEnvironmentVariable("VORNVIEW_BENCH_PAGES"); !keep.isEmpty()) {
+        const QString base = keep + QStringLiteral("/%1_%2").arg(QString::fromLatin1(sample.name)).arg(int(angle));
+        QFile::copy(page, base + QStringLiteral(".jpg"));
+        QFile text(base + QStringLiteral(".txt"));
+        if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            text.write(reference.toUtf8());
     }
     sys::DynamicLibrary assist;
     const auto getSkewAngle = assist.open(ocrtest::ocrFolder() + QStringLiteral("libocrassist.so"))

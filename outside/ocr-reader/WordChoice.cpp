@@ -1,4 +1,5 @@
 #include "WordChoice.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <optional>
@@ -123,12 +124,7 @@ double hangulShare(const std::string& utf8)
 {
     size_t letters = 0, hangul = 0;
     for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        for (size_t k = 1; k <= extra && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += 1 + extra;
+        const char32_t cp = nextCodePoint(utf8, i);
         if (cp == U' ' || cp == U'\t' || cp == U'\n')
             continue;
         ++letters;

@@ -11,6 +11,7 @@
 #include "PageSplit.h"
 #include "PageText.h"
 #include "PdfDocument.h"
+#include "SecondReading.h"
 #include "RtfText.h"
 #include "SkewMeasure.h"
 #include "WordChoice.h"
@@ -24,7 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -177,6 +182,129 @@ void runAll(std::vector<std::function<void()>>& jobs, size_t slots)
     }
 }
 
+// An engine for each model of the language; none where the worker never reads with that model.
+using Engines = std::vector<std::unique_ptr<Engine>>;
+
+// A thread of its own that loads its engines, then reads what it is handed, in turn. Each worker
+// starts reading as soon as its own engines are there, and the process runs no more threads than
+// the workers and itself.
+class Worker {
+public:
+    explicit Worker(std::vector<const char*> models)
+        : thread_([this, models] { work(models); })
+    {
+    }
+    ~Worker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    std::future<void> hand(std::function<void(Engines&)> job)
+    {
+        std::packaged_task<void(Engines&)> task(std::move(job));
+        std::future<void> done = task.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_all();
+        return done;
+    }
+
+private:
+    void work(const std::vector<const char*>& models)
+    {
+        for (const char* model : models) {
+            engines_.push_back(model ? std::make_unique<Engine>() : nullptr);
+            if (model)
+                engines_.back()->start(model);
+        }
+        for (;;) {
+            std::packaged_task<void(Engines&)> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+                if (jobs_.empty())
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job(engines_);
+        }
+    }
+
+    Engines engines_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<void(Engines&)>> jobs_;
+    bool closed_ = false;
+    std::thread thread_; // last: it starts once the rest is there
+};
+
+// Rows of one page for one worker. The first model reads them; a second model, where the language
+// has one, reads again only the lines the first one may have got wrong. Or, with `only`, that one
+// model reads the rows and nothing else.
+struct Job {
+    size_t page = 0;
+    int top = 0, bottom = 0;
+    int only = -1;
+};
+
+struct Reading {
+    reader::PageText first, second;
+    int result = kDone;
+    bool noModel = false;
+};
+
+// Its own copy of the rows: Leptonica's reference counts are not shared safely between threads.
+PixPtr rowsOf(Pix* page, int top, int bottom)
+{
+    if (top == 0 && bottom == pixGetHeight(page))
+        return PixPtr(pixCopy(nullptr, page));
+    Box* box = boxCreate(0, top, pixGetWidth(page), bottom - top);
+    PixPtr rows(box ? pixClipRectangle(page, box, nullptr) : nullptr);
+    boxDestroy(&box);
+    return rows;
+}
+
+int readRows(Engine& engine, const PreparedPage& page, int top, int bottom, reader::PageText& text, bool& noModel)
+{
+    if (!engine.started) {
+        noModel = true;
+        return kRecognitionFailed;
+    }
+    PixPtr rows = rowsOf(page.picture.get(), top, bottom);
+    if (!rows)
+        return kRecognitionFailed;
+    return engine.read(std::move(rows), page.dotsPerInch, top, text);
+}
+
+void readJob(Engines& worker, const PreparedPage& page, const Job& job, Reading& out)
+{
+    if (job.only >= 0) {
+        reader::PageText& text = job.only == 0 ? out.first : out.second;
+        out.result = readRows(*worker[static_cast<size_t>(job.only)], page, job.top, job.bottom, text, out.noModel);
+        return;
+    }
+    out.result = readRows(*worker[0], page, job.top, job.bottom, out.first, out.noModel);
+    if (out.result != kDone || worker.size() < 2)
+        return;
+    for (const reader::Rows& rows : reader::englishRows(out.first, job.top, job.bottom)) {
+        reader::PageText lines;
+        out.result = readRows(*worker[1], page, rows.top, rows.bottom, lines, out.noModel);
+        if (out.result != kDone)
+            return;
+        out.second.insert(out.second.end(), lines.begin(), lines.end());
+    }
+}
+
 // The cores this process may use, up to four (each engine holds its own models).
 size_t coreCount()
 {
@@ -236,26 +364,21 @@ int run(int argc, char** argv)
     reader::removeAbandonedPartials(reader::folderOf(*target));
 
     const size_t slots = coreCount();
-    // Engines in lanes of one engine a model; a lane reads one page at a time. With one model, a
-    // single page may be cut in two and its halves read side by side, by two lanes.
-    const bool mayCut = pages.size() == 1 && models.size() == 1 && slots >= 2;
-    const size_t lanes = mayCut ? 2 : std::clamp<size_t>(std::min(pages.size(), slots / models.size()), 1, 4);
-    std::vector<std::unique_ptr<Engine>> engines(lanes * models.size());
-    // The engines load their models while the first page is made ready.
-    std::vector<std::thread> starting;
-    for (size_t i = 0; i < engines.size(); ++i) {
-        engines[i] = std::make_unique<Engine>();
-        starting.emplace_back([&engine = *engines[i], model = models[i % models.size()]] { engine.start(model); });
+    // A worker reads one page, or a stretch of the one page, at a time. A single page of one model
+    // is cut in two where that reads as the whole page does, and the halves are read side by side;
+    // a single page of two models is read by each beside the other. Several pages are read a page a
+    // worker, the second model reading only the lines that want it.
+    const bool bothBeside = pages.size() == 1 && slots >= 2 && models.size() == 2;
+    const size_t workerCount = pages.size() == 1 ? std::min<size_t>(slots, 2) : std::min(pages.size(), slots);
+    // The workers load their models while the first page is made ready. They stay until the
+    // process ends: taking the models apart would only delay its end.
+    std::vector<Worker*> workers;
+    for (size_t w = 0; w < workerCount; ++w) {
+        std::vector<const char*> needed;
+        for (size_t m = 0; m < models.size(); ++m)
+            needed.push_back(!bothBeside || m == w ? models[m] : nullptr);
+        workers.push_back(new Worker(needed));
     }
-    struct Joiner {
-        std::vector<std::thread>& threads;
-        ~Joiner()
-        {
-            for (auto& t : threads)
-                if (t.joinable())
-                    t.join();
-        }
-    } joiner { starting };
 
     // The cut is only known once the page is level.
     PreparedPage first;
@@ -264,7 +387,7 @@ int run(int argc, char** argv)
         const int prepared = prepare(pages[0], nullptr, first);
         if (prepared != kDone)
             return fail(prepared, (prepared == kNoInput ? "not a picture: " : "cannot read ") + pages[0]);
-        if (mayCut)
+        if (workerCount >= 2 && models.size() == 1)
             cut = reader::splitRow(first.picture.get());
     }
 
@@ -273,24 +396,25 @@ int run(int argc, char** argv)
     if (!document.reserve())
         return fail(kCannotWrite, "cannot write in the folder of " + output);
 
-    for (auto& t : starting)
-        t.join();
-    for (const auto& e : engines)
-        if (!e->started)
-            return fail(kRecognitionFailed, std::string("no recognition data for ") + (models.size() == 2 ? "kor and eng" : "eng"));
-
+    const std::string noModel = std::string("no recognition data for ") + (models.size() == 2 ? "kor and eng" : "eng");
     std::unique_ptr<reader::PdfDocument> pdf;
     if (type == OutputType::Pdf) {
-        pdf = std::make_unique<reader::PdfDocument>(document.base(), std::string(engines[0]->api.GetDatapath()) + "pdf.ttf");
+        std::string models;
+        workers[0]->hand([&](Engines& engines) {
+            const auto& any = engines[0] ? engines[0] : engines[1];
+            if (any->started)
+                models = any->api.GetDatapath();
+        }).wait();
+        if (models.empty())
+            return fail(kRecognitionFailed, noModel);
+        pdf = std::make_unique<reader::PdfDocument>(document.base(), models + "pdf.ttf");
         if (!pdf->begin())
             return fail(kCannotWrite, "cannot write " + output);
     }
 
     std::vector<std::string> texts;
-    // Lanes that would read a page each; with a cut, both read the one page.
-    const size_t pagesAtOnce = mayCut ? 1 : lanes;
-    for (size_t batch = 0; batch < pages.size(); batch += pagesAtOnce) {
-        const size_t count = std::min(pagesAtOnce, pages.size() - batch);
+    for (size_t batch = 0; batch < pages.size(); batch += workerCount) {
+        const size_t count = std::min(workerCount, pages.size() - batch);
         std::vector<PreparedPage> prepared(count);
         std::vector<int> results(count, kDone);
         if (pages.size() == 1) {
@@ -305,45 +429,36 @@ int run(int argc, char** argv)
             if (results[k] != kDone)
                 return fail(results[k], (results[k] == kNoInput ? "not a picture: " : "cannot read ") + pages[batch + k]);
 
-        // One reading a model (or a half), each engine with its own copy of its rows.
-        std::vector<reader::PageText> readings(engines.size());
-        std::vector<int> readResults(engines.size(), kDone);
-        std::vector<std::function<void()>> jobs;
-        for (size_t e = 0; e < (cut >= 0 ? 2 : count * models.size()); ++e) {
-            const PreparedPage& page = prepared[cut >= 0 ? 0 : e / models.size()];
-            Pix* whole = page.picture.get();
-            int top = 0;
-            PixPtr rows;
-            if (cut >= 0) {
-                top = e == 0 ? 0 : cut;
-                const int bottom = e == 0 ? cut : pixGetHeight(whole);
-                Box* box = boxCreate(0, top, pixGetWidth(whole), bottom - top);
-                rows.reset(box ? pixClipRectangle(whole, box, nullptr) : nullptr);
-                boxDestroy(&box);
-            } else {
-                rows.reset(pixCopy(nullptr, whole));
-            }
-            if (!rows)
-                return fail(kRecognitionFailed, "out of memory reading " + pages[batch]);
-            jobs.emplace_back([&, e, top, dpi = page.dotsPerInch, own = rows.release()] {
-                readResults[e] = engines[e]->read(PixPtr(own), dpi, top, readings[e]);
-            });
+        std::vector<Job> plan;
+        const int height = pixGetHeight(prepared[0].picture.get());
+        if (cut >= 0) {
+            plan = { { 0, 0, cut }, { 0, cut, height } };
+        } else if (bothBeside) {
+            plan = { { 0, 0, height, 0 }, { 0, 0, height, 1 } };
+        } else {
+            for (size_t k = 0; k < count; ++k)
+                plan.push_back({ k, 0, pixGetHeight(prepared[k].picture.get()) });
         }
-        runAll(jobs, slots);
-        for (size_t e = 0; e < jobs.size(); ++e)
-            if (readResults[e] != kDone)
-                return fail(readResults[e], "cannot read " + pages[batch + (cut >= 0 ? 0 : e / models.size())]);
+        std::vector<Reading> readings(plan.size());
+        std::vector<std::future<void>> done;
+        for (size_t j = 0; j < plan.size(); ++j)
+            done.push_back(workers[j]->hand([&, j](Engines& engines) { readJob(engines, prepared[plan[j].page], plan[j], readings[j]); }));
+        for (auto& d : done)
+            d.wait();
+        for (size_t j = 0; j < plan.size(); ++j)
+            if (readings[j].result != kDone)
+                return fail(readings[j].result, readings[j].noModel ? noModel : "cannot read " + pages[batch + plan[j].page]);
 
         for (size_t k = 0; k < count; ++k) {
-            reader::PageText text;
-            if (cut >= 0) {
-                text = std::move(readings[0]);
-                text.insert(text.end(), readings[1].begin(), readings[1].end());
-            } else if (models.size() == 2) {
-                text = reader::chooseWords(readings[2 * k], readings[2 * k + 1]);
-            } else {
-                text = std::move(readings[k]);
+            // The stretches of a page come in the plan top first.
+            reader::PageText primary, secondary;
+            for (size_t j = 0; j < plan.size(); ++j) {
+                if (plan[j].page != k)
+                    continue;
+                primary.insert(primary.end(), readings[j].first.begin(), readings[j].first.end());
+                secondary.insert(secondary.end(), readings[j].second.begin(), readings[j].second.end());
             }
+            const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary) : std::move(primary);
             if (pdf && !pdf->addPage(prepared[k].picture.get(), prepared[k].dotsPerInch, text))
                 return fail(kCannotWrite, "cannot write " + output);
             if (!pdf)
@@ -371,5 +486,8 @@ int main(int argc, char** argv)
     runWithOneOpenMPThread(argv);
     // Names are UTF-8 whatever the caller's locale; numbers stay in the C form the engine expects.
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    return run(argc, argv);
+    const int code = run(argc, argv);
+    // The document is complete or gone; the loaded models are left to the end of the process.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

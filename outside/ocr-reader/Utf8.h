@@ -1,0 +1,20 @@
+#pragma once
+// Code points of the engine's UTF-8 text, one at a time.
+#include <string>
+
+namespace reader {
+
+// The code point starting at `i`, and `i` moved past it. A sequence cut short at the end of the
+// text gives what it has.
+inline char32_t nextCodePoint(const std::string& utf8, size_t& i)
+{
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+    for (size_t k = 1; k <= extra && i + k < utf8.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += 1 + extra;
+    return cp;
+}
+
+}
