@@ -546,3 +546,36 @@ TEST(Reader, KoreanPdfTextLayerReadsAsTheTextOutput)
             textLines += normalised(l);
     EXPECT_EQ(layerLines, textLines);
 }
+
+// In a document of several pages each page is read by one worker, the English model reading again
+// only the lines the Korean one may have got wrong: the English words of a Korean page come back
+// as English, and Korean lines as Korean.
+TEST(Reader, PagesOfADocumentReadTheirEnglishWordsAgain)
+{
+    QTemporaryDir dir;
+    struct Made {
+        const char* family;
+        double angle;
+        CameraPage page;
+    };
+    std::vector<Made> made { { "NanumGothic", 0, {} }, { "NanumMyeongjo", 1.5, {} } };
+    for (size_t i = 0; i < made.size(); ++i) {
+        CameraLook look;
+        look.skewDegrees = made[i].angle;
+        made[i].page = cameraPage(mixedPassage(), QString::fromLatin1(made[i].family), look);
+        ASSERT_TRUE(made[i].page.picture.save(dir.filePath(QStringLiteral("page_%1.jpg").arg(i + 1)), "JPG", 88));
+    }
+    const QString out = dir.filePath(QStringLiteral("book.txt"));
+    ASSERT_EQ(runReader({ QStringLiteral("48"), QStringLiteral("2"), dir.filePath(QStringLiteral("*.jpg")), out }), 0);
+    const QStringList pages = readText(out).split(u'\f');
+    ASSERT_EQ(pages.size(), qsizetype(made.size()));
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i].family);
+        const QString& text = pages[qsizetype(i)];
+        EXPECT_LE(characterErrorRate(made[i].page.lines.join(u'\n'), text), 0.03) << qPrintable(text);
+        for (const char* english : { "stopwatch", "notebook", "bridge", "Tuesday" })
+            EXPECT_TRUE(text.contains(QLatin1String(english))) << english << "\n" << qPrintable(text);
+        for (const char* korean : { "실험을", "선생님께서는" })
+            EXPECT_TRUE(text.contains(QString::fromUtf8(korean))) << korean << "\n" << qPrintable(text);
+    }
+}
