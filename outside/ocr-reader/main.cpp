@@ -108,12 +108,18 @@ struct PreparedPage {
 
 // Pages turned less than this read as well as level ones; turning them back only blurs them.
 constexpr double kStraightenFrom = 0.25;
+// Below this a page is turned back by shifting whole rows and columns of pixels: every stroke keeps
+// the sharpness the camera gave it, where interpolating softens thin strokes (serif hairlines, the
+// small parts of a syllable) into misread letters; the one-pixel steps lie dozens of pixels apart.
+// Beyond it they come so often that letters break at them.
+constexpr double kShiftBelow = 1.5;
 
 PixPtr straightened(Pix* pix, double skewDegrees)
 {
     // Leptonica turns clockwise for positive angles; white comes in at the corners.
     const auto radians = static_cast<float>(skewDegrees * 3.14159265358979323846 / 180.0);
-    return PixPtr(pixRotate(pix, radians, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+    const int how = std::fabs(skewDegrees) < kShiftBelow ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
+    return PixPtr(pixRotate(pix, radians, how, L_BRING_IN_WHITE, 0, 0));
 }
 
 int prepare(const std::string& path, Pix* alreadyRead, PreparedPage& page)
