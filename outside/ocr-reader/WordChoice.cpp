@@ -17,6 +17,11 @@ constexpr float kSureEnglish = 90.0f;
 // Where the Korean model reads Hangul, the English reading wins only when clearly surer: English
 // words read as Hangul come with little confidence.
 constexpr float kEnglishOverHangul = 8.0f;
+// A word of the Korean reading whose letters are mostly digits and Latin around a syllable or so
+// ("5다1001") is more likely an English word the Korean model took apart than Korean: a sure English
+// reading of the same stretch wins there however sure the Korean one is. Korean words with digits
+// ("2024년", "3월") have their share of syllables.
+constexpr double kFewSyllables = 0.2;
 
 int overlap(int a0, int a1, int b0, int b1)
 {
@@ -70,7 +75,7 @@ Line chosenLine(const Line& korean, const Line& english)
                 return false;
             if (k.confidence < kSureAlone)
                 return overlap(k.box.left, k.box.right, e.box.left, e.box.right) > 0;
-            return sameStretch(k.box, e.box) && e.confidence >= k.confidence + kEnglishOverHangul;
+            return sameStretch(k.box, e.box) && (e.confidence >= k.confidence + kEnglishOverHangul || hangulShare(k.text) < kFewSyllables);
         });
         if (!outdone)
             hangul.push_back(&k);

@@ -486,6 +486,7 @@ TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
         double most; // character error rate
     };
     for (const Case& c : { Case { "DejaVu Sans", englishPassage, -2, "0", 0.01 }, Case { "DejaVu Serif", englishPassage, 2.5, "48", 0.01 },
+             Case { "DejaVu Serif", englishPassage, -1, "0", 0.01 }, Case { "NanumMyeongjo", koreanPassage, 1, "48", 0.03 },
              Case { "NanumMyeongjo", koreanPassage, 3, "48", 0.03 }, Case { "NanumGothic", mixedPassage, -2.5, "48", 0.03 } }) {
         SCOPED_TRACE(QStringLiteral("%1 turned %2, language %3").arg(QString::fromLatin1(c.family)).arg(c.angle).arg(QString::fromLatin1(c.code)).toStdString());
         QTemporaryDir dir;

@@ -77,6 +77,8 @@ TEST(WordChoice, EachStretchOfALineTakesTheReadingThatSuitsIt)
             line({ { "6011", 1767, 1864, 20 } }), line({ { "pridge", 1767, 1864, 33 } }), "pridge\n" },
         { "an unsure word where the Korean model saw nothing is a speck",
             line({ { "값", 100, 130, 93 } }), line({ { "값", 100, 130, 60 }, { "~", 400, 420, 30 } }), "값\n" },
+        { "an English word the Korean model took for a syllable amid digits, sure of it",
+            line({ { "5다1001", 1189, 1292, 90 } }), line({ { "school", 1188, 1292, 97 } }), "school\n" },
         { "digits both read the same way come once",
             line({ { "2024년", 100, 230, 91 }, { "3", 245, 260, 92.8f } }), line({ { "2024'd", 100, 230, 70 }, { "3", 245, 260, 95 } }),
             "2024년 3\n" },
