@@ -176,18 +176,6 @@ struct Engine {
     }
 };
 
-// Runs the jobs, at most `slots` at once.
-void runAll(std::vector<std::function<void()>>& jobs, size_t slots)
-{
-    for (size_t first = 0; first < jobs.size(); first += slots) {
-        std::vector<std::thread> running;
-        for (size_t k = first; k < std::min(jobs.size(), first + slots); ++k)
-            running.emplace_back(jobs[k]);
-        for (auto& t : running)
-            t.join();
-    }
-}
-
 // An engine for each model of the language; none where the worker never reads with that model.
 using Engines = std::vector<std::unique_ptr<Engine>>;
 
@@ -419,56 +407,86 @@ int run(int argc, char** argv)
     }
 
     std::vector<std::string> texts;
-    for (size_t batch = 0; batch < pages.size(); batch += workerCount) {
-        const size_t count = std::min(workerCount, pages.size() - batch);
-        std::vector<PreparedPage> prepared(count);
-        std::vector<int> results(count, kDone);
-        if (pages.size() == 1) {
-            prepared[0] = std::move(first);
-        } else {
-            std::vector<std::function<void()>> jobs;
-            for (size_t k = 0; k < count; ++k)
-                jobs.emplace_back([&, k] { results[k] = prepare(pages[batch + k], nullptr, prepared[k]); });
-            runAll(jobs, slots);
+    // The stretches of a page come in the readings top first.
+    auto addPage = [&](const PreparedPage& page, const std::vector<Reading>& readings) {
+        reader::PageText primary, secondary;
+        for (const Reading& r : readings) {
+            primary.insert(primary.end(), r.first.begin(), r.first.end());
+            secondary.insert(secondary.end(), r.second.begin(), r.second.end());
         }
-        for (size_t k = 0; k < count; ++k)
-            if (results[k] != kDone)
-                return fail(results[k], (results[k] == kNoInput ? "not a picture: " : "cannot read ") + pages[batch + k]);
+        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary) : std::move(primary);
+        if (pdf)
+            return pdf->addPage(page.picture.get(), page.dotsPerInch, text);
+        texts.push_back(reader::plainText(text));
+        return true;
+    };
+    auto readFailure = [&](const Reading& r, const std::string& page) {
+        return fail(r.result, r.noModel ? noModel : "cannot read " + page);
+    };
 
+    if (pages.size() == 1) {
+        const int height = pixGetHeight(first.picture.get());
         std::vector<Job> plan;
-        const int height = pixGetHeight(prepared[0].picture.get());
-        if (cut >= 0) {
+        if (cut >= 0)
             plan = { { 0, 0, cut }, { 0, cut, height } };
-        } else if (bothBeside) {
+        else if (bothBeside)
             plan = { { 0, 0, height, 0 }, { 0, 0, height, 1 } };
-        } else {
-            for (size_t k = 0; k < count; ++k)
-                plan.push_back({ k, 0, pixGetHeight(prepared[k].picture.get()) });
-        }
+        else
+            plan = { { 0, 0, height } };
         std::vector<Reading> readings(plan.size());
         std::vector<std::future<void>> done;
         for (size_t j = 0; j < plan.size(); ++j)
-            done.push_back(workers[j]->hand([&, j](Engines& engines) { readJob(engines, prepared[plan[j].page], plan[j], readings[j]); }));
+            done.push_back(workers[j]->hand([&, j](Engines& engines) { readJob(engines, first, plan[j], readings[j]); }));
         for (auto& d : done)
             d.wait();
-        for (size_t j = 0; j < plan.size(); ++j)
-            if (readings[j].result != kDone)
-                return fail(readings[j].result, readings[j].noModel ? noModel : "cannot read " + pages[batch + plan[j].page]);
-
-        for (size_t k = 0; k < count; ++k) {
-            // The stretches of a page come in the plan top first.
-            reader::PageText primary, secondary;
-            for (size_t j = 0; j < plan.size(); ++j) {
-                if (plan[j].page != k)
-                    continue;
-                primary.insert(primary.end(), readings[j].first.begin(), readings[j].first.end());
-                secondary.insert(secondary.end(), readings[j].second.begin(), readings[j].second.end());
+        for (const Reading& r : readings)
+            if (r.result != kDone)
+                return readFailure(r, pages[0]);
+        if (!addPage(first, readings))
+            return fail(kCannotWrite, "cannot write " + output);
+    } else {
+        // Each worker makes a page ready and reads it, a page at a time, a few pages ahead of the
+        // one the document takes next: no worker waits for another between pages.
+        struct PageWork {
+            PreparedPage page;
+            int prepared = kDone;
+            std::vector<Reading> readings = std::vector<Reading>(1);
+            std::future<void> done;
+        };
+        std::vector<PageWork> work(pages.size());
+        struct Awaited {
+            std::vector<PageWork>& work;
+            ~Awaited()
+            {
+                for (PageWork& w : work)
+                    if (w.done.valid())
+                        w.done.wait();
             }
-            const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary) : std::move(primary);
-            if (pdf && !pdf->addPage(prepared[k].picture.get(), prepared[k].dotsPerInch, text))
+        } awaited { work };
+        size_t handed = 0;
+        auto handOut = [&] {
+            const size_t i = handed++;
+            PageWork& w = work[i];
+            w.done = workers[i % workerCount]->hand([&w, &path = pages[i]](Engines& engines) {
+                w.prepared = prepare(path, nullptr, w.page);
+                if (w.prepared == kDone)
+                    readJob(engines, w.page, { 0, 0, pixGetHeight(w.page.picture.get()) }, w.readings[0]);
+            });
+        };
+        while (handed < std::min(pages.size(), 2 * workerCount))
+            handOut();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            PageWork& w = work[i];
+            w.done.get();
+            if (w.prepared != kDone)
+                return fail(w.prepared, (w.prepared == kNoInput ? "not a picture: " : "cannot read ") + pages[i]);
+            if (w.readings[0].result != kDone)
+                return readFailure(w.readings[0], pages[i]);
+            if (!addPage(w.page, w.readings))
                 return fail(kCannotWrite, "cannot write " + output);
-            if (!pdf)
-                texts.push_back(reader::plainText(text));
+            w = PageWork {};
+            if (handed < pages.size())
+                handOut();
         }
     }
 

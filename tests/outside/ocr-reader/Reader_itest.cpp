@@ -580,3 +580,32 @@ TEST(Reader, PagesOfADocumentReadTheirEnglishWordsAgain)
             EXPECT_TRUE(text.contains(QString::fromUtf8(korean))) << korean << "\n" << qPrintable(text);
     }
 }
+
+// Pages are read several at a time, ahead of the one the document takes next: the document still
+// has every page once and in order, and a page that is no picture fails the whole run however many
+// pages around it are being read.
+TEST(Reader, ManyPagesComeInOrderAndABrokenOneFailsTheRun)
+{
+    QTemporaryDir dir;
+    const QStringList words { "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India" };
+    QStringList names;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        names += QStringLiteral("p_%1.png").arg(i + 1);
+        ASSERT_TRUE(textPage({ words[i] }, { 400, 140 }, 48).save(dir.filePath(names.last())));
+    }
+    for (const char* language : { "0", "48" }) {
+        SCOPED_TRACE(language);
+        const QString out = dir.filePath(QStringLiteral("pages.txt"));
+        ASSERT_EQ(runReader({ QString::fromLatin1(language), QStringLiteral("2"), dir.filePath(QStringLiteral("*.png")), out }), 0);
+        EXPECT_EQ(wordsOf(readText(out)), words);
+        ASSERT_TRUE(QFile::remove(out));
+    }
+
+    QFile broken(dir.filePath(QStringLiteral("p_5.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("no picture here");
+    broken.close();
+    const QString out = dir.filePath(QStringLiteral("broken.txt"));
+    EXPECT_EQ(runReader({ QStringLiteral("0"), QStringLiteral("2"), dir.filePath(QStringLiteral("*.png")), out }), 2);
+    EXPECT_EQ(leftovers(dir.path(), names), QStringList());
+}
