@@ -15,9 +15,9 @@
 #include "RtfText.h"
 #include "SkewMeasure.h"
 #include "WordChoice.h"
+#include "Worker.h"
 
 #include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
 
 #include <algorithm>
 #include <charconv>
@@ -25,11 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
-#include <mutex>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -87,10 +83,10 @@ std::vector<const char*> modelsOf(int code)
     }
 }
 
-struct PixDeleter {
-    void operator()(Pix* p) const { pixDestroy(&p); }
-};
-using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+using reader::Engine;
+using reader::Engines;
+using reader::PixPtr;
+using reader::Worker;
 
 // Camera and editor pictures often carry 72 or 96 as a mere default, or nothing.
 int plausibleDensity(const Pix* pix)
@@ -140,108 +136,6 @@ int prepare(const std::string& path, Pix* alreadyRead, PreparedPage& page)
     return kDone;
 }
 
-// One recognition engine with one model.
-struct Engine {
-    tesseract::TessBaseAPI api;
-    bool started = false;
-
-    void start(const char* model)
-    {
-        started = api.Init(nullptr, model, tesseract::OEM_DEFAULT) == 0;
-        // A level page read as one column keeps every line; automatic layout drops short lines
-        // at paragraph ends, and lines altogether on a page turned a little.
-        api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
-        // Light text on dark ground is not looked for: it would read every weak line twice.
-        api.SetVariable("tessedit_do_invert", "0");
-    }
-
-    // Reads `pix` (its own copy: Leptonica's reference counts are not shared safely between
-    // threads), whose rows start at `top` on the page.
-    int read(PixPtr pix, int dotsPerInch, int top, reader::PageText& text)
-    {
-        api.SetImage(pix.get());
-        api.SetSourceResolution(dotsPerInch);
-        pix.reset();
-        text.clear();
-        if (api.Recognize(nullptr) != 0)
-            return kRecognitionFailed;
-        text = reader::pageTextOf(api);
-        for (reader::Line& line : text) {
-            line.box.top += top, line.box.bottom += top;
-            for (reader::Word& w : line.words)
-                w.box.top += top, w.box.bottom += top;
-        }
-        api.Clear();
-        return kDone;
-    }
-};
-
-// An engine for each model of the language; none where the worker never reads with that model.
-using Engines = std::vector<std::unique_ptr<Engine>>;
-
-// A thread of its own that loads its engines, then reads what it is handed, in turn. Each worker
-// starts reading as soon as its own engines are there, and the process runs no more threads than
-// the workers and itself.
-class Worker {
-public:
-    explicit Worker(std::vector<const char*> models)
-        : thread_([this, models] { work(models); })
-    {
-    }
-    ~Worker()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            closed_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    std::future<void> hand(std::function<void(Engines&)> job)
-    {
-        std::packaged_task<void(Engines&)> task(std::move(job));
-        std::future<void> done = task.get_future();
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(task));
-        }
-        wake_.notify_all();
-        return done;
-    }
-
-private:
-    void work(const std::vector<const char*>& models)
-    {
-        for (const char* model : models) {
-            engines_.push_back(model ? std::make_unique<Engine>() : nullptr);
-            if (model)
-                engines_.back()->start(model);
-        }
-        for (;;) {
-            std::packaged_task<void(Engines&)> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
-                if (jobs_.empty())
-                    return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job(engines_);
-        }
-    }
-
-    Engines engines_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::packaged_task<void(Engines&)>> jobs_;
-    bool closed_ = false;
-    std::thread thread_; // last: it starts once the rest is there
-};
-
 // Rows of one page for one worker. The first model reads them; a second model, where the language
 // has one, reads again only the lines the first one may have got wrong. Or, with `only`, that one
 // model reads the rows and nothing else.
@@ -277,7 +171,7 @@ int readRows(Engine& engine, const PreparedPage& page, int top, int bottom, read
     PixPtr rows = rowsOf(page.picture.get(), top, bottom);
     if (!rows)
         return kRecognitionFailed;
-    return engine.read(std::move(rows), page.dotsPerInch, top, text);
+    return engine.read(std::move(rows), page.dotsPerInch, top, text) ? kDone : kRecognitionFailed;
 }
 
 void readJob(Engines& worker, const PreparedPage& page, const Job& job, Reading& out)
