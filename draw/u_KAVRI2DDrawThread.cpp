@@ -412,20 +412,24 @@ void TKAVRI2DDrawThread::DrawMove(const TDrawEvent& AEvent)
     switch (FStrokeTool) {
     case dtPen: {
         applyAttributes();
-        TDrawEventArray dots;
-        GetPenPoints(FLastPoint, p, dots, t);
-        if (b)
-            for (const TDrawEvent& d : dots)
-                b->canvas().fillEllipse(dot(d.Position, t));
+        GetPenPoints(FLastPoint, p, FDots, t);
+        if (b) {
+            FDotBoxes.clear();
+            for (const TDrawEvent& d : FDots)
+                FDotBoxes.push_back(dot(d.Position, t));
+            b->canvas().fillEllipses(FDotBoxes);
+        }
         break;
     }
     case dtBrush: {
         applyAttributes();
-        TDrawEventArray dots;
-        GetBrushPoints(FLastPoint, FLastPressure, p, AEvent.Pressure, t, 2.0f, dots);
-        if (b)
-            for (const TDrawEvent& d : dots)
-                b->canvas().fillEllipse(dot(d.Position, d.Pressure));
+        GetBrushPoints(FLastPoint, FLastPressure, p, AEvent.Pressure, t, 2.0f, FDots);
+        if (b) {
+            FDotBoxes.clear();
+            for (const TDrawEvent& d : FDots)
+                FDotBoxes.push_back(dot(d.Position, d.Pressure));
+            b->canvas().fillEllipses(FDotBoxes);
+        }
         break;
     }
     case dtMarker:

@@ -12,6 +12,7 @@
 #include "platform/ui/Object.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <condition_variable>
@@ -151,6 +152,9 @@ private:
     TDrawInfo FSettings;
     std::unique_ptr<gfx::Bitmap> FDrawPattern;
     TDrawTool FStrokeTool = dtNone;
+    // The dots of one drag step, kept to spare an allocation per event.
+    TDrawEventArray FDots;
+    std::vector<QRectF> FDotBoxes;
     ui::Weak<TKAVRI2DPreviewImage> FDrawImage;
     ui::Weak<TKAVRISelection> FSelection;
 };

@@ -163,6 +163,22 @@ void Canvas::fillEllipse(const QRectF& r, float opacity)
     paintShape(shape, false, opacity);
 }
 
+void Canvas::fillEllipses(const std::vector<QRectF>& rs, float opacity)
+{
+    if (rs.empty())
+        return;
+    QPainter p;
+    if (!begin(p, opacity) || !setBrush(p))
+        return;
+    QPainterPath shape;
+    for (const QRectF& r : rs) {
+        shape.clear();
+        shape.addEllipse(r);
+        if (!shape.isEmpty())
+            p.drawPath(shape);
+    }
+}
+
 void Canvas::drawPolygon(const QPolygonF& points, float opacity)
 {
     if (points.size() < 2)

@@ -41,6 +41,8 @@ public:
     void fillRect(const QRectF& r, float xRadius, float yRadius, float opacity = 1);
     void drawEllipse(const QRectF& r, float opacity = 1);
     void fillEllipse(const QRectF& r, float opacity = 1);
+    // The same as filling each ellipse in turn, with one painter for them all.
+    void fillEllipses(const std::vector<QRectF>& rs, float opacity = 1);
     void drawPolygon(const QPolygonF& points, float opacity = 1);
     void fillPolygon(const QPolygonF& points, float opacity = 1);
     // The path's bounds are fitted into r; a path that cannot be fitted draws nothing.

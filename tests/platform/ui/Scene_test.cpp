@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -507,4 +508,57 @@ TEST(ObjectChildren, AParentIsToldWhatItsChildrenChange)
     ASSERT_EQ(parent.told.size(), 1u);
     EXPECT_EQ(parent.told[0], std::make_pair(b, true));
     EXPECT_NE(b->parent(), &parent);
+}
+
+namespace {
+
+// Records the repaints its children ask for.
+struct RepaintWatch : ui::Object {
+    explicit RepaintWatch(ui::Object* parent)
+        : ui::Object(parent)
+    {
+    }
+    void childChanged(ui::Object&, bool stacking) override
+    {
+        if (!stacking)
+            ++told;
+    }
+    int told = 0;
+};
+
+// A surface that only follows the pointer and looks the same while pressed.
+struct Surface : ui::Object {
+    using ui::Object::Object;
+    bool showsPress() const override { return false; }
+};
+
+} // namespace
+
+// A control that shows its press is repainted when the press starts and ends; a surface that
+// looks the same pressed is not, and still hears the press, the drag and the release.
+TEST_F(SceneFixture, OnlyWhatShowsItsPressIsRepaintedForIt)
+{
+    auto* watch = new RepaintWatch(&scene->root());
+    watch->setBounds(0, 0, 400, 300);
+    watch->setHitTest(false);
+    struct Case {
+        bool Shows;
+        int Repaints;
+    };
+    for (const Case c : {Case {true, 2}, Case {false, 0}}) {
+        ui::Object* target = c.Shows ? new ui::Object(watch) : new Surface(watch);
+        target->setBounds(10, 10, 300, 200);
+        std::vector<std::string> heard;
+        target->OnMouseDown = [&](Object*, MouseButton, ui::ShiftState, float, float) { heard.push_back("down"); };
+        target->OnMouseMove = [&](Object*, ui::ShiftState, float, float) { heard.push_back("move"); };
+        target->OnMouseUp = [&](Object*, MouseButton, ui::ShiftState, float, float) { heard.push_back("up"); };
+        hover({ 40, 40 }); // entering repaints for the hover look
+        heard.clear();
+        watch->told = 0;
+        drag({ { 50, 50 }, { 60, 55 }, { 70, 60 } });
+        EXPECT_EQ(watch->told, c.Repaints) << (c.Shows ? "a control" : "a surface");
+        EXPECT_EQ(heard, (std::vector<std::string> { "down", "move", "move", "up" }));
+        hover({ 390, 290 });
+        delete target;
+    }
 }

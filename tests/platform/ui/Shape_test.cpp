@@ -2,6 +2,10 @@
 #include "platform/ui/Ellipse.h"
 #include "platform/ui/Rectangle.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
+
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +57,30 @@ TEST(Rectangle, OnlyTheChosenCornersAreRounded)
     EXPECT_EQ(shot.pixelColor(39, 0), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(39, 39), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(0, 39), QColor(Qt::red));
+}
+
+// A window repainted in parts shows a large rectangle as one painted whole does: the parts
+// inside it, on its outline, across its edges and beside it, at whole and part-pixel places.
+TEST(Rectangle, RepaintedInPartsLooksAsPaintedWhole)
+{
+    for (const QPointF at : {QPointF(20, 15), QPointF(20.5, 15.25)}) {
+        auto form = ui::Form::create<ui::Form>();
+        form->setClientSize(400, 300);
+        form->scene().setFill(QColor(200, 0, 200));
+        auto* r = new ui::Rectangle(&form->scene().root());
+        r->setBounds(float(at.x()), float(at.y()), 340, 250);
+        r->setFill(ui::Brush::solid(QColor(30, 140, 60)));
+        r->setStroke(ui::Brush::solid(QColor(0, 0, 255, 160)));
+        r->setStrokeThickness(4);
+        form->show();
+        QWidget* w = form->nativeWidget();
+        const QImage whole = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QRect part : {QRect(100, 100, 30, 20), QRect(18, 60, 12, 40), QRect(200, 255, 40, 20), QRect(0, 0, 60, 40),
+                 QRect(365, 100, 30, 30), QRect(150, 10, 20, 8)}) {
+            const QImage shown = w->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, whole.copy(part)) << "part at " << part.x() << "," << part.y() << ", rectangle at " << at.x();
+        }
+    }
 }
 
 TEST(Ellipse, FillsTheInscribedEllipse)
