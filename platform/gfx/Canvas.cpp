@@ -163,20 +163,11 @@ void Canvas::fillEllipse(const QRectF& r, float opacity)
     paintShape(shape, false, opacity);
 }
 
-void Canvas::fillEllipses(const std::vector<QRectF>& rs, float opacity)
+void Canvas::paintWith(const std::function<void(QPainter&)>& paint)
 {
-    if (rs.empty())
-        return;
     QPainter p;
-    if (!begin(p, opacity) || !setBrush(p))
-        return;
-    QPainterPath shape;
-    for (const QRectF& r : rs) {
-        shape.clear();
-        shape.addEllipse(r);
-        if (!shape.isEmpty())
-            p.drawPath(shape);
-    }
+    if (begin(p, 1))
+        paint(p);
 }
 
 void Canvas::drawPolygon(const QPolygonF& points, float opacity)

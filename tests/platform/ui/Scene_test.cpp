@@ -534,6 +534,41 @@ struct Surface : ui::Object {
 
 } // namespace
 
+// Many children shown by their parent (a board of strokes), some let go and some new: each keeps
+// its place on the scene, none is painted by the view while its parent shows it, and one let go
+// is painted by the view again.
+TEST_F(SceneFixture, ManyChildrenShownByTheirParentKeepTheirPlacesAndComeBack)
+{
+    auto* parent = new PaintingParent(&root());
+    parent->setBounds(10, 5, 390, 295);
+    std::vector<CountedSwatch*> kids;
+    const auto add = [&](int i) {
+        auto* c = new CountedSwatch(parent);
+        c->setBounds(float(i % 37) * 10, float(i / 37) * 10, 8, 8);
+        c->setShownByParent(true);
+        kids.push_back(c);
+    };
+    for (int i = 0; i < 700; ++i)
+        add(i);
+    for (int i = 100; i < 400; i += 3)
+        kids[std::size_t(i)]->setShownByParent(false);
+    for (int i = 100; i < 400; i += 3)
+        kids[std::size_t(i)]->setShownByParent(true);
+    for (int i = 700; i < 1000; ++i)
+        add(i);
+    (void)scene->grab();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const QPointF at(10 + double(i % 37) * 10, 5 + double(i / 37) * 10);
+        ASSERT_EQ(kids[i]->localToAbsolute(QPointF(1, 2)), at + QPointF(1, 2)) << "child " << i;
+        EXPECT_EQ(kids[i]->paints, 0) << "child " << i;
+    }
+    CountedSwatch* back = kids[555];
+    back->setShownByParent(false);
+    const QPointF in = back->localToAbsolute(QPointF(4, 4));
+    EXPECT_EQ(scene->grab().pixelColor(in.toPoint()), QColor(Qt::red));
+    EXPECT_GT(back->paints, 0);
+}
+
 // A control that shows its press is repainted when the press starts and ends; a surface that
 // looks the same pressed is not, and still hears the press, the drag and the release.
 TEST_F(SceneFixture, OnlyWhatShowsItsPressIsRepaintedForIt)
