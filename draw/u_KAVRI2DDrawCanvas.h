@@ -62,6 +62,8 @@ public:
     TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h);
     // Stops the draw threads before the layers and locks go.
     ~TKAVRI2DDrawCanvas() override;
+    // The board looks the same while pressed: what a press draws repaints its own area.
+    bool showsPress() const override { return false; }
 
     // ---- pens and tools ----
     // All pens: closes the frames, hides every layer for dtCut (shows them otherwise), shows the

@@ -64,6 +64,7 @@ void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
         // Gone: only its address is left to go by, and the picture may still show it.
         const auto it = FByObject.find(&AChild);
         if (it != FByObject.end()) {
+            FAnyGone = true;
             TEntry* e = it->second;
             FByObject.erase(it);
             e->Object = nullptr;
@@ -95,6 +96,26 @@ void TKAVRI2DLayerBoard::Change(TEntry& AEntry)
 
 void TKAVRI2DLayerBoard::Resync()
 {
+    const std::vector<ui::Object*>& now = children();
+    // Mostly a stroke was finished: new children after the known ones, which stay as they were.
+    // The list of children alone tells so, without a look at each entry of a crowded board.
+    if (!FAnyGone && now.size() >= FOrder.size() && std::equal(FOrder.begin(), FOrder.end(), now.begin())) {
+        const std::size_t known = FEntries.size();
+        for (std::size_t i = known; i < now.size(); ++i) {
+            auto e = std::make_unique<TEntry>();
+            e->Object = now[i];
+            e->Layer = nullptr;
+            e->Order = i;
+            FByObject[now[i]] = e.get();
+            e->Marked = true;
+            FMarked.push_back(e.get());
+            FEntries.push_back(std::move(e));
+        }
+        FOrder.insert(FOrder.end(), now.begin() + std::ptrdiff_t(FOrder.size()), now.end());
+        FSettleFrom = FSettledToEnd ? std::min(FSettleFrom, known) : 0;
+        FResettle = true;
+        return;
+    }
     // Gone children leave the list; those the picture or a worker still holds wait in FGone.
     std::vector<std::unique_ptr<TEntry>> kept;
     kept.reserve(children().size());
@@ -105,7 +126,6 @@ void TKAVRI2DLayerBoard::Resync()
         else
             FGone.push_back(std::move(e)); // the marked list, the changed list or a worker may hold it
     }
-    const std::vector<ui::Object*>& now = children();
     // Mostly the children are those known, in the same order, and maybe new ones after them.
     const std::size_t before = kept.size();
     if (before != known)
@@ -157,6 +177,8 @@ void TKAVRI2DLayerBoard::Resync()
     FEntries = std::move(kept);
     for (std::size_t i = 0; i < FEntries.size(); ++i)
         FEntries[i]->Order = i;
+    FOrder.assign(now.begin(), now.end());
+    FAnyGone = false;
     // Children only added after those known leave the known ones as they were settled.
     if (same == before && FSettledToEnd)
         FSettleFrom = std::min(FSettleFrom, same);

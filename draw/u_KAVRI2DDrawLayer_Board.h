@@ -209,6 +209,8 @@ private:
     double FLastScale = 0; // of the last paint
     QTransform FBoardToPicture;
     std::vector<std::unique_ptr<TEntry>> FEntries; // the children, back first
+    std::vector<const ui::Object*> FOrder;         // their objects, as of the last Resync
+    bool FAnyGone = false;                         // a child went since then
     std::unordered_map<const ui::Object*, TEntry*> FByObject;
     std::vector<TEntry*> FMarked;
     std::vector<TEntry*> FChanged; // differ from what the picture shows

@@ -564,3 +564,11 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY
         break;
     }
 }
+
+void StampDots(QPainter& APainter, uint32_t AColor, const TDrawEventArray& ADots, float ADiameter)
+{
+    DotStamper stamp(APainter, AColor, 1.0, 1.0);
+    for (const TDrawEvent& d : ADots)
+        stamp.dot(d.Position.X, d.Position.Y, ADiameter > 0 ? ADiameter : d.Pressure);
+}
+

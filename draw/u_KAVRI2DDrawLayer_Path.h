@@ -104,3 +104,9 @@ private:
     int FLiveCount = 0; // points not erased
     TvgRect FPointBox;  // of the stored points, in path units
 };
+
+// Round dots of one colour (ARGB) stamped the way a finished pen or brush stroke stamps its own,
+// one to one onto the painter, each on whole pixels. Each dot is ADiameter wide, or as wide as its
+// own pressure when ADiameter is 0.
+void StampDots(QPainter& APainter, uint32_t AColor, const TDrawEventArray& ADots, float ADiameter);
+

@@ -1,5 +1,6 @@
 #include "draw/u_KAVRI2DDrawThread.h"
 
+#include "draw/u_KAVRI2DDrawLayer_Path.h"
 #include "draw/u_KAVRI2DDrawLib.h"
 
 #include "platform/core/Message.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,8 +41,6 @@ TvgRect spanned(TvgPoint a, TvgPoint b)
 TvgRect grown(TvgRect r, float d) { return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
 
 QRectF toQ(const TvgRect& r) { return QRectF(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
-
-QRectF dot(TvgPoint c, float d) { return QRectF(c.X - d / 2, c.Y - d / 2, d, d); }
 
 } // namespace
 
@@ -143,21 +143,39 @@ void TKAVRI2DDrawThread::SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject)
 {
     if (!AObject)
         return;
+    const bool onGui = std::this_thread::get_id() == FOwner;
     bool handOver = false;
     {
         std::lock_guard lock(FFlagSection);
-        FDataQueue.push_back(std::move(AObject));
-        // On the GUI thread with nothing in flight, the hand-over is posted here and now: the
-        // event reaches the screen without waiting for the worker to be woken.
-        if (!FInFlight && !FTerminated && std::this_thread::get_id() == FOwner && FWorker.joinable()) {
-            FInFlight = true;
-            handOver = true;
+        const bool running = !FTerminated && FWorker.joinable();
+        // A drag on the GUI thread with nothing before it, waiting or being drawn, is drawn here
+        // and now: it is next in order anyway, and reaches the screen a round of the event loop
+        // sooner. A press or a release goes through the queue, after whatever its caller does next.
+        const bool now = onGui && running && AObject->InputEvent == ieMove && FDataQueue.empty() && !FInFlight && !FDispatching;
+        if (!now) {
+            FDataQueue.push_back(std::move(AObject));
+            // On the GUI thread with nothing in flight, the hand-over is posted here and now: the
+            // event reaches the screen without waiting for the worker to be woken.
+            if (onGui && running && !FInFlight) {
+                FInFlight = true;
+                handOver = true;
+            }
         }
     }
-    if (handOver)
+    if (AObject) {
+        const Dispatching busy {this};
+        dispatch(*AObject);
+    } else if (handOver) {
         FWindow->post(WM_DRAWEVENT);
-    else
+    } else {
         FWake.notify_all();
+    }
+}
+
+bool TKAVRI2DDrawThread::setDispatching(bool AValue)
+{
+    std::lock_guard lock(FFlagSection);
+    return std::exchange(FDispatching, AValue);
 }
 
 int32_t TKAVRI2DDrawThread::Pending() const
@@ -202,6 +220,7 @@ void TKAVRI2DDrawThread::ProcessDrawEvent()
         FInFlight = false;
         waiting = FDataQueue.size();
     }
+    const Dispatching busy {this};
     for (; waiting > 0; --waiting) {
         std::unique_ptr<TDrawEventClass> ev;
         {
@@ -219,6 +238,7 @@ void TKAVRI2DDrawThread::ProcessDrawEvent()
 
 void TKAVRI2DDrawThread::Flush()
 {
+    const Dispatching busy {this};
     for (;;) {
         std::unique_ptr<TDrawEventClass> ev;
         {
@@ -326,6 +346,14 @@ void TKAVRI2DDrawThread::drawShape(TvgPoint A, TvgPoint P)
     }
 }
 
+void TKAVRI2DDrawThread::stampDots(float ADiameter)
+{
+    // Stamped as the finished stroke stamps its dots, on whole pixels: a stamp is a copy of a dot
+    // drawn once, where a circle rasterised for each dot costs many times more.
+    if (gfx::Bitmap* b = DrawBitmap(); b && !FDots.empty())
+        b->canvas().paintWith([&](QPainter& APainter) { StampDots(APainter, FSettings.FillColor, FDots, ADiameter); });
+}
+
 void TKAVRI2DDrawThread::applyAttributes()
 {
     TDrawInfo& s = FSettings;
@@ -390,11 +418,10 @@ void TKAVRI2DDrawThread::DrawDown(const TDrawEvent& AEvent)
     FDrawdata = {AEvent};
     FDrawRect = {AEvent.Position.X, AEvent.Position.Y, AEvent.Position.X, AEvent.Position.Y};
     applyAttributes();
-    if (FStrokeTool == dtPen) {
-        if (gfx::Bitmap* b = DrawBitmap()) {
-            b->canvas().fillEllipse(dot(AEvent.Position, DrawThickness));
-            invalidate(grown(FDrawRect, DrawThickness / 2));
-        }
+    if (FStrokeTool == dtPen && DrawBitmap()) {
+        FDots = {AEvent};
+        stampDots(DrawThickness);
+        invalidate(grown(FDrawRect, DrawThickness / 2));
     }
     if (Callback_StrokeDown)
         Callback_StrokeDown(this, FStrokeTool);
@@ -412,20 +439,14 @@ void TKAVRI2DDrawThread::DrawMove(const TDrawEvent& AEvent)
     switch (FStrokeTool) {
     case dtPen: {
         applyAttributes();
-        TDrawEventArray dots;
-        GetPenPoints(FLastPoint, p, dots, t);
-        if (b)
-            for (const TDrawEvent& d : dots)
-                b->canvas().fillEllipse(dot(d.Position, t));
+        GetPenPoints(FLastPoint, p, FDots, t);
+        stampDots(t);
         break;
     }
     case dtBrush: {
         applyAttributes();
-        TDrawEventArray dots;
-        GetBrushPoints(FLastPoint, FLastPressure, p, AEvent.Pressure, t, 2.0f, dots);
-        if (b)
-            for (const TDrawEvent& d : dots)
-                b->canvas().fillEllipse(dot(d.Position, d.Pressure));
+        GetBrushPoints(FLastPoint, FLastPressure, p, AEvent.Pressure, t, 2.0f, FDots);
+        stampDots(0.0f); // each dot as wide as the brush was there
         break;
     }
     case dtMarker:

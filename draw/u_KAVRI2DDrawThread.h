@@ -4,7 +4,8 @@
 // event waiting is drawn in one pass, in order, and the stroke is followed and, at release,
 // reported to the canvas through the callbacks. One message is in flight at a time, so events
 // keep their order and none is lost or merged. An event queued on the GUI thread while none is in
-// flight posts the message itself; otherwise the worker, which only paces the queue, posts it.
+// flight posts the message itself; otherwise the worker, which only paces the queue, posts it. A
+// drag queued on the GUI thread with nothing waiting or being drawn before it is drawn at once.
 #include "draw/u_KAVRI2DDrawClass.h"
 #include "draw/u_KAVRI2DDrawDefine.h"
 
@@ -132,6 +133,8 @@ private:
     void applyPreviewSettings();
     void invalidate(const TvgRect& ARect);
     void drawShape(TvgPoint A, TvgPoint P);
+    // Stamps FDots on the preview, each ADiameter wide (0: as wide as its pressure).
+    void stampDots(float ADiameter);
 
     mutable std::mutex FFlagSection; // the queue, FisDraw, the hand-over state
     std::condition_variable FWake;
@@ -139,6 +142,23 @@ private:
     bool FInFlight = false;
     bool FTerminated = false;
     bool FisDraw = false;
+    // The GUI thread is drawing events now: a drag queued meanwhile (by a callback) waits its
+    // turn in the queue. Written on the GUI thread only, under FFlagSection.
+    bool FDispatching = false;
+    struct Dispatching {
+        explicit Dispatching(TKAVRI2DDrawThread* AThread)
+            : FThread(AThread)
+            , FWas(AThread->setDispatching(true))
+        {
+        }
+        ~Dispatching() { FThread->setDispatching(FWas); }
+        Dispatching(const Dispatching&) = delete;
+        Dispatching& operator=(const Dispatching&) = delete;
+        TKAVRI2DDrawThread* FThread;
+        bool FWas;
+    };
+    // Sets FDispatching; gives what it was.
+    bool setDispatching(bool AValue);
     std::thread FWorker;
     const std::thread::id FOwner = std::this_thread::get_id(); // the GUI thread
     std::unique_ptr<core::MessageWindow> FWindow;
@@ -151,6 +171,8 @@ private:
     TDrawInfo FSettings;
     std::unique_ptr<gfx::Bitmap> FDrawPattern;
     TDrawTool FStrokeTool = dtNone;
+    // The dots of one drag step, kept to spare an allocation per event.
+    TDrawEventArray FDots;
     ui::Weak<TKAVRI2DPreviewImage> FDrawImage;
     ui::Weak<TKAVRISelection> FSelection;
 };

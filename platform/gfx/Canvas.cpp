@@ -163,6 +163,13 @@ void Canvas::fillEllipse(const QRectF& r, float opacity)
     paintShape(shape, false, opacity);
 }
 
+void Canvas::paintWith(const std::function<void(QPainter&)>& paint)
+{
+    QPainter p;
+    if (begin(p, 1))
+        paint(p);
+}
+
 void Canvas::drawPolygon(const QPolygonF& points, float opacity)
 {
     if (points.size() < 2)

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -41,6 +42,9 @@ public:
     void fillRect(const QRectF& r, float xRadius, float yRadius, float opacity = 1);
     void drawEllipse(const QRectF& r, float opacity = 1);
     void fillEllipse(const QRectF& r, float opacity = 1);
+    // Paints onto the bitmap with a painter of its own (antialiased, opacity 1), for drawing that
+    // the operations here do not cover.
+    void paintWith(const std::function<void(QPainter&)>& paint);
     void drawPolygon(const QPolygonF& points, float opacity = 1);
     void fillPolygon(const QPolygonF& points, float opacity = 1);
     // The path's bounds are fitted into r; a path that cannot be fitted draws nothing.

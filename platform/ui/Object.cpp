@@ -35,7 +35,12 @@ void Object::attach(Object* parent)
     auto& siblings = parent->m_children;
     // In front of the last sibling, the others keeping their places: their values only ever grow.
     m_item->setZValue(siblings.empty() ? 0.0 : siblings.back()->m_item->zValue() + 1);
+    const bool parentMayTakeHits = parent->mayTakeHits();
     siblings.push_back(this);
+    if (mayTakeHits())
+        ++parent->m_hitChildren;
+    if (!parentMayTakeHits && parent->m_parent)
+        ++parent->m_parent->m_hitChildren; // the parent now holds a child
     m_item->setParentItem(m_shownByParent ? parent->m_item->holder() : parent->m_item);
     if (m_align != Align::None)
         parent->realign();
@@ -50,6 +55,10 @@ void Object::detach()
     auto& siblings = old->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
+    if (mayTakeHits())
+        --old->m_hitChildren;
+    if (!old->mayTakeHits() && old->m_parent)
+        --old->m_parent->m_hitChildren; // its last child went
     if (old->m_life) // not while the parent itself goes
         old->childChanged(*this, true);
     QGraphicsScene* gs = m_item->scene();
@@ -418,6 +427,20 @@ Object* Object::objectAtPoint(QPointF scenePoint)
     return invertible ? hitAt(toLocal.map(scenePoint)) : nullptr;
 }
 
+void Object::setHitTest(bool on)
+{
+    if (on == m_hitTest)
+        return;
+    const bool before = mayTakeHits();
+    m_hitTest = on;
+    if (m_parent && before != mayTakeHits()) {
+        if (before)
+            --m_parent->m_hitChildren;
+        else
+            ++m_parent->m_hitChildren;
+    }
+}
+
 Object* Object::hitAt(QPointF local)
 {
     if (!m_visible)
@@ -425,11 +448,15 @@ Object* Object::hitAt(QPointF local)
     const bool inside = local.x() >= 0 && local.x() <= m_width && local.y() >= 0 && local.y() <= m_height;
     if (m_clipChildren && !inside)
         return nullptr;
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+    // From the front; once every child that may take a hit has been looked at, those left behind
+    // it take none (a board of thousands of strokes under the pen).
+    std::size_t left = m_hitChildren;
+    for (auto it = m_children.rbegin(); it != m_children.rend() && left > 0; ++it) {
         Object* child = *it;
-        // One that takes no hits and holds nothing that might is passed at a glance: a board of
-        // thousands of strokes costs a look at each, not its place on the scene.
-        if (!child->m_visible || (!child->m_hitTest && child->m_children.empty()))
+        if (!child->mayTakeHits())
+            continue;
+        --left;
+        if (!child->m_visible)
             continue;
         // Children are mostly neither turned nor scaled: then the point only moves by the position.
         QPointF inChild = local - child->m_position;

@@ -97,7 +97,7 @@ public:
     void setEnabled(bool on);
     bool absoluteEnabled() const;
     bool hitTest() const { return m_hitTest; }
-    void setHitTest(bool on) { m_hitTest = on; }
+    void setHitTest(bool on);
     bool clipChildren() const { return m_clipChildren; }
     void setClipChildren(bool on);
     // Whether the object takes the mouse on a press so that moves and the release reach it
@@ -154,6 +154,10 @@ public:
     bool isMouseOver() const { return m_mouseOver; }
     // The left button went down on the object and has not come up yet.
     bool isMouseDown() const { return m_pressed; }
+    // Whether the object looks different while the button is held on it, so that the scene
+    // repaints it when a press starts and ends. An object that only follows the pointer (a drawing
+    // surface) says no and is spared a repaint of its whole area at every press.
+    virtual bool showsPress() const { return true; }
 
     // The object and its children painted alone into a picture of its own size (unturned, unscaled),
     // 32-bit premultiplied ARGB: a gfx::Bitmap takes it as it is.
@@ -261,11 +265,16 @@ private:
             m_parent->childChanged(*this, stacking);
     }
     Object* hitAt(QPointF local);
+    // Takes hits itself or holds children that might.
+    bool mayTakeHits() const { return m_hitTest || !m_children.empty(); }
 
     ObjectItem* m_item = nullptr;
     Object* m_parent = nullptr;
     Scene* m_hostScene = nullptr; // set on a scene's root only
     std::vector<Object*> m_children;
+    // How many children may take hits: a hit test stops looking once it has passed them all, so
+    // thousands of children that take none cost nothing.
+    std::size_t m_hitChildren = 0;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 
     QPointF m_position;

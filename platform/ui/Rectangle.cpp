@@ -1,9 +1,31 @@
 #include "platform/ui/Rectangle.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace ui {
+
+namespace {
+
+// The part of the device a paint can reach (the window's exposed part, the painter's clip), in
+// the painter's coordinates; none when nothing limits it.
+std::optional<QRectF> reachable(QPainter& painter)
+{
+    std::optional<QRectF> part;
+    if (const QPaintEngine* engine = painter.paintEngine()) {
+        const QRegion exposed = engine->systemClip();
+        if (!exposed.isEmpty())
+            part = painter.deviceTransform().inverted().mapRect(QRectF(exposed.boundingRect()));
+    }
+    if (painter.hasClipping())
+        part = part ? *part & painter.clipBoundingRect() : painter.clipBoundingRect();
+    return part;
+}
+
+} // namespace
 
 Rectangle::Rectangle(Object* parent)
     : Shape(parent)
@@ -61,19 +83,46 @@ QPainterPath Rectangle::outline(const QRectF& r) const
     return path;
 }
 
+bool Rectangle::plain() const { return m_xRadius <= 0 || m_yRadius <= 0 || m_corners == 0; }
+
+QRectF Rectangle::opaqueRect() const
+{
+    // A plain rectangle filled with an opaque colour covers its inside whatever its outline.
+    if (!plain() || fill().kind() != Brush::Kind::Solid || fill().color().alpha() != 255)
+        return QRectF();
+    return shapeRect();
+}
+
 void Rectangle::paint(QPainter& painter)
 {
     const QRectF r = shapeRect();
-    const QPainterPath path = outline(r);
-    if (fill().visible())
-        painter.fillPath(path, fill().toQBrush(localRect()));
     const QPen pen = strokePen();
+    // A large plain rectangle repainted in a small part (a board's background under a pen) is
+    // filled only around that part, and its outline is left out where it cannot reach the part:
+    // rasterising the whole shape for a few pixels costs more than the pixels. Every pixel inside
+    // the part comes out as before.
+    std::optional<QRectF> reach;
+    if (plain() && painter.deviceTransform().type() <= QTransform::TxTranslate)
+        reach = reachable(painter);
+    const bool inPart = reach.has_value();
+    const QRectF part = inPart ? reach->adjusted(-2, -2, 2, 2) : QRectF();
+    if (fill().visible()) {
+        QPainterPath area;
+        if (inPart)
+            area.addRect(r & part);
+        else
+            area = outline(r);
+        painter.fillPath(area, fill().toQBrush(localRect()));
+    }
     if (pen.style() == Qt::NoPen || m_sides == 0)
+        return;
+    const qreal band = pen.widthF() + 2;
+    if (inPart && r.adjusted(band, band, -band, -band).contains(part))
         return;
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (m_sides == sdAll) {
-        painter.drawPath(path);
+        painter.drawPath(outline(r));
         return;
     }
     if (m_sides & sdTop)

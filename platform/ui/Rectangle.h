@@ -21,9 +21,12 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    QRectF opaqueRect() const override;
 
 private:
     QPainterPath outline(const QRectF& r) const;
+    // No corner is rounded.
+    bool plain() const;
 
     float m_xRadius = 0;
     float m_yRadius = 0;

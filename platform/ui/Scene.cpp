@@ -300,7 +300,8 @@ void Scene::releaseCapture()
 {
     if (Object* o = m_capture.get()) {
         o->m_pressed = false;
-        o->repaint();
+        if (o->showsPress())
+            o->repaint();
     }
     m_capture = {};
     updateCursor();
@@ -478,7 +479,8 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
         }
         const QPointF p = local(target.get());
         target->mouseDown(button, shift | (action == MouseAction::DblClick ? ssDouble : 0), p.x(), p.y());
-        target->repaint();
+        if (target && target->showsPress())
+            target->repaint();
         break;
     }
     case MouseAction::Move: {
@@ -507,7 +509,7 @@ void Scene::mouseEvent(MouseAction action, MouseButton button, ShiftState shift,
             target->mouseUp(button, shift, p.x(), p.y());
             if (target && wasPressed && target->localRect().contains(p))
                 target->click();
-            if (target)
+            if (target && target->showsPress())
                 target->repaint();
         }
         setHovered(m_root->objectAtPoint(position));

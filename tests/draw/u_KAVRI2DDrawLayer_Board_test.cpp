@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -679,4 +680,76 @@ TEST(LayerBoard, ChangesWhileWorkersDrawKeepThePictureTrue)
     s.expectSettledAsDrawnWhole();
     EXPECT_TRUE(b.KeptMatchesLayers());
     EXPECT_GT(drawnOnWorker, 0);
+}
+
+// Pen strokes pressed through the window onto a crowded board, across other strokes and beside a
+// frame opened under newer strokes: each press reaches the board (not a stroke under it), a press
+// in the frame reaches the frame, and what the window shows, repainted only where the pen went,
+// is the board drawn whole from nothing.
+TEST(LayerBoard, PressesOnACrowdedBoardReachTheBoardAndShowAsAWholeRedraw)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setClientSize(W, H);
+    ui::Scene& scene = form->scene();
+    std::unique_ptr<TKAVRI2DDrawCanvas> owned = crowdedBoard(300, 5u);
+    TKAVRI2DDrawCanvas* c = owned.release();
+    c->setParent(&scene.root());
+    std::unique_ptr<TKAVRI2DDrawCanvas> more = crowdedBoard(100, 6u);
+    for (TKAVRI2DLayer* L : more->Layers())
+        if (auto* path = dynamic_cast<TKAVRI2DLayerPath*>(L)) {
+            TDrawInfo info = path->DrawInfo();
+            c->AddPenLayer(info, path->DrawEvent());
+        }
+    c->SetDrawTool(dtPen);
+    // A frame on a stroke with many newer strokes above it.
+    c->AddSelection(c->Layers()[150], true);
+    ASSERT_EQ(c->Selections().size(), 1u);
+    const ui::Weak<TKAVRI2DDrawSelection> frame = c->Selections()[0];
+    // Every repaint asked for so far done.
+    const auto pump = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    form->show();
+    pump();
+
+    ASSERT_TRUE(frame);
+    const QPointF inFrame = frame->localToAbsolute(QPointF(frame->width() / 2, frame->height() / 2));
+    ui::Object* hit = scene.root().objectAtPoint(inFrame);
+    bool reachesFrame = false;
+    for (ui::Object* o = hit; o; o = o->parent())
+        reachesFrame = reachesFrame || o == frame.get();
+    EXPECT_TRUE(reachesFrame) << "a press in the frame goes elsewhere";
+
+    const std::size_t before = c->Layers().size();
+    const QRectF box = frame->absoluteRect().adjusted(-12, -12, 12, 12);
+    const QPointF starts[] = {{40, 40}, {W - 200.0, 60}, {60, H - 80.0}, {W / 2.0 + 40, H / 2.0 + 90}};
+    for (const QPointF s : starts) {
+        if (box.contains(s) || box.contains(s + QPointF(150, 30)))
+            continue;
+        EXPECT_EQ(scene.root().objectAtPoint(s), c) << "a press on the board at " << s.x() << "," << s.y() << " goes elsewhere";
+        scene.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, s);
+        for (int i = 1; i <= 10; ++i)
+            scene.mouseEvent(ui::MouseAction::Move, ui::MouseButton::Left, ui::ssLeft, s + QPointF(15.0 * i, 3.0 * i));
+        scene.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, s + QPointF(150, 30));
+        settle(*c);
+        pump();
+    }
+    EXPECT_GT(c->Layers().size(), before);
+
+    // What the window holds after its repaints, against the board painted whole.
+    QWidget* window = form->nativeWidget()->window();
+    const auto onScreen = [&] {
+        pump();
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = onScreen();
+    ASSERT_EQ(shown.size(), QSize(W, H));
+    boardOf(*c).Invalidate();
+    window->repaint();
+    const QImage fresh = onScreen();
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_EQ(differing(shown, fresh), 0u);
 }

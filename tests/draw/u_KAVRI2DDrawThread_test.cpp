@@ -253,3 +253,44 @@ TEST(DrawThread, EventsWaitingAreDrawnInOneHandOver)
     EXPECT_TRUE(*endedAtMarker);
     EXPECT_EQ(t.DrawData().size(), 102u); // none lost or merged
 }
+
+// Drags queued on the GUI thread (drawn at once when nothing waits before them) and drags queued
+// from another thread at the same time, into one pen: every drag is drawn once, none is lost, and
+// each side's drags come in the order it queued them.
+TEST(DrawThread, DragsFromTheGuiThreadAndAnotherAtOnceAreEachDrawnOnceInTheirOrder)
+{
+    constexpr int Moves = 3000;
+    TKAVRI2DDrawThread t;
+    t.DrawTool = dtPen;
+    t.Start();
+    push(t, ieDown, 0, 0);
+    ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0 && t.DrawData().size() == 1u; }));
+    // Points of the two sides never meet: the GUI thread's on y = 0, the other's on y = 1.
+    std::atomic<bool> go {false};
+    std::thread other([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int k = 1; k <= Moves; ++k)
+            push(t, ieMove, float(k), 1);
+    });
+    go = true;
+    for (int k = 1; k <= Moves; ++k) {
+        push(t, ieMove, float(k), 0);
+        if (k % 16 == 0)
+            QCoreApplication::processEvents();
+    }
+    other.join();
+    ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+    // The two sides' drags interleave in any way; each side's keep their order.
+    std::vector<float> gui, fromOther;
+    for (std::size_t i = 1; i < t.DrawData().size(); ++i) {
+        const TvgPoint p = t.DrawData()[i].Position;
+        (p.Y == 0 ? gui : fromOther).push_back(p.X);
+    }
+    ASSERT_EQ(gui.size(), std::size_t(Moves));
+    ASSERT_EQ(fromOther.size(), std::size_t(Moves));
+    for (int k = 0; k < Moves; ++k) {
+        ASSERT_EQ(gui[std::size_t(k)], float(k + 1)) << "GUI thread, drag " << k;
+        ASSERT_EQ(fromOther[std::size_t(k)], float(k + 1)) << "other thread, drag " << k;
+    }
+}

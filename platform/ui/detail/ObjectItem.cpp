@@ -11,14 +11,19 @@ constexpr qint64 MaxKeptPixels = 1024 * 1024;
 
 namespace {
 
-// Paints nothing and is never shown: it only carries children in its parent's place.
+// How many children a group of the holder takes.
+constexpr int GroupSize = 256;
+
+// Paints nothing: it only carries children in its parent's place. A group is hidden, and so is
+// all it carries; the holder of the groups is not, so that the scene looks into the one group
+// that changed instead of over everything the holder carries.
 class HolderItem : public QGraphicsItem {
 public:
-    explicit HolderItem(QGraphicsItem* parent)
+    HolderItem(QGraphicsItem* parent, bool AHidden)
         : QGraphicsItem(parent)
     {
         setFlag(ItemHasNoContents);
-        setVisible(false);
+        setVisible(!AHidden);
     }
     QRectF boundingRect() const override { return {}; }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
@@ -29,8 +34,19 @@ public:
 QGraphicsItem* ObjectItem::holder()
 {
     if (!m_holder)
-        m_holder = new HolderItem(this);
-    return m_holder;
+        m_holder = new HolderItem(this, false);
+    if (!m_group || m_group->childItems().size() >= GroupSize) {
+        // A group that has room again is taken before a new one is made.
+        m_group = nullptr;
+        for (QGraphicsItem* g : m_holder->childItems())
+            if (g->childItems().size() < GroupSize) {
+                m_group = g;
+                break;
+            }
+        if (!m_group)
+            m_group = new HolderItem(m_holder, true);
+    }
+    return m_group;
 }
 
 void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -57,8 +57,10 @@ public:
         return item ? &static_cast<ObjectItem*>(item)->m_object : nullptr;
     }
 
-    // Where the items of children shown by the object's own paint wait: a hidden item in the
+    // Where the items of children shown by the object's own paint wait: hidden items in the
     // object's place, so that they keep their place on the scene while the view never walks them.
+    // They wait in groups of a bounded size: a change to one of them (one coming, going or asking
+    // for a repaint) makes the scene look over its group, never over every one of thousands.
     QGraphicsItem* holder();
 
 private:
@@ -69,7 +71,8 @@ private:
     Object& m_object;
     QRectF m_bounds;
     bool m_keepsPaint = false;
-    QGraphicsItem* m_holder = nullptr; // a child item, deleted with this one
+    QGraphicsItem* m_holder = nullptr; // a child item holding the groups, deleted with this one
+    QGraphicsItem* m_group = nullptr;  // the group that takes the next child
     QImage m_kept;
     QTransform m_keptWith;
 };

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using ui::Align;
@@ -161,6 +164,87 @@ TEST(Object, HitTestFindsTheTopmostAndSkipsObjectsThatTakeNoHits)
     EXPECT_EQ(root.objectAtPoint({ 90, 90 }), &root);
     root.setHitTest(false);
     EXPECT_EQ(root.objectAtPoint({ 90, 90 }), nullptr);
+}
+
+// The hit test as a plain walk of every child, front first.
+static Object* hitByWalkingEveryChild(Object* o, QPointF local)
+{
+    if (!o->visible())
+        return nullptr;
+    const bool inside = local.x() >= 0 && local.x() <= o->width() && local.y() >= 0 && local.y() <= o->height();
+    if (o->clipChildren() && !inside)
+        return nullptr;
+    const auto& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Object* hit = hitByWalkingEveryChild(*it, local - (*it)->position()))
+            return hit;
+    return inside && o->hitTest() ? o : nullptr;
+}
+
+// A hit test passes children that take no hits and hold nothing that might without looking at
+// them; whatever is added, moved, emptied, hidden or turned off, it finds what a walk of every
+// child finds.
+TEST(Object, HitTestSkippingChildrenThatTakeNoHitsFindsWhatAWalkOfAllFinds)
+{
+    Object root;
+    root.setSize(200, 200);
+    std::vector<Object*> all {&root};
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const auto check = [&](int step) {
+        for (int y = 0; y < 200; y += 7)
+            for (int x = 0; x < 200; x += 7) {
+                const QPointF p(x, y);
+                ASSERT_EQ(root.objectAtPoint(p), hitByWalkingEveryChild(&root, p)) << "step " << step << " at " << x << "," << y;
+            }
+    };
+    for (int step = 0; step < 400; ++step) {
+        Object* o = all[next(uint32_t(all.size()))];
+        switch (next(6)) {
+        case 0:
+        case 1: { // a child; most take no hits, like the strokes of a board
+            auto* c = new Object(o);
+            c->setBounds(float(next(150)), float(next(150)), float(10 + next(60)), float(10 + next(60)));
+            c->setHitTest(next(4) == 0);
+            all.push_back(c);
+            break;
+        }
+        case 2:
+            o->setHitTest(!o->hitTest());
+            break;
+        case 3:
+            o->setVisible(!o->visible());
+            break;
+        case 4: // moved to another parent, never into itself or what it holds
+            if (o != &root) {
+                Object* to = all[next(uint32_t(all.size()))];
+                bool inside = false;
+                for (Object* a = to; a; a = a->parent())
+                    inside = inside || a == o;
+                if (!inside)
+                    o->setParent(to);
+            }
+            break;
+        case 5: // gone, with what it holds
+            if (o != &root) {
+                std::vector<Object*> going {o};
+                for (std::size_t i = 0; i < going.size(); ++i)
+                    for (Object* c : going[i]->children())
+                        going.push_back(c);
+                std::erase_if(all, [&](Object* a) { return std::find(going.begin(), going.end(), a) != going.end(); });
+                delete o;
+            }
+            break;
+        }
+        if (step % 20 == 0)
+            check(step);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    check(400);
 }
 
 TEST(Object, ClippedChildrenAreNotHitOutsideTheirParent)

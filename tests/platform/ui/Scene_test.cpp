@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -507,4 +508,92 @@ TEST(ObjectChildren, AParentIsToldWhatItsChildrenChange)
     ASSERT_EQ(parent.told.size(), 1u);
     EXPECT_EQ(parent.told[0], std::make_pair(b, true));
     EXPECT_NE(b->parent(), &parent);
+}
+
+namespace {
+
+// Records the repaints its children ask for.
+struct RepaintWatch : ui::Object {
+    explicit RepaintWatch(ui::Object* parent)
+        : ui::Object(parent)
+    {
+    }
+    void childChanged(ui::Object&, bool stacking) override
+    {
+        if (!stacking)
+            ++told;
+    }
+    int told = 0;
+};
+
+// A surface that only follows the pointer and looks the same while pressed.
+struct Surface : ui::Object {
+    using ui::Object::Object;
+    bool showsPress() const override { return false; }
+};
+
+} // namespace
+
+// Many children shown by their parent (a board of strokes), some let go and some new: each keeps
+// its place on the scene, none is painted by the view while its parent shows it, and one let go
+// is painted by the view again.
+TEST_F(SceneFixture, ManyChildrenShownByTheirParentKeepTheirPlacesAndComeBack)
+{
+    auto* parent = new PaintingParent(&root());
+    parent->setBounds(10, 5, 390, 295);
+    std::vector<CountedSwatch*> kids;
+    const auto add = [&](int i) {
+        auto* c = new CountedSwatch(parent);
+        c->setBounds(float(i % 37) * 10, float(i / 37) * 10, 8, 8);
+        c->setShownByParent(true);
+        kids.push_back(c);
+    };
+    for (int i = 0; i < 700; ++i)
+        add(i);
+    for (int i = 100; i < 400; i += 3)
+        kids[std::size_t(i)]->setShownByParent(false);
+    for (int i = 100; i < 400; i += 3)
+        kids[std::size_t(i)]->setShownByParent(true);
+    for (int i = 700; i < 1000; ++i)
+        add(i);
+    (void)scene->grab();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const QPointF at(10 + double(i % 37) * 10, 5 + double(i / 37) * 10);
+        ASSERT_EQ(kids[i]->localToAbsolute(QPointF(1, 2)), at + QPointF(1, 2)) << "child " << i;
+        EXPECT_EQ(kids[i]->paints, 0) << "child " << i;
+    }
+    CountedSwatch* back = kids[555];
+    back->setShownByParent(false);
+    const QPointF in = back->localToAbsolute(QPointF(4, 4));
+    EXPECT_EQ(scene->grab().pixelColor(in.toPoint()), QColor(Qt::red));
+    EXPECT_GT(back->paints, 0);
+}
+
+// A control that shows its press is repainted when the press starts and ends; a surface that
+// looks the same pressed is not, and still hears the press, the drag and the release.
+TEST_F(SceneFixture, OnlyWhatShowsItsPressIsRepaintedForIt)
+{
+    auto* watch = new RepaintWatch(&scene->root());
+    watch->setBounds(0, 0, 400, 300);
+    watch->setHitTest(false);
+    struct Case {
+        bool Shows;
+        int Repaints;
+    };
+    for (const Case c : {Case {true, 2}, Case {false, 0}}) {
+        ui::Object* target = c.Shows ? new ui::Object(watch) : new Surface(watch);
+        target->setBounds(10, 10, 300, 200);
+        std::vector<std::string> heard;
+        target->OnMouseDown = [&](Object*, MouseButton, ui::ShiftState, float, float) { heard.push_back("down"); };
+        target->OnMouseMove = [&](Object*, ui::ShiftState, float, float) { heard.push_back("move"); };
+        target->OnMouseUp = [&](Object*, MouseButton, ui::ShiftState, float, float) { heard.push_back("up"); };
+        hover({ 40, 40 }); // entering repaints for the hover look
+        heard.clear();
+        watch->told = 0;
+        drag({ { 50, 50 }, { 60, 55 }, { 70, 60 } });
+        EXPECT_EQ(watch->told, c.Repaints) << (c.Shows ? "a control" : "a surface");
+        EXPECT_EQ(heard, (std::vector<std::string> { "down", "move", "move", "up" }));
+        hover({ 390, 290 });
+        delete target;
+    }
 }

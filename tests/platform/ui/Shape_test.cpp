@@ -2,7 +2,16 @@
 #include "platform/ui/Ellipse.h"
 #include "platform/ui/Rectangle.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/Scene.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -53,6 +62,58 @@ TEST(Rectangle, OnlyTheChosenCornersAreRounded)
     EXPECT_EQ(shot.pixelColor(39, 0), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(39, 39), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(0, 39), QColor(Qt::red));
+}
+
+namespace {
+
+// Paints its rectangle yellow: what it leaves when it goes must be painted again by what is under it.
+struct Cover : ui::Object {
+    using ui::Object::Object;
+    void paint(QPainter& p) override { p.fillRect(localRect(), Qt::yellow); }
+};
+
+} // namespace
+
+// A window repainted in parts shows a large rectangle as one painted whole does: the parts
+// inside it, on its outline, across its edges and beside it, at whole and part-pixel places.
+TEST(Rectangle, RepaintedInPartsLooksAsPaintedWhole)
+{
+    const QRect parts[] = {QRect(100, 100, 30, 20), QRect(18, 60, 12, 40), QRect(200, 255, 40, 20), QRect(0, 0, 60, 40),
+        QRect(365, 100, 30, 30), QRect(150, 10, 20, 8)};
+    for (const QPointF at : {QPointF(20, 15), QPointF(20.5, 15.25)}) {
+        auto form = ui::Form::create<ui::Form>();
+        form->setClientSize(400, 300);
+        form->scene().setFill(QColor(200, 0, 200));
+        auto* r = new ui::Rectangle(&form->scene().root());
+        r->setBounds(float(at.x()), float(at.y()), 340, 250);
+        r->setFill(ui::Brush::solid(QColor(30, 140, 60)));
+        r->setStroke(ui::Brush::solid(QColor(0, 0, 255, 160)));
+        r->setStrokeThickness(4);
+        std::vector<Cover*> covers;
+        for (const QRect& part : parts) {
+            covers.push_back(new Cover(&form->scene().root()));
+            covers.back()->setBounds(float(part.x()), float(part.y()), float(part.width()), float(part.height()));
+        }
+        QWidget* window = form->nativeWidget()->window();
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        form->show();
+        settle();
+        // One cover after the other goes: the window repaints its part alone.
+        for (Cover* c : covers) {
+            c->setVisible(false);
+            settle();
+        }
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = form->scene().grab().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        for (const QRect& part : parts)
+            EXPECT_EQ(shown.copy(part), whole.copy(part)) << "part at " << part.x() << "," << part.y() << ", rectangle at " << at.x();
+    }
 }
 
 TEST(Ellipse, FillsTheInscribedEllipse)
