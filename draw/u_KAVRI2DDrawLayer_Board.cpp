@@ -691,8 +691,10 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
     job->Fraction = FFraction;
     job->Scale = FScale;
     job->Base = FDrawn;
-    // One core is left to the GUI thread.
-    job->Bands = std::max(1, std::min(FBands, sys::UsableCores() - 1));
+    // A band on every core: the GUI thread only shows the scaled picture meanwhile, and what
+    // little it does on a pointer event finds a core at once, as the scheduler favours a thread
+    // waking from sleep over the bands that have run.
+    job->Bands = FBands;
     job->Id = ++FJobs;
     TJob* raw = job.get();
     const ui::Weak<TKAVRI2DLayerBoard> self(this);
