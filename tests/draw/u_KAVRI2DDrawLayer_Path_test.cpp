@@ -309,6 +309,9 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
         {TPathKind::Brush, 12, 0xFF00A000, {4.4, 7.6}, {50, 10, 7, 70}},
         {TPathKind::Pen, 9, 0xC0102030, {-15, 0}, {0, 18, 120, 3}},
         {TPathKind::Pen, 9, 0xC0102030, {-15, 0}, {2, 5, 5, 60}},
+        // Dots wider than the run of pixels neighbouring dots are blended over together.
+        {TPathKind::Pen, 21, 0xFF2040C0, {10.5, 12.25}, {}},
+        {TPathKind::Brush, 19, 0xC000A000, {4.4, 7.6}, {30, 0, 17, 90}},
     };
     const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
     for (const Case& c : cases) {
