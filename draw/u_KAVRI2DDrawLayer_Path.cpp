@@ -143,34 +143,26 @@ struct RasterTarget {
         return x | t;
     }
 
-#if defined(__SSE2__)
-    // Four pixels of source over four of the picture; a clear source pixel leaves the picture's.
-    static __m128i over(__m128i s, __m128i d)
-    {
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i full = _mm_set1_epi16(0xff);
-        // 255 - source alpha in both 16-bit halves of each pixel
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        a = _mm_sub_epi16(full, a);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        ag = _mm_andnot_si128(rbMask, ag);
-        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
-    }
-#endif
-
     static void blendRow(uint32_t* dst, const uint32_t* src, int n)
     {
         int x = 0;
 #if defined(__SSE2__)
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
         for (; x + 4 <= n; x += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), over(s, d));
+            // 255 - source alpha in both 16-bit halves of each pixel
+            __m128i a = _mm_srli_epi32(s, 24);
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            a = _mm_sub_epi16(full, a);
+            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
+            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+            rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+            ag = _mm_andnot_si128(rbMask, ag);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_or_si128(rb, ag)));
         }
 #endif
         for (; x < n; ++x) {
@@ -182,6 +174,7 @@ struct RasterTarget {
         }
     }
 
+    // The picture with its top-left at the painter's point AAt.
     // Whether AW x AH pixels placed at about the painter's point (AX, AY) may land in the clip.
     bool mayTouch(double AX, double AY, int AW, int AH) const
     {
@@ -190,12 +183,10 @@ struct RasterTarget {
         return x + AW + 2 > Clip.left() && x - 2 < Clip.right() + 1 && y + AH + 2 > Clip.top() && y - 2 < Clip.bottom() + 1;
     }
 
-    // The picture's pixel a point of the painter lands on.
-    QPoint place(QPoint AAt) const { return {edge(AAt.x() + Dx), edge(AAt.y() + Dy)}; }
-
-    // APixels: AW x AH pixels, row after row, from the picture's pixel (ax, ay).
-    void blendAt(int ax, int ay, const uint32_t* APixels, int AW, int AH) const
+    // APixels: AW x AH pixels, row after row.
+    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
     {
+        const int ax = edge(AAt.x() + Dx), ay = edge(AAt.y() + Dy);
         const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
         const int y0 = std::max(ay, Clip.top()), y1 = std::min(ay + AH, Clip.bottom() + 1);
         if (x0 >= x1 || y0 >= y1)
@@ -244,48 +235,8 @@ public:
         if (!m_target)
             m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
         else if (!sp.Ink.empty())
-            stamp(m_target->place(at + sp.InkAt), sp);
+            m_target->blend(at + sp.InkAt, sp.Ink.data(), sp.InkWidth, sp.InkHeight);
     }
-    ~DotStamper() { flush(); }
-
-    // Blends the dots held back; anything else painted after them must wait for this.
-    void flush()
-    {
-        if (m_count == 0)
-            return;
-        const int count = m_count;
-        m_count = 0;
-#if defined(__SSE2__)
-        // Row by row, the window's pixels are read once, every dot held back goes over them in
-        // its turn, and they are written once: a dot a pixel from the last one would otherwise
-        // read back what that one has just written, and wait for it.
-        const QRect& c = m_target->Clip;
-        const int w = (m_box.width() + 3) & ~3;
-        const int wx = std::min(m_box.left(), c.right() + 1 - w);
-        if (wx >= c.left()) {
-            switch (w / 4) {
-            case 1:
-                blendHeld<1>(wx, count);
-                break;
-            case 2:
-                blendHeld<2>(wx, count);
-                break;
-            case 3:
-                blendHeld<3>(wx, count);
-                break;
-            default:
-                blendHeld<4>(wx, count);
-                break;
-            }
-            return;
-        }
-#endif
-        for (int k = 0; k < count; ++k) {
-            const Held& d = m_held[k];
-            m_target->blendAt(d.X, d.Y, d.Dot->Ink.data(), d.Dot->InkWidth, d.Dot->InkHeight);
-        }
-    }
-
     void dots(const TDrawEventArray& a)
     {
         for (const TDrawEvent& d : a)
@@ -305,63 +256,6 @@ public:
     }
 
 private:
-    // The widest run of pixels dots are held back over, and how many are.
-    static constexpr int Window = 16;
-    static constexpr int MaxHeld = 16;
-    // Clear pixels either side of each row of a sprite's ink.
-    static constexpr int Pad = Window;
-
-    struct Sprite;
-    struct Held {
-        int X, Y; // the ink's top-left pixel on the picture
-        const Sprite* Dot;
-    };
-
-#if defined(__SSE2__)
-    // The held dots over a window of AGroups groups of four pixels from the picture's column AX.
-    template <int AGroups>
-    void blendHeld(int AX, int ACount) const
-    {
-        static_assert(AGroups * 4 <= Window);
-        for (int y = m_box.top(); y <= m_box.bottom(); ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(m_target->Bits + qsizetype(y) * m_target->Bpl) + AX;
-            __m128i acc[AGroups];
-            for (int g = 0; g < AGroups; ++g)
-                acc[g] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * g));
-            for (int k = 0; k < ACount; ++k) {
-                const Held& d = m_held[k];
-                if (y < d.Y || y >= d.Y + d.Dot->InkHeight)
-                    continue;
-                const uint32_t* src = d.Dot->Padded.data() + qsizetype(y - d.Y) * d.Dot->PaddedWidth + Pad + (AX - d.X);
-                const int g0 = std::max(0, d.X - AX) / 4;
-                const int g1 = std::min(AGroups - 1, (d.X + d.Dot->InkWidth - 1 - AX) / 4);
-                for (int g = 0; g < AGroups; ++g)
-                    if (g >= g0 && g <= g1)
-                        acc[g] = RasterTarget::over(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * g)), acc[g]);
-            }
-            for (int g = 0; g < AGroups; ++g)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * g), acc[g]);
-        }
-    }
-#endif
-
-    // Holds the dot back to blend it with its neighbours, or blends it now.
-    void stamp(QPoint AInk, const Sprite& ASprite)
-    {
-        const QRect& c = m_target->Clip;
-        const QRect box = QRect(AInk, QSize(ASprite.InkWidth, ASprite.InkHeight)) & c;
-        if (box.isEmpty())
-            return;
-        if (m_count > 0 && (m_count == MaxHeld || (m_box | box).width() > Window))
-            flush();
-        if (box.width() > Window) {
-            m_target->blendAt(AInk.x(), AInk.y(), ASprite.Ink.data(), ASprite.InkWidth, ASprite.InkHeight);
-            return;
-        }
-        m_box = m_count == 0 ? box : (m_box | box);
-        m_held[m_count++] = {AInk.x(), AInk.y(), &ASprite};
-    }
-
     // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
     // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
     QPointF tieNudge(QPoint AAt) const
@@ -383,8 +277,6 @@ private:
         int Width = 0, Height = 0; // of Picture
         std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
         int InkWidth = 0, InkHeight = 0;
-        std::vector<uint32_t> Padded; // Ink with Pad clear pixels either side of each row
-        int PaddedWidth = 0;
         QPoint InkAt;
     };
 
@@ -436,11 +328,6 @@ private:
                 const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
                 made->Ink.insert(made->Ink.end(), row + ink.left(), row + ink.right() + 1);
             }
-            made->PaddedWidth = ink.width() + 2 * Pad;
-            made->Padded.assign(std::size_t(made->PaddedWidth) * std::size_t(ink.height()), 0u);
-            for (int y = 0; y < ink.height(); ++y)
-                std::copy_n(made->Ink.data() + std::size_t(y) * std::size_t(ink.width()), ink.width(),
-                    made->Padded.data() + std::size_t(y) * std::size_t(made->PaddedWidth) + Pad);
         }
         made->Width = w;
         made->Height = h;
@@ -458,9 +345,6 @@ private:
     double m_sx, m_sy;
     std::vector<std::pair<int, std::shared_ptr<const Sprite>>> m_sprites;
     const Sprite* m_last = nullptr; // the sprite of m_lastDiameter
-    Held m_held[MaxHeld];
-    int m_count = 0;
-    QRect m_box; // of the dots held back, on the picture, within the clip
     float m_lastDiameter = 0;
 };
 
@@ -523,7 +407,6 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
     case TPathKind::Vector:
         break;
     }
-    stamp.flush(); // before anything else paints
 }
 
 } // namespace
