@@ -174,7 +174,6 @@ struct RasterTarget {
         }
     }
 
-    // The picture with its top-left at the painter's point AAt.
     // Whether AW x AH pixels placed at about the painter's point (AX, AY) may land in the clip.
     bool mayTouch(double AX, double AY, int AW, int AH) const
     {
