@@ -182,7 +182,7 @@ struct RasterTarget {
         return x + AW + 2 > Clip.left() && x - 2 < Clip.right() + 1 && y + AH + 2 > Clip.top() && y - 2 < Clip.bottom() + 1;
     }
 
-    // APixels: AW x AH pixels, row after row.
+    // APixels: AW x AH pixels, row after row, their top-left at the painter's point AAt.
     void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
     {
         const int ax = edge(AAt.x() + Dx), ay = edge(AAt.y() + Dy);
