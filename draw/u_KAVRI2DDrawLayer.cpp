@@ -104,6 +104,25 @@ void paintStroke(const TKAVRI2DPathModel& AModel, float AWidth, float AHeight, Q
         paintPicture(APainter, makePicture(AModel, size), true, AWidth, AHeight);
 }
 
+// As paintStroke through a painter on the rows' picture with the transform AToPicture and the
+// clip AClip: upright, the stroke goes straight onto the picture cut at its frame.
+bool paintStrokeOnRows(const TKAVRI2DPathModel& AModel, float AWidth, float AHeight, const TPictureRows& ARows,
+    const QRect& AClip, const QTransform& AToPicture)
+{
+    if (!AModel.PaintsOnRows() || !isUpright(AToPicture))
+        return false;
+    const float pw = AModel.PathWidth(), ph = AModel.PathHeight();
+    const double w = std::ceil(AWidth * AToPicture.m11()), h = std::ceil(AHeight * AToPicture.m22());
+    if (!(pw > 0) || !(ph > 0) || AWidth <= 0 || AHeight <= 0 || !(w >= 1) || !(h >= 1))
+        return true; // nothing shows
+    const QRectF frame(AToPicture.dx(), AToPicture.dy(), AWidth * AToPicture.m11(), AHeight * AToPicture.m22());
+    const QRectF clip = QRectF(AClip) & frame;
+    if (clip.isEmpty())
+        return true;
+    return AModel.PaintOnRows(ARows, clip, QPointF(AToPicture.dx(), AToPicture.dy()),
+        AWidth * AToPicture.m11() / pw, AHeight * AToPicture.m22() / ph);
+}
+
 class TStrokeDrawing final : public TLayerDrawing {
 public:
     TStrokeDrawing(std::shared_ptr<const TKAVRI2DPathModel> AModel, float AWidth, float AHeight)
@@ -113,6 +132,10 @@ public:
     {
     }
     void Paint(QPainter& APainter) const override { paintStroke(*FModel, FWidth, FHeight, APainter); }
+    bool PaintOnRows(const TPictureRows& ARows, const QRect& AClip, const QTransform& AToPicture) const override
+    {
+        return paintStrokeOnRows(*FModel, FWidth, FHeight, ARows, AClip, AToPicture);
+    }
 
 private:
     std::shared_ptr<const TKAVRI2DPathModel> FModel;
@@ -345,6 +368,11 @@ bool TKAVRI2DLayerPath::Eraser(const TvgRect& ARect)
 }
 
 void TKAVRI2DLayerPath::PaintDirect(QPainter& APainter) const { paintStroke(*FModel, width(), height(), APainter); }
+
+bool TKAVRI2DLayerPath::PaintOnRows(const TPictureRows& ARows, const QRect& AClip, const QTransform& AToPicture) const
+{
+    return paintStrokeOnRows(*FModel, width(), height(), ARows, AClip, AToPicture);
+}
 
 std::shared_ptr<const TLayerDrawing> TKAVRI2DLayerPath::Drawing() const
 {

@@ -36,6 +36,8 @@ public:
     virtual ~TLayerDrawing() = default;
     // As the layer's PaintDirect, in the layer's own coordinates at the size it had.
     virtual void Paint(QPainter& APainter) const = 0;
+    // As the layer's PaintOnRows.
+    virtual bool PaintOnRows(const TPictureRows&, const QRect&, const QTransform&) const { return false; }
 };
 
 class TKAVRI2DLayer : public ui::Layout {
@@ -78,6 +80,11 @@ public:
     virtual void PaintDirect(QPainter& APainter) const = 0;
     // What PaintDirect paints now, held apart from the layer; GUI thread only.
     virtual std::shared_ptr<const TLayerDrawing> Drawing() const = 0;
+    // The pixels PaintDirect paints at full opacity through a painter on the picture with the
+    // transform AToPicture, cut by AClip, straight into its rows: a board paints thousands of
+    // strokes, many of them only where they cross a thin strip. False, and nothing painted,
+    // where only the painter can.
+    virtual bool PaintOnRows(const TPictureRows&, const QRect&, const QTransform&) const { return false; }
     // Changes whenever the picture would change at the same frame.
     virtual uint64_t ContentVersion() const = 0;
     // Paints the layer as it paints itself in a scene, kept pictures and all; GUI thread only.
@@ -170,6 +177,7 @@ public:
 
     void PaintDirect(QPainter& APainter) const override;
     std::shared_ptr<const TLayerDrawing> Drawing() const override;
+    bool PaintOnRows(const TPictureRows& ARows, const QRect& AClip, const QTransform& AToPicture) const override;
     uint64_t ContentVersion() const override { return FVersion; }
 
 protected:

@@ -535,10 +535,11 @@ bool TKAVRI2DLayerBoard::DrawOnTop()
         return false;
     QPainter p(&FPicture);
     p.setRenderHints(BoardHints);
+    const TPictureRows rows = RowsOf(FPicture);
     for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
         const TShown s = ShownOf(**it);
         p.setClipRect(s.Box);
-        DrawLayer(p, s);
+        DrawLayer(p, rows, s.Box, s, nullptr);
     }
     FLastDrawn = fresh.size();
     Painted();
@@ -549,6 +550,7 @@ void TKAVRI2DLayerBoard::DrawPart(const QRegion& ADirty)
 {
     QPainter p(&FPicture);
     p.setRenderHints(BoardHints);
+    const TPictureRows rows = RowsOf(FPicture);
     const QTransform toBoard = FBoardToPicture.inverted();
     std::vector<TEntry*> under;
     for (const QRect& r : ADirty) {
@@ -565,7 +567,7 @@ void TKAVRI2DLayerBoard::DrawPart(const QRegion& ADirty)
         });
         std::sort(under.begin(), under.end(), [](const TEntry* a, const TEntry* b) { return a->Order < b->Order; });
         for (const TEntry* e : under)
-            DrawLayer(p, ShownOf(*e));
+            DrawLayer(p, rows, r, ShownOf(*e), nullptr);
         FLastDrawn += under.size();
     }
 }
@@ -605,17 +607,32 @@ bool TKAVRI2DLayerBoard::KeptMatchesLayers() const
     return shown == FShownCount;
 }
 
-void TKAVRI2DLayerBoard::DrawLayer(QPainter& APainter, const TShown& AShown)
+TPictureRows TKAVRI2DLayerBoard::RowsOf(QImage& APicture)
 {
+    return {APicture.bits(), APicture.bytesPerLine(), APicture.width(), APicture.height()};
+}
+
+void TKAVRI2DLayerBoard::DrawLayer(
+    QPainter& APainter, const TPictureRows& ARows, const QRect& AClip, const TShown& AShown, const TLayerDrawing* ADrawing)
+{
+    // Most strokes go straight into the rows, the same pixels without the painter's cost for
+    // each, which a strip crossing a thousand strokes would pay a thousand times.
+    if (AShown.Opacity == 1.0f
+        && (ADrawing ? ADrawing->PaintOnRows(ARows, AClip, AShown.ToPicture)
+                     : AShown.Layer->PaintOnRows(ARows, AClip, AShown.ToPicture)))
+        return;
     APainter.save();
     APainter.setTransform(AShown.ToPicture);
     APainter.setOpacity(AShown.Opacity);
-    AShown.Layer->PaintDirect(APainter);
+    if (ADrawing)
+        ADrawing->Paint(APainter);
+    else
+        AShown.Layer->PaintDirect(APainter);
     APainter.restore();
 }
 
 void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
-    const std::function<void(QPainter&, std::size_t)>& APaintLayer, const std::atomic<bool>* AStop)
+    const std::vector<std::shared_ptr<const TLayerDrawing>>* ADrawings, const std::atomic<bool>* AStop)
 {
     const int w = APicture.width(), h = APicture.height();
     const int n = std::clamp(ABands, 1, std::max(1, h));
@@ -634,17 +651,14 @@ void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& 
         p.setRenderHints(BoardHints);
         const QRect mine(0, y0, w, y1 - y0);
         p.setClipRect(mine);
+        const TPictureRows rows {bits, bpl, w, h};
         for (std::size_t i = 0; i < AShown.size(); ++i) {
             if (AStop && *AStop)
                 return;
             const TShown& s = AShown[i];
             if (!s.Box.intersects(mine))
                 continue;
-            p.save();
-            p.setTransform(s.ToPicture);
-            p.setOpacity(s.Opacity);
-            APaintLayer(p, i);
-            p.restore();
+            DrawLayer(p, rows, mine, s, ADrawings ? (*ADrawings)[i].get() : nullptr);
         }
     };
     std::vector<std::thread> workers;
@@ -679,7 +693,7 @@ void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& 
 void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
 {
     // The layers stay as they are while the GUI thread waits here for the bands.
-    DrawBands(FPicture, AShown, FBands, [&](QPainter& p, std::size_t i) { AShown[i].Layer->PaintDirect(p); }, nullptr);
+    DrawBands(FPicture, AShown, FBands, nullptr, nullptr);
     ++FDrawn;
 }
 
@@ -699,8 +713,10 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
     job->Fraction = FFraction;
     job->Scale = FScale;
     job->Base = FDrawn;
-    // One core is left to the GUI thread.
-    job->Bands = std::max(1, std::min(FBands, sys::UsableCores() - 1));
+    // A band on every core: the GUI thread only shows the scaled picture meanwhile, and what
+    // little it does on a pointer event finds a core at once, as the scheduler favours a thread
+    // waking from sleep over the bands that have run.
+    job->Bands = FBands;
     job->Id = ++FJobs;
     TJob* raw = job.get();
     const ui::Weak<TKAVRI2DLayerBoard> self(this);
@@ -709,8 +725,7 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
             try {
                 raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
                 if (!raw->Picture.isNull()) {
-                    DrawBands(raw->Picture, raw->Shown, raw->Bands,
-                        [raw](QPainter& p, std::size_t i) { raw->Drawings[i]->Paint(p); }, &raw->Stop);
+                    DrawBands(raw->Picture, raw->Shown, raw->Bands, &raw->Drawings, &raw->Stop);
                     raw->Complete = !raw->Stop;
                 }
             } catch (...) {

@@ -160,7 +160,11 @@ private:
     // Draws the changed layers that were finished on top of all others over the picture; false
     // when the changes are not of that kind.
     bool DrawOnTop();
-    static void DrawLayer(QPainter& APainter, const TShown& AShown);
+    // Draws the layer cut by AClip (picture pixels, the painter's clip), through ADrawing when
+    // given, else the layer itself.
+    static void DrawLayer(QPainter& APainter, const TPictureRows& ARows, const QRect& AClip, const TShown& AShown,
+        const TLayerDrawing* ADrawing);
+    static TPictureRows RowsOf(QImage& APicture);
     TShown ShownOf(const TEntry& AEntry) const;
 
     // A picture drawn on the worker. The board keeps it until it lands or goes; the worker only
@@ -189,9 +193,10 @@ private:
         std::atomic<bool> Finished {false}; // the worker is past its last use of the job
     };
     // Draws the layers whole into APicture, in ABands bands each on a thread of its own;
-    // APaintLayer paints the layer of that index. Stops between layers when AStop is set.
+    // ADrawings, when given, holds what each layer paints (else the layers paint). Stops between
+    // layers when AStop is set.
     static void DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
-        const std::function<void(QPainter&, std::size_t)>& APaintLayer, const std::atomic<bool>* AStop);
+        const std::vector<std::shared_ptr<const TLayerDrawing>>* ADrawings, const std::atomic<bool>* AStop);
     // False when no thread could be had.
     bool StartJob(QSize ASize);
     // On the GUI thread once the worker is done: the picture replaces the shown one when nothing

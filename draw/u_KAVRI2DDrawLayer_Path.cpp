@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +24,28 @@
 namespace {
 
 constexpr float FarAway = 2147483648.0f;
+
+// As std::floor and std::lround (half away from zero), inline: a stroke places thousands of dots.
+inline double floorOf(double v)
+{
+    if (!(std::abs(v) < 4.0e15))
+        return std::floor(v);
+    const double t = double(int64_t(v)); // towards zero
+    return t > v ? t - 1.0 : t;
+}
+
+inline long roundHalfAway(double v)
+{
+    if (!(std::abs(v) < 4.0e15))
+        return std::lround(v);
+    long i = long(v); // towards zero
+    const double rest = v - double(i); // exact
+    if (rest >= 0.5)
+        ++i;
+    else if (rest <= -0.5)
+        --i;
+    return i;
+}
 
 // Pointer rectangles narrower and lower than this are widened by it on every side.
 constexpr float HitSlack = 10.0f;
@@ -77,7 +100,7 @@ struct RasterTarget {
     // board's pixels follow a layer moved by whole pixels. Neither the way there and back through
     // the logical coordinates nor a move summed in single precision (up to about 1e-4 of a pixel
     // off) may tip a place on half a pixel, so the value is first taken to 1/1024 of a pixel.
-    static int edge(double v) { return int(std::floor(std::floor(v * 1024.0 + 0.5) / 1024.0 + 0.5)); }
+    static int edge(double v) { return int(floorOf(floorOf(v * 1024.0 + 0.5) * (1.0 / 1024.0) + 0.5)); }
 
     static std::optional<RasterTarget> of(QPainter& APainter)
     {
@@ -151,19 +174,25 @@ struct RasterTarget {
         }
     }
 
-    // The picture with its top-left at the painter's point AAt.
-    void blend(QPoint AAt, const QImage& ASprite) const
+    // Whether AW x AH pixels placed at about the painter's point (AX, AY) may land in the clip.
+    bool mayTouch(double AX, double AY, int AW, int AH) const
     {
-        const QPoint at(edge(AAt.x() + Dx), edge(AAt.y() + Dy));
-        const QRect to = QRect(at, ASprite.size()) & Clip;
-        if (to.isEmpty())
+        // Rounded twice (to the painter's pixel, then on the picture), each half a pixel at most.
+        const double x = AX + Dx, y = AY + Dy;
+        return x + AW + 2 > Clip.left() && x - 2 < Clip.right() + 1 && y + AH + 2 > Clip.top() && y - 2 < Clip.bottom() + 1;
+    }
+
+    // APixels: AW x AH pixels, row after row, their top-left at the painter's point AAt.
+    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
+    {
+        const int ax = edge(AAt.x() + Dx), ay = edge(AAt.y() + Dy);
+        const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
+        const int y0 = std::max(ay, Clip.top()), y1 = std::min(ay + AH, Clip.bottom() + 1);
+        if (x0 >= x1 || y0 >= y1)
             return;
-        const int sx = to.left() - at.x(), sy = to.top() - at.y();
-        const auto* src = reinterpret_cast<const uchar*>(ASprite.constBits());
-        const qsizetype sbpl = ASprite.bytesPerLine();
-        for (int y = 0; y < to.height(); ++y)
-            blendRow(reinterpret_cast<uint32_t*>(Bits + qsizetype(to.top() + y) * Bpl) + to.left(),
-                reinterpret_cast<const uint32_t*>(src + qsizetype(sy + y) * sbpl) + sx, to.width());
+        for (int y = y0; y < y1; ++y)
+            blendRow(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + x0,
+                APixels + qsizetype(y - ay) * AW + (x0 - ax), x1 - x0);
     }
 };
 
@@ -172,8 +201,16 @@ struct RasterTarget {
 class DotStamper {
 public:
     DotStamper(QPainter& painter, QRgb color, double sx, double sy)
-        : m_painter(painter)
+        : m_painter(&painter)
         , m_target(RasterTarget::of(painter))
+        , m_color(QColor::fromRgba(color))
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+    }
+    DotStamper(const RasterTarget& target, QRgb color, double sx, double sy)
+        : m_painter(nullptr)
+        , m_target(target)
         , m_color(QColor::fromRgba(color))
         , m_sx(sx)
         , m_sy(sy)
@@ -183,14 +220,21 @@ public:
     void dot(float x, float y, float diameter)
     {
         // Sizes a quarter pixel apart share a picture.
-        const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
-        const QImage& img = sprite(key);
+        if (!m_last || diameter != m_lastDiameter) {
+            // A stroke mostly keeps its width: the sprite is looked up again when it changes.
+            const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
+            m_last = &sprite(key);
+            m_lastDiameter = diameter;
+        }
+        const Sprite& sp = *m_last;
         const double cx = x * m_sx, cy = y * m_sy;
-        const QPoint at(int(std::lround(cx - img.width() / 2.0)), int(std::lround(cy - img.height() / 2.0)));
-        if (m_target)
-            m_target->blend(at, img);
-        else
-            m_painter.drawImage(QPointF(at) + tieNudge(at), img);
+        if (m_target && !m_target->mayTouch(cx - sp.Width / 2.0 + sp.InkAt.x(), cy - sp.Height / 2.0 + sp.InkAt.y(), sp.InkWidth, sp.InkHeight))
+            return; // far from the clip: a thin strip crosses a few of a stroke's dots
+        const QPoint at(int(roundHalfAway(cx - sp.Width / 2.0)), int(roundHalfAway(cy - sp.Height / 2.0)));
+        if (!m_target)
+            m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
+        else if (!sp.Ink.empty())
+            m_target->blend(at + sp.InkAt, sp.Ink.data(), sp.InkWidth, sp.InkHeight);
     }
     void dots(const TDrawEventArray& a)
     {
@@ -215,7 +259,7 @@ private:
     // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
     QPointF tieNudge(QPoint AAt) const
     {
-        const QTransform t = m_painter.deviceTransform();
+        const QTransform t = m_painter->deviceTransform();
         if (t.type() > QTransform::TxTranslate)
             return {};
         const auto nudge = [](double v) {
@@ -225,21 +269,31 @@ private:
         return {nudge(AAt.x() + t.dx()), nudge(AAt.y() + t.dy())};
     }
 
-    const QImage& sprite(int key)
+    // A dot's picture, and the part of it that is not clear: about half of a small dot's pixels
+    // are its clear margin, which a blend would only read and write back as it was.
+    struct Sprite {
+        QImage Picture;
+        int Width = 0, Height = 0; // of Picture
+        std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
+        int InkWidth = 0, InkHeight = 0;
+        QPoint InkAt;
+    };
+
+    const Sprite& sprite(int key)
     {
-        for (const auto& [k, img] : m_sprites)
+        for (const auto& [k, one] : m_sprites)
             if (k == key)
-                return img;
+                return *one;
         m_sprites.emplace_back(key, sharedSprite(m_color.rgba(), key));
-        return m_sprites.back().second;
+        return *m_sprites.back().second;
     }
 
     // Every stroke of one colour and width stamps the same dot: drawn once for the program, not
     // once for each stroke each time it is painted. Bands on worker threads share it too.
-    static QImage sharedSprite(QRgb color, int key)
+    static std::shared_ptr<const Sprite> sharedSprite(QRgb color, int key)
     {
         static std::mutex lock;
-        static std::unordered_map<uint64_t, QImage> sprites;
+        static std::unordered_map<uint64_t, std::shared_ptr<const Sprite>> sprites;
         const uint64_t id = (uint64_t(color) << 32) | uint32_t(key);
         {
             std::lock_guard hold(lock);
@@ -257,19 +311,102 @@ private:
             p.setBrush(QColor::fromRgba(color));
             p.drawEllipse(QPointF(w / 2.0, h / 2.0), dx / 2.0, dy / 2.0);
         }
+        auto made = std::make_shared<Sprite>();
+        QRect ink;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (row[x] != 0)
+                    ink |= QRect(x, y, 1, 1);
+        }
+        if (!ink.isEmpty()) {
+            made->InkWidth = ink.width();
+            made->InkHeight = ink.height();
+            made->InkAt = ink.topLeft();
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+                made->Ink.insert(made->Ink.end(), row + ink.left(), row + ink.right() + 1);
+            }
+        }
+        made->Width = w;
+        made->Height = h;
+        made->Picture = std::move(img);
         std::lock_guard hold(lock);
         // A board of many colours and widths keeps a bounded number.
         if (sprites.size() >= 4096)
             sprites.clear();
-        return sprites.emplace(id, std::move(img)).first->second;
+        return sprites.emplace(id, std::move(made)).first->second;
     }
 
-    QPainter& m_painter;
+    QPainter* m_painter; // null when the target is given
     std::optional<RasterTarget> m_target;
     QColor m_color;
     double m_sx, m_sy;
-    std::vector<std::pair<int, QImage>> m_sprites;
+    std::vector<std::pair<int, std::shared_ptr<const Sprite>>> m_sprites;
+    const Sprite* m_last = nullptr; // the sprite of m_lastDiameter
+    float m_lastDiameter = 0;
 };
+
+// The dots of every kind stamped, the pen's from its segments that may reach the target.
+void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
+{
+    const TDrawEventArray& FDrawEvent = AModel.DrawEvent();
+    const float t = AModel.DrawInfo().StrokeThickness;
+    TDrawEventArray dots;
+    switch (AModel.Kind()) {
+    case TPathKind::Pen: {
+        TvgPoint prev = FDrawEvent.front().Position;
+        const TDrawEvent* still = nullptr; // the first point drawn, while no segment has moved
+        bool moved = false;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (ev.Pass) {
+                prev = ev.Position;
+                continue;
+            }
+            if (!still)
+                still = &ev;
+            // A segment out of the picture's clip (a band, a strip that came into view) makes no
+            // pixel; once a segment has moved, skipping one changes nothing else.
+            if (!stamp.mayReach(prev, ev.Position, t) && (moved || PenPointsAny(prev, ev.Position, t))) {
+                moved = true;
+                prev = ev.Position;
+                continue;
+            }
+            GetPenPoints(prev, ev.Position, dots, t);
+            stamp.dots(dots);
+            moved = moved || !dots.empty();
+        }
+        // A click has no segment to walk; it leaves the dot the pen showed at the press.
+        if (still && !moved)
+            stamp.dot(still->Position.X, still->Position.Y, t);
+        break;
+    }
+    case TPathKind::Brush: {
+        TvgPoint prev = FDrawEvent.front().Position;
+        float width = FDrawEvent.front().Pressure;
+        for (const TDrawEvent& ev : FDrawEvent) {
+            if (ev.Pass) {
+                prev = ev.Position;
+                continue;
+            }
+            GetBrushPoints(prev, width, ev.Position, ev.Pressure, t, 1.0f, dots);
+            stamp.dots(dots);
+        }
+        break;
+    }
+    case TPathKind::Line:
+    case TPathKind::Rectangle:
+    case TPathKind::FillRectangle:
+    case TPathKind::Ellipse:
+        for (const TDrawEvent& ev : FDrawEvent)
+            if (!ev.Pass)
+                stamp.dot(ev.Position.X, ev.Position.Y, ev.Pressure);
+        break;
+    case TPathKind::Marker:
+    case TPathKind::Vector:
+        break;
+    }
+}
 
 } // namespace
 
@@ -477,91 +614,16 @@ void TKAVRI2DPathModel::Paint(QPainter& APainter, double AScaleX, double AScaleY
     }
     if (FDrawEvent.empty())
         return;
-
+    if (FKind == TPathKind::Marker) {
+        paintMarker(APainter, AScaleX, AScaleY);
+        return;
+    }
     DotStamper stamp(APainter, FDrawInfo.StrokeColor, AScaleX, AScaleY);
-    TDrawEventArray dots;
-    switch (FKind) {
-    case TPathKind::Pen: {
-        TvgPoint prev = FDrawEvent.front().Position;
-        const TDrawEvent* still = nullptr; // the first point drawn, while no segment has moved
-        bool moved = false;
-        for (const TDrawEvent& ev : FDrawEvent) {
-            if (ev.Pass) {
-                prev = ev.Position;
-                continue;
-            }
-            if (!still)
-                still = &ev;
-            // A segment out of the picture's clip (a band, a strip that came into view) makes no
-            // pixel; once a segment has moved, skipping one changes nothing else.
-            if (moved && !stamp.mayReach(prev, ev.Position, t)) {
-                prev = ev.Position;
-                continue;
-            }
-            GetPenPoints(prev, ev.Position, dots, t);
-            stamp.dots(dots);
-            moved = moved || !dots.empty();
-        }
-        // A click has no segment to walk; it leaves the dot the pen showed at the press.
-        if (still && !moved)
-            stamp.dot(still->Position.X, still->Position.Y, t);
-        break;
-    }
-    case TPathKind::Brush: {
-        TvgPoint prev = FDrawEvent.front().Position;
-        float width = FDrawEvent.front().Pressure;
-        for (const TDrawEvent& ev : FDrawEvent) {
-            if (ev.Pass) {
-                prev = ev.Position;
-                continue;
-            }
-            GetBrushPoints(prev, width, ev.Position, ev.Pressure, t, 1.0f, dots);
-            stamp.dots(dots);
-        }
-        break;
-    }
-    case TPathKind::Marker: {
-        APainter.save();
-        APainter.setRenderHint(QPainter::Antialiasing);
-        APainter.setPen(Qt::NoPen);
-        APainter.setBrush(QColor::fromRgba(FDrawInfo.FillColor));
-        APainter.setOpacity(APainter.opacity() * 0.5);
-        std::vector<TvgPoint> poly;
-        QPolygonF qpoly(5);
-        TvgPoint prev = FDrawEvent.front().Position;
-        for (const TDrawEvent& ev : FDrawEvent) {
-            if (!ev.Pass) {
-                LineToPolygon(prev, ev.Position, poly, t, MarkerNibAngle);
-                for (int i = 0; i < 5; ++i)
-                    qpoly[i] = QPointF(poly[std::size_t(i)].X * AScaleX, poly[std::size_t(i)].Y * AScaleY);
-                APainter.drawPolygon(qpoly);
-            }
-            prev = ev.Position;
-        }
-        APainter.restore();
-        break;
-    }
-    case TPathKind::Line:
-    case TPathKind::Rectangle:
-    case TPathKind::FillRectangle:
-    case TPathKind::Ellipse: {
-        float l = FarAway, tp = FarAway, r = -FarAway, b = -FarAway;
-        for (const TDrawEvent& ev : FDrawEvent) {
-            if (ev.Pass)
-                continue;
-            stamp.dot(ev.Position.X, ev.Position.Y, ev.Pressure);
-            l = std::min(l, ev.Position.X);
-            tp = std::min(tp, ev.Position.Y);
-            r = std::max(r, ev.Position.X);
-            b = std::max(b, ev.Position.Y);
-        }
-        if (FKind == TPathKind::FillRectangle && FLiveCount > 0)
-            APainter.fillRect(QRectF(QPointF(l * AScaleX, tp * AScaleY), QPointF(r * AScaleX, b * AScaleY)),
-                QColor::fromRgba(FDrawInfo.StrokeColor));
-        break;
-    }
-    case TPathKind::Vector:
-        break;
+    paintDots(*this, stamp);
+    if (FKind == TPathKind::FillRectangle && FLiveCount > 0) {
+        const TvgRect b = liveBox();
+        APainter.fillRect(QRectF(QPointF(b.Left * AScaleX, b.Top * AScaleY), QPointF(b.Right * AScaleX, b.Bottom * AScaleY)),
+            QColor::fromRgba(FDrawInfo.StrokeColor));
     }
 }
 
@@ -572,3 +634,58 @@ void StampDots(QPainter& APainter, uint32_t AColor, const TDrawEventArray& ADots
         stamp.dot(d.Position.X, d.Position.Y, ADiameter > 0 ? ADiameter : d.Pressure);
 }
 
+bool TKAVRI2DPathModel::PaintOnRows(const TPictureRows& ARows, const QRectF& AClip, QPointF AAt, double AScaleX, double AScaleY) const
+{
+    if (!PaintsOnRows())
+        return false;
+    if (FDrawEvent.empty())
+        return true;
+    RasterTarget target;
+    target.Bits = ARows.Bits;
+    target.Bpl = ARows.BytesPerLine;
+    const int x1 = RasterTarget::edge(AClip.left()), y1 = RasterTarget::edge(AClip.top());
+    const int x2 = RasterTarget::edge(AClip.right()), y2 = RasterTarget::edge(AClip.bottom());
+    target.Clip = QRect(0, 0, ARows.Width, ARows.Height) & QRect(x1, y1, x2 - x1, y2 - y1);
+    target.Dx = AAt.x();
+    target.Dy = AAt.y();
+    DotStamper stamp(target, FDrawInfo.StrokeColor, AScaleX, AScaleY);
+    paintDots(*this, stamp);
+    return true;
+}
+
+TvgRect TKAVRI2DPathModel::liveBox() const
+{
+    TvgRect b {FarAway, FarAway, -FarAway, -FarAway};
+    for (const TDrawEvent& ev : FDrawEvent) {
+        if (ev.Pass)
+            continue;
+        b.Left = std::min(b.Left, ev.Position.X);
+        b.Top = std::min(b.Top, ev.Position.Y);
+        b.Right = std::max(b.Right, ev.Position.X);
+        b.Bottom = std::max(b.Bottom, ev.Position.Y);
+    }
+    return b;
+}
+
+void TKAVRI2DPathModel::paintMarker(QPainter& APainter, double AScaleX, double AScaleY) const
+{
+    const float t = FDrawInfo.StrokeThickness;
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing);
+    APainter.setPen(Qt::NoPen);
+    APainter.setBrush(QColor::fromRgba(FDrawInfo.FillColor));
+    APainter.setOpacity(APainter.opacity() * 0.5);
+    std::vector<TvgPoint> poly;
+    QPolygonF qpoly(5);
+    TvgPoint prev = FDrawEvent.front().Position;
+    for (const TDrawEvent& ev : FDrawEvent) {
+        if (!ev.Pass) {
+            LineToPolygon(prev, ev.Position, poly, t, MarkerNibAngle);
+            for (int i = 0; i < 5; ++i)
+                qpoly[i] = QPointF(poly[std::size_t(i)].X * AScaleX, poly[std::size_t(i)].Y * AScaleY);
+            APainter.drawPolygon(qpoly);
+        }
+        prev = ev.Position;
+    }
+    APainter.restore();
+}

@@ -12,6 +12,13 @@
 
 class QPainter;
 
+// Rows of a 32-bit premultiplied picture, to paint straight into.
+struct TPictureRows {
+    uchar* Bits = nullptr;
+    qsizetype BytesPerLine = 0;
+    int Width = 0, Height = 0;
+};
+
 // Which family member the points belong to; decides how input points become stored points,
 // how they are drawn and which points the eraser looks at.
 enum class TPathKind : uint8_t { Pen, Brush, Marker, Line, Rectangle, FillRectangle, Ellipse, Vector };
@@ -87,9 +94,19 @@ public:
     // Paints the picture with AScaleX x AScaleY device pixels per path unit, (0, 0) at the
     // painter's origin. The painter should not turn or scale: dots are stamped as pixels.
     void Paint(QPainter& APainter, double AScaleX, double AScaleY) const;
+    // The same pixels as Paint through a painter on that picture moved to AAt, cut by AClip
+    // (device pixels), at full opacity, with none of the painter's cost per call. False, and
+    // nothing painted, for the kinds that need the painter (marker, filled box, vector shape).
+    bool PaintsOnRows() const
+    {
+        return FKind != TPathKind::Marker && FKind != TPathKind::FillRectangle && FKind != TPathKind::Vector;
+    }
+    bool PaintOnRows(const TPictureRows& ARows, const QRectF& AClip, QPointF AAt, double AScaleX, double AScaleY) const;
 
 private:
     void pointsChanged();
+    void paintMarker(QPainter& APainter, double AScaleX, double AScaleY) const;
+    TvgRect liveBox() const; // of the points not erased
     bool eraserSeesErased() const;
     bool anyInRect(const TvgRect& ARect, const TPathMapping& AMap, bool includeErased) const;
 

@@ -139,6 +139,23 @@ void GetPenPoints(TvgPoint& ALast, TvgPoint ANew, TDrawEventArray& APoints, floa
     ALast = ANew;
 }
 
+bool PenPointsAny(TvgPoint ALast, TvgPoint ANew, float AWidth)
+{
+    // As the walk decides: no step at all, or a first step that does not emit.
+    const float ex = ANew.X - ALast.X;
+    const float ey = ANew.Y - ALast.Y;
+    if (!std::isfinite(ex) || !std::isfinite(ey) || std::fabs(ex) > MaxStepSpan || std::fabs(ey) > MaxStepSpan)
+        return false;
+    const int32_t dx = int32_t(std::nearbyint(ex));
+    const int32_t dy = int32_t(std::nearbyint(ey));
+    const float w = AWidth;
+    if (dy == 0)
+        return dx != 0 && std::fabs(ALast.X - FarAway) > w / 8.0f;
+    if (dx == 0)
+        return std::fabs(ALast.Y - FarAway) > w / 8.0f;
+    return std::fabs(ALast.X - FarAway) > w / 8.0f || std::fabs(ALast.Y - FarAway) > w / 8.0f;
+}
+
 void GetLinePoints(TvgPoint P1, TvgPoint P2, TDrawEventArray& APoints, float AWidth)
 {
     walk(P1, P2, {AWidth, AWidth, false, 0.0f}, APoints);

@@ -16,6 +16,8 @@ void LineToPolygon(TvgPoint P1, TvgPoint P2, std::vector<TvgPoint>& APolygon, fl
 
 // Dots of diameter AWidth from ALast towards ANew (ANew itself not included); ALast becomes ANew.
 void GetPenPoints(TvgPoint& ALast, TvgPoint ANew, TDrawEventArray& APoints, float AWidth);
+// Whether GetPenPoints would give any dot for that segment, without making them.
+bool PenPointsAny(TvgPoint ALast, TvgPoint ANew, float AWidth);
 
 // The same stepping from P1 towards P2.
 void GetLinePoints(TvgPoint P1, TvgPoint P2, TDrawEventArray& APoints, float AWidth);

@@ -491,6 +491,67 @@ TEST(LayerBoard, APanDrawsOnlyTheStripThatCameIntoView)
     }
 }
 
+// A stroke the strip that comes into view with a pan cuts across, or that a zoom leaves partly
+// beyond the edge, shows as in the board drawn whole: a translucent highlighter
+// whose nibs overlap, a translucent pen, a thick pen across a strip a pixel high.
+TEST(LayerBoard, AStrokeAcrossAStripOrTheEdgeShowsAsTheBoardDrawnWhole)
+{
+    struct Case {
+        const char* name;
+        TDrawTool tool;
+        uint32_t color;
+        float thickness;
+        QPointF from, to;
+        std::function<void(TKAVRI2DDrawCanvas&)> apply;
+        TKAVRI2DLayerBoard::TUpdate shown;
+    };
+    using U = TKAVRI2DLayerBoard::TUpdate;
+    const std::vector<Case> cases {
+        {"highlighter, pan left", dtMarker, 0xFFFFE000, 14, {300, 233.5}, {720, 251}, [](TKAVRI2DDrawCanvas& c) { pan(c, {-31, 0}); },
+            U::Part},
+        {"translucent pen, pan up", dtPen, 0x80C02020, 9, {301.5, 200}, {322, 560}, [](TKAVRI2DDrawCanvas& c) { pan(c, {0, -17}); },
+            U::Part},
+        {"thick pen, pan by a pixel", dtPen, 0xFF2040C0, 23, {-40, 300}, {700, 478}, [](TKAVRI2DDrawCanvas& c) { pan(c, {-1, -1}); },
+            U::Part},
+        {"highlighter, zoom in", dtMarker, 0xFF40E0FF, 14, {450, 90}, {630, 120}, [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.4f); },
+            U::Scaled},
+        {"pen, zoom in", dtPen, 0xC0208020, 7, {20, 400}, {600, 470}, [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.3f); }, U::Scaled},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ShownBoard s;
+        TDrawInfo info;
+        info.DrawTool = k.tool;
+        info.StrokeColor = info.FillColor = k.color;
+        info.StrokeThickness = k.thickness;
+        info.StrokeStyle = info.FillStyle = vgBrushSolid;
+        TDrawEventArray points;
+        for (int i = 0; i <= 40; ++i) {
+            const double f = i / 40.0;
+            TDrawEvent e;
+            e.Position = {float(k.from.x() + (k.to.x() - k.from.x()) * f), float(k.from.y() + (k.to.y() - k.from.y()) * f + 12 * std::sin(i * 0.5))};
+            e.Pressure = -1;
+            points.push_back(e);
+        }
+        if (k.tool == dtMarker)
+            s.c->AddMarkerLayer(info, points);
+        else
+            s.c->AddPenLayer(info, points);
+        s.expectSettledAsDrawnWhole();
+        const QImage before = s.screen();
+        k.apply(*s.c);
+        const QImage shown = s.screen();
+        EXPECT_EQ(s.board().LastUpdate(), k.shown);
+        EXPECT_GT(differing(shown, before), 0u);
+        if (k.shown == U::Scaled) {
+            s.expectSettledAsDrawnWhole();
+            continue;
+        }
+        s.board().Invalidate();
+        EXPECT_EQ(differing(shown, s.screen()), 0u);
+    }
+}
+
 namespace {
 
 // A board crowded with pen strokes of many colours, spread over more than one cell of the grid

@@ -302,6 +302,16 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
         {TPathKind::Pen, 9, 0xC0102030, {-6.5, -3.5}, {0.5, 0.5, 90.5, 40.5}},
         {TPathKind::Line, 6, 0xFF000000, {2.49, 2.51}, {10.49, 10.51, 50.5, 50.49}},
         {TPathKind::Ellipse, 4, 0xFF404040, {1.7, 1.2}, {}},
+        // Strips a pixel or a few wide, as a pan brings into view, at every place among four.
+        {TPathKind::Pen, 5, 0xFF2040C0, {10, 12}, {41, 0, 1, 90}},
+        {TPathKind::Pen, 5, 0xFF2040C0, {10.5, 12}, {46, 0, 2, 90}},
+        {TPathKind::Pen, 7.3f, 0x80FF0000, {3.25, 9.75}, {47, 0, 3, 90}},
+        {TPathKind::Brush, 12, 0xFF00A000, {4.4, 7.6}, {50, 10, 7, 70}},
+        {TPathKind::Pen, 9, 0xC0102030, {-15, 0}, {0, 18, 120, 3}},
+        {TPathKind::Pen, 9, 0xC0102030, {-15, 0}, {2, 5, 5, 60}},
+        // Dots wider than the run of pixels neighbouring dots are blended over together.
+        {TPathKind::Pen, 21, 0xFF2040C0, {10.5, 12.25}, {}},
+        {TPathKind::Brush, 19, 0xC000A000, {4.4, 7.6}, {30, 0, 17, 90}},
     };
     const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
     for (const Case& c : cases) {

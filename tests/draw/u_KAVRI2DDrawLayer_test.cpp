@@ -289,3 +289,80 @@ TEST(PathLayer, EveryKindPaintsInItsColour)
         EXPECT_LE(most, c.alpha < 200 ? 130 : 255) << int(c.layer->LayerType());
     }
 }
+
+// A board paints most strokes straight into its picture's rows. What lands must be what the
+// stroke paints through a painter on that picture with the same transform and clip, bit for bit:
+// at fractional places and zooms, cut by a thin strip or a band, and at a zoom that shrinks it.
+// The kinds only a painter paints say so and leave the picture alone.
+TEST(PathLayer, PaintedIntoRowsAsThroughThePainter)
+{
+    struct Case {
+        TDrawTool tool;
+        QTransform toPicture;
+        QRect clip;
+    };
+    const Case cases[] = {
+        {dtPen, QTransform(1, 0, 0, 1, 10, 12), QRect(0, 0, 160, 120)},
+        {dtPen, QTransform(1.1, 0, 0, 1.1, 10.35, 12.8), QRect(0, 0, 160, 120)},
+        {dtPen, QTransform(1.3, 0, 0, 1.3, -20.5, 3.25), QRect(41, 0, 7, 120)},
+        {dtPen, QTransform(0.7, 0, 0, 0.7, 4.5, 4.5), QRect(0, 37, 160, 3)},
+        {dtBrush, QTransform(1.2, 0, 0, 1.2, 7.6, 2.4), QRect(0, 30, 160, 45)},
+        {dtLine, QTransform(1, 0, 0, 1, 2.49, 2.51), QRect(10, 10, 40, 40)},
+        {dtRectangle, QTransform(1.1, 0, 0, 1.1, 0.5, 0.5), QRect(0, 0, 160, 120)},
+        {dtEllipse, QTransform(0.9, 0, 0, 0.9, 3.7, 1.2), QRect(60, 0, 2, 120)},
+    };
+    ui::Object canvas;
+    TKAVRI2DLayerMarker marker(&canvas);
+    marker.SetDrawInfo(info(dtMarker, 7, 0xC02040C0));
+    marker.SetDrawEvent({at(20, 20, 1), at(110, 70, 1)});
+    QImage clear(160, 120, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(0);
+    QImage untouched = clear.copy();
+    EXPECT_FALSE(marker.PaintOnRows({untouched.bits(), untouched.bytesPerLine(), 160, 120}, untouched.rect(), QTransform()));
+    EXPECT_EQ(untouched, clear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << int(c.tool) << " at " << c.toPicture.dx() << "," << c.toPicture.dy());
+        std::unique_ptr<TKAVRI2DLayerPath> layer;
+        switch (c.tool) {
+        case dtBrush:
+            layer = std::make_unique<TKAVRI2DLayerBrush>(&canvas);
+            break;
+        case dtLine:
+            layer = std::make_unique<TKAVRI2DLayerLine>(&canvas);
+            break;
+        case dtRectangle:
+            layer = std::make_unique<TKAVRI2DLayerRectangle>(&canvas);
+            break;
+        case dtEllipse:
+            layer = std::make_unique<TKAVRI2DLayerEllipse>(&canvas);
+            break;
+        default:
+            layer = std::make_unique<TKAVRI2DLayerPen>(&canvas);
+            break;
+        }
+        layer->SetDrawInfo(info(c.tool, 7, 0xC02040C0));
+        layer->SetDrawEvent({at(20, 20, 1), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(110, 70, 1)});
+        QImage base(160, 120, QImage::Format_ARGB32_Premultiplied);
+        base.fill(QColor::fromRgba(0x40808080));
+        // Twice over: the layer, then what it hands a worker.
+        QImage viaPainter = base.copy();
+        {
+            QPainter p(&viaPainter);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.setClipRect(c.clip);
+            p.setTransform(c.toPicture);
+            layer->PaintDirect(p);
+            layer->Drawing()->Paint(p);
+        }
+        QImage direct = base.copy();
+        const TPictureRows rows {direct.bits(), direct.bytesPerLine(), direct.width(), direct.height()};
+        ASSERT_TRUE(layer->PaintOnRows(rows, c.clip, c.toPicture));
+        ASSERT_TRUE(layer->Drawing()->PaintOnRows(rows, c.clip, c.toPicture));
+        EXPECT_NE(viaPainter, base); // the stroke shows
+        int differing = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                differing += direct.pixel(x, y) != viaPainter.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}

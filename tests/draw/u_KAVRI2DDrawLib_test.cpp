@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -209,4 +210,24 @@ TEST(StrokeGeometry, DamagedCoordinatesGiveNoDots)
     EXPECT_TRUE(dots.empty());
     GetLinePoints(TvgPoint{0, 0}, TvgPoint{3e9f, 0}, dots, 2);
     EXPECT_TRUE(dots.empty());
+}
+
+// A painter skips the segments it cannot see once it knows the stroke has moved: the answer must
+// be the walk's own, also for a segment too short to step, too long to walk or not a number.
+TEST(DrawLib, PenPointsAnyAnswersAsTheWalk)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TvgPoint from[] = {{10, 10}, {10.4f, 10}, {-3.5f, 7.25f}, {2147483648.0f, 5}, {nan, 0}};
+    const TvgPoint to[] = {{10, 10}, {10.4f, 10}, {10.6f, 10}, {11, 10}, {10, 14}, {16, 13}, {12, 19}, {10.2f, 9.7f},
+        {3e6f, 10}, {nan, 10}, {2147483648.0f, 5}, {-4, 7.5f}};
+    const float widths[] = {5, 0.5f, 40, 2e10f, nan};
+    for (const TvgPoint& a : from)
+        for (const TvgPoint& b : to)
+            for (float w : widths) {
+                SCOPED_TRACE(testing::Message() << a.X << "," << a.Y << " to " << b.X << "," << b.Y << " width " << w);
+                TvgPoint last = a;
+                TDrawEventArray dots;
+                GetPenPoints(last, b, dots, w);
+                EXPECT_EQ(PenPointsAny(a, b, w), !dots.empty());
+            }
 }
