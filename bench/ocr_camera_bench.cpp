@@ -23,8 +23,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,17 @@ Timed reader(const QString& page, const QString& dir, const char* code)
     return timedRun(ocrtest::readerPath(), { QString::fromLatin1(code), QStringLiteral("2"), page, out }, out, false);
 }
 
+constexpr int kTimedRuns = 3;
+
+// The run of median time, or a failed one if any failed.
+Timed median(std::vector<Timed> runs)
+{
+    if (std::any_of(runs.begin(), runs.end(), [](const Timed& t) { return t.seconds < 0; }))
+        return {};
+    std::sort(runs.begin(), runs.end(), [](const Timed& a, const Timed& b) { return a.seconds < b.seconds; });
+    return runs[runs.size() / 2];
+}
+
 using GetSkewAngleFn = double (*)(const char*);
 
 void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
@@ -118,10 +131,17 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
         ? assist.symbol<GetSkewAngleFn>("GetSkewAngle")
         : nullptr;
     for (auto _ : state) {
-        // Bare Tesseract with the model of the page's language; Korean pages with both ways.
-        const Timed single = tesseract(page, dir.path(), sample.korean ? "kor" : "eng");
+        // Bare Tesseract with the model of the page's language; Korean pages with both ways. The
+        // two timed sides take turns, a few times each, and each keeps its median: one run of a
+        // second is at the mercy of whatever else the machine did in that second.
+        std::vector<Timed> singles, reads;
+        for (int k = 0; k < kTimedRuns; ++k) {
+            singles.push_back(tesseract(page, dir.path(), sample.korean ? "kor" : "eng"));
+            reads.push_back(reader(page, dir.path(), sample.korean ? "48" : "0"));
+        }
+        const Timed single = median(singles);
+        const Timed read = median(reads);
         const Timed both = sample.korean ? tesseract(page, dir.path(), "kor+eng") : Timed {};
-        const Timed read = reader(page, dir.path(), sample.korean ? "48" : "0");
         if (single.seconds < 0 || read.seconds < 0 || (sample.korean && both.seconds < 0)) {
             state.SkipWithError("a reading failed");
             return;
