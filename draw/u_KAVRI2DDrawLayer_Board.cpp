@@ -24,6 +24,9 @@ constexpr QPainter::RenderHints BoardHints =
 // Above this share of the picture a change is drawn as a whole, in bands.
 constexpr double WholeShare = 0.25;
 
+// Layers under the changed strips from which they are drawn in bands.
+constexpr std::size_t PartBandsFrom = 64;
+
 int defaultBands() { return std::clamp(sys::UsableCores(), 1, 8); }
 
 // Whether the painter paints a window on the screen, not a picture taken of it.
@@ -548,17 +551,11 @@ bool TKAVRI2DLayerBoard::DrawOnTop()
 
 void TKAVRI2DLayerBoard::DrawPart(const QRegion& ADirty)
 {
-    QPainter p(&FPicture);
-    p.setRenderHints(BoardHints);
-    const TPictureRows rows = RowsOf(FPicture);
     const QTransform toBoard = FBoardToPicture.inverted();
+    std::vector<std::vector<TShown>> shown;
+    shown.reserve(std::size_t(ADirty.rectCount()));
     std::vector<TEntry*> under;
     for (const QRect& r : ADirty) {
-        p.setClipping(false);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(r, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setClipRect(r);
         under.clear();
         FIndex.Query(toBoard.mapRect(QRectF(r)).adjusted(-1, -1, 1, 1), [&](TBoardIndex::TItem* AItem) {
             auto* e = static_cast<TEntry*>(AItem);
@@ -566,10 +563,20 @@ void TKAVRI2DLayerBoard::DrawPart(const QRegion& ADirty)
                 under.push_back(e);
         });
         std::sort(under.begin(), under.end(), [](const TEntry* a, const TEntry* b) { return a->Order < b->Order; });
+        std::vector<TShown>& s = shown.emplace_back();
+        s.reserve(under.size());
         for (const TEntry* e : under)
-            DrawLayer(p, rows, r, ShownOf(*e), nullptr);
+            s.push_back(ShownOf(*e));
         FLastDrawn += under.size();
     }
+    std::vector<TArea> areas;
+    areas.reserve(shown.size());
+    std::size_t i = 0;
+    for (const QRect& r : ADirty)
+        areas.push_back({r, &shown[i++], nullptr});
+    // A strip across a crowded edge is shared out among the cores as a whole redraw is; a few
+    // layers are drawn sooner here than a thread is handed them.
+    FLastBands = DrawBands(FPicture, areas, FLastDrawn >= PartBandsFrom ? FBands : 1, nullptr);
 }
 
 bool TKAVRI2DLayerBoard::KeptMatchesLayers() const
@@ -631,34 +638,57 @@ void TKAVRI2DLayerBoard::DrawLayer(
     APainter.restore();
 }
 
-void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
-    const std::vector<std::shared_ptr<const TLayerDrawing>>* ADrawings, const std::atomic<bool>* AStop)
+QRect TKAVRI2DLayerBoard::BandOf(const QRect& AArea, int ABand, int ABands)
+{
+    // Rows, unless the area is a strip too flat for two bands of them (along the top or bottom).
+    const bool rows = AArea.height() >= AArea.width() || AArea.height() >= 2 * MinBand;
+    const int length = rows ? AArea.height() : AArea.width();
+    const int n = std::clamp(length / MinBand, 1, std::max(1, ABands));
+    if (ABand < 0 || ABand >= n || AArea.isEmpty())
+        return {};
+    const int from = int(int64_t(length) * ABand / n), to = int(int64_t(length) * (ABand + 1) / n);
+    return rows ? QRect(AArea.left(), AArea.top() + from, AArea.width(), to - from)
+                : QRect(AArea.left() + from, AArea.top(), to - from, AArea.height());
+}
+
+int TKAVRI2DLayerBoard::DrawBands(
+    QImage& APicture, const std::vector<TArea>& AAreas, int ABands, const std::atomic<bool>* AStop)
 {
     const int w = APicture.width(), h = APicture.height();
-    const int n = std::clamp(ABands, 1, std::max(1, h));
     uchar* bits = APicture.bits(); // detached here, before any band starts
     const qsizetype bpl = APicture.bytesPerLine();
+    const QRect all(0, 0, w, h);
+    int n = 1;
+    for (const TArea& a : AAreas)
+        while (n < ABands && !BandOf(a.Area & all, n, ABands).isEmpty())
+            ++n;
     const auto band = [&](int b) {
-        const int y0 = int(int64_t(h) * b / n), y1 = int(int64_t(h) * (b + 1) / n);
-        if (y1 <= y0)
-            return;
-        std::memset(bits + qsizetype(y0) * bpl, 0, std::size_t(qsizetype(y1 - y0) * bpl));
         // Each band paints through a picture of its own over the whole board's pixels, cut to its
-        // rows: every layer lands at the very coordinates it has on one thread, so a coordinate
+        // pixels: every layer lands at the very coordinates it has on one thread, so a coordinate
         // on half a pixel rounds the same way in every band.
-        QImage all(bits, w, h, bpl, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&all);
-        p.setRenderHints(BoardHints);
-        const QRect mine(0, y0, w, y1 - y0);
-        p.setClipRect(mine);
+        QImage whole(bits, w, h, bpl, QImage::Format_ARGB32_Premultiplied);
+        std::optional<QPainter> p;
         const TPictureRows rows {bits, bpl, w, h};
-        for (std::size_t i = 0; i < AShown.size(); ++i) {
-            if (AStop && *AStop)
-                return;
-            const TShown& s = AShown[i];
-            if (!s.Box.intersects(mine))
+        for (const TArea& a : AAreas) {
+            const QRect mine = BandOf(a.Area & all, b, ABands);
+            if (mine.isEmpty())
                 continue;
-            DrawLayer(p, rows, mine, s, ADrawings ? (*ADrawings)[i].get() : nullptr);
+            for (int y = mine.top(); y <= mine.bottom(); ++y)
+                std::memset(bits + qsizetype(y) * bpl + qsizetype(mine.left()) * 4, 0, std::size_t(mine.width()) * 4);
+            if (!p) {
+                p.emplace(&whole);
+                p->setRenderHints(BoardHints);
+            }
+            p->setClipRect(mine);
+            const std::vector<TShown>& shown = *a.Shown;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                if (AStop && *AStop)
+                    return;
+                const TShown& s = shown[i];
+                if (!s.Box.intersects(mine))
+                    continue;
+                DrawLayer(*p, rows, mine, s, a.Drawings ? (*a.Drawings)[i].get() : nullptr);
+            }
         }
     };
     std::vector<std::thread> workers;
@@ -688,12 +718,13 @@ void TKAVRI2DLayerBoard::DrawBands(QImage& APicture, const std::vector<TShown>& 
         t.join();
     if (failed)
         std::rethrow_exception(failed);
+    return n;
 }
 
 void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
 {
     // The layers stay as they are while the GUI thread waits here for the bands.
-    DrawBands(FPicture, AShown, FBands, nullptr, nullptr);
+    FLastBands = DrawBands(FPicture, {{FPicture.rect(), &AShown, nullptr}}, FBands, nullptr);
     ++FDrawn;
 }
 
@@ -725,7 +756,7 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
             try {
                 raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
                 if (!raw->Picture.isNull()) {
-                    DrawBands(raw->Picture, raw->Shown, raw->Bands, &raw->Drawings, &raw->Stop);
+                    DrawBands(raw->Picture, {{raw->Picture.rect(), &raw->Shown, &raw->Drawings}}, raw->Bands, &raw->Stop);
                     raw->Complete = !raw->Stop;
                 }
             } catch (...) {
@@ -844,6 +875,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     ++FPass;
     Sync();
     FLastDrawn = 0;
+    FLastBands = 0;
 
     // The picture is kept at one scale of device pixels to board units (a high-density screen
     // has two). A scale it is not kept at is taken up when two paints in a row ask for it: a

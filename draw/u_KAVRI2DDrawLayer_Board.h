@@ -10,10 +10,12 @@
 // kept from one paint to the next, and a grid of the board finds the layers under a changed
 // area: what changed is cleared and drawn again within its box from the layers there, and a
 // layer finished on top of all others is simply drawn over the picture. A pan by whole pixels
-// moves the picture and draws only what came into view. When most of the board changed (a zoom,
-// a page load), the picture is drawn again whole, in horizontal bands on worker threads, each
-// band drawing its layers from their points into its own rows; the bands are joined before the
-// paint goes on. Workers only read the layers, while the GUI thread waits for them.
+// moves the picture and draws only what came into view; a strip across many layers is shared out
+// among bands as a whole redraw is, by rows or, along the top or bottom, by columns. When most of
+// the board changed (a zoom, a page load), the picture is drawn again whole, in horizontal bands
+// on worker threads, each band drawing its layers from their points into its own rows; the bands
+// are joined before the paint goes on. Workers only read the layers, while the GUI thread waits
+// for them.
 //
 // On the screen, a change of most of the board that moved every layer alike (a zoom step) is
 // shown at once as the last picture scaled and moved to where the layers went, while a worker
@@ -74,6 +76,8 @@ public:
     uint64_t Paints() const { return FPass - 1; }
     // How many layers the last paint drew into the picture, for tests.
     std::size_t LastDrawn() const { return FLastDrawn; }
+    // How many bands at once drew into the picture in the last paint; 0 when it drew nothing.
+    int LastBands() const { return FLastBands; }
     // Whether what the board keeps of its layers (boxes, transforms, the grid) matches the layers
     // as they stand after the last paint; for tests.
     bool KeptMatchesLayers() const;
@@ -192,11 +196,21 @@ private:
         std::atomic<bool> Complete {false};
         std::atomic<bool> Finished {false}; // the worker is past its last use of the job
     };
-    // Draws the layers whole into APicture, in ABands bands each on a thread of its own;
-    // ADrawings, when given, holds what each layer paints (else the layers paint). Stops between
-    // layers when AStop is set.
-    static void DrawBands(QImage& APicture, const std::vector<TShown>& AShown, int ABands,
-        const std::vector<std::shared_ptr<const TLayerDrawing>>* ADrawings, const std::atomic<bool>* AStop);
+    // Pixels of the picture drawn again from the layers there, back first (ADrawings, when
+    // given, holds what each of them paints; else the layers paint).
+    struct TArea {
+        QRect Area;
+        const std::vector<TShown>* Shown;
+        const std::vector<std::shared_ptr<const TLayerDrawing>>* Drawings;
+    };
+    // A band never narrower than this many pixels.
+    static constexpr int MinBand = 8;
+    // The pixels of AArea that band ABand of ABands draws: its rows, or its columns when the area
+    // is a flat strip; none for a band the area is too small to give any.
+    static QRect BandOf(const QRect& AArea, int ABand, int ABands);
+    // Clears the areas and draws their layers, in up to ABands bands each on a thread of its own;
+    // stops between layers when AStop is set. Returns how many bands drew.
+    static int DrawBands(QImage& APicture, const std::vector<TArea>& AAreas, int ABands, const std::atomic<bool>* AStop);
     // False when no thread could be had.
     bool StartJob(QSize ASize);
     // On the GUI thread once the worker is done: the picture replaces the shown one when nothing
@@ -230,6 +244,7 @@ private:
     std::size_t FShownCount = 0; // entries PaintedIn
     TBoardIndex FIndex;
     std::size_t FLastDrawn = 0;
+    int FLastBands = 0;
     TUpdate FLastUpdate = TUpdate::None;
     bool FDrawInBackground = true;
     uint64_t FDrawn = 0; // whole pictures drawn on the GUI thread so far

@@ -491,6 +491,51 @@ TEST(LayerBoard, APanDrawsOnlyTheStripThatCameIntoView)
     }
 }
 
+// A strip across many layers is shared out among bands drawn at once, by rows or, when it is too
+// flat for rows, by columns: translucent strokes across the edges between bands show as in the
+// board drawn whole, neither blended twice where two bands meet nor missing between them.
+TEST(LayerBoard, AStripDrawnInBandsIsTheBoardDrawnWhole)
+{
+    ShownBoard s;
+    // Translucent strokes across the board every few pixels, each way, and a zoom that leaves them
+    // beyond the right and bottom edges: every strip that comes into view crosses many.
+    s.c->SetDrawThickness(5.0f);
+    for (int i = 0; i < 128; ++i) {
+        s.c->SetDrawColor(i % 2 ? 0x80C02020 : 0xA02040C0);
+        drag(*s.c, i % 3 ? dtPen : dtLine, 3, 3 + float(i) * 3.7f, W - 3, 5 + float(i) * 3.7f);
+        drag(*s.c, i % 3 ? dtLine : dtPen, 4 + float(i) * 5, 3, 9 + float(i) * 5, H - 3);
+    }
+    s.c->SetZoom(1.6f);
+    s.expectSettledAsDrawnWhole();
+    // Down the side by rows, along the bottom by columns, both at once.
+    const QPointF pans[] = {{-31, 0}, {0, -3}, {-23, -45}, {0, -5}, {-1, -2}};
+    for (const int bands : {2, 3, 7}) {
+        s.board().SetBands(bands);
+        for (const QPointF by : pans) {
+            SCOPED_TRACE(QString("%1 bands, %2, %3").arg(bands).arg(by.x()).arg(by.y()).toStdString());
+            pan(*s.c, by);
+            const QImage moved = s.screen();
+            ASSERT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+            EXPECT_EQ(s.board().LastBands(), bands);
+            s.board().Invalidate();
+            const QImage whole = s.screen();
+            EXPECT_EQ(s.board().LastBands(), bands);
+            EXPECT_EQ(differing(moved, whole), 0u);
+        }
+        pan(*s.c, {55, 55}); // back where the strokes are
+        (void)s.screen();
+    }
+    // One band draws a strip across few layers: the thread would cost more than it saves.
+    s.board().SetBands(4);
+    s.c->Clear();
+    drag(*s.c, dtPen, 3, 100, W - 3, 120);
+    s.expectSettledAsDrawnWhole();
+    pan(*s.c, {-31, 0});
+    (void)s.screen();
+    EXPECT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Part);
+    EXPECT_EQ(s.board().LastBands(), 1);
+}
+
 // A stroke the strip that comes into view with a pan cuts across, or that a zoom leaves partly
 // beyond the edge, shows as in the board drawn whole: a translucent highlighter
 // whose nibs overlap, a translucent pen, a thick pen across a strip a pixel high.
