@@ -1,5 +1,5 @@
-// Reader: recognises the text of one picture, or of every picture a pattern names, and writes one
-// document.
+// The reader's engine: recognises the text of one picture, or of every picture a pattern names,
+// and writes one document. Reader starts it (launcher.c).
 //
 //   Reader <language> <type> <input> <output>
 //
@@ -48,8 +48,8 @@ enum ExitCode {
 enum class OutputType { Rtf = 0, Pdf = 1, Text = 2 };
 
 // Tesseract's OpenMP team sizes are fixed when the runtime starts, before main; more than one
-// thread a page makes a page several times slower on a machine shared with the viewer. So the
-// limit goes into the environment and the program starts itself again once.
+// thread a page makes a page several times slower on a machine shared with the viewer. Reader puts
+// the limit into the environment; started on its own, the engine starts itself again once.
 void runWithOneOpenMPThread(char** argv)
 {
     const char* limit = std::getenv("OMP_THREAD_LIMIT");

@@ -193,6 +193,24 @@ TEST(Reader, ExitCodesAndNoDocumentAfterFailure)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.txt"))));
 }
 
+// Reader only starts the engine beside it; alone in a folder it reads nothing and writes nothing.
+TEST(Reader, WithoutItsEngineFailsAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString alone = dir.filePath(QStringLiteral("Reader"));
+    ASSERT_TRUE(QFile::copy(readerPath(), alone));
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+
+    QProcess p;
+    p.start(alone, { QStringLiteral("0"), QStringLiteral("2"), page, out });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 4);
+    EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("Reader"), QStringLiteral("page.jpg") }), QStringList());
+}
+
 TEST(Reader, PatternTakesMatchingPagesInNaturalOrderInAFolderWithBrackets)
 {
     QTemporaryDir dir;
