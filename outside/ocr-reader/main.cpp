@@ -11,6 +11,7 @@
 #include "PageSplit.h"
 #include "PageText.h"
 #include "PdfDocument.h"
+#include "ReadingPlan.h"
 #include "SecondReading.h"
 #include "RtfText.h"
 #include "SkewMeasure.h"
@@ -251,22 +252,20 @@ int run(int argc, char** argv)
         return fail(kCannotWrite, output + " is no file a document can replace");
     reader::removeAbandonedPartials(reader::folderOf(*target));
 
-    const size_t slots = coreCount();
-    // A worker reads one page, or a stretch of the one page, at a time. A single page of one model
-    // is cut in two where that reads as the whole page does, and the halves are read side by side;
-    // a single page of two models is read by each beside the other. Several pages are read a page a
-    // worker, the second model reading only the lines that want it.
-    const bool bothBeside = pages.size() == 1 && slots >= 2 && models.size() == 2;
-    const size_t workerCount = pages.size() == 1 ? std::min<size_t>(slots, 2) : std::min(pages.size(), slots);
-    // The workers load their models while the first page is made ready. They stay until the
-    // process ends: taking the models apart would only delay its end.
-    std::vector<Worker*> workers;
-    for (size_t w = 0; w < workerCount; ++w) {
-        std::vector<const char*> needed;
-        for (size_t m = 0; m < models.size(); ++m)
-            needed.push_back(!bothBeside || m == w ? models[m] : nullptr);
-        workers.push_back(new Worker(needed));
-    }
+    // A worker reads one page, or a stretch of the one page, at a time; with several pages, the
+    // second model reads only the lines that want it.
+    const reader::ReadingPlan team = reader::readingPlan(pages.size(), coreCount(), models);
+    const bool bothBeside = team.bothBeside;
+    const size_t workerCount = team.workers.size();
+    // The workers load their models while the first page is made ready, those that can wait
+    // once it is. They stay until the process ends: taking the models apart would only delay its end.
+    std::vector<Worker*> workers(workerCount, nullptr);
+    auto startWorkers = [&](bool afterFirstPage) {
+        for (size_t w = 0; w < workerCount; ++w)
+            if (team.workers[w].afterFirstPage == afterFirstPage)
+                workers[w] = new Worker(team.workers[w].models);
+    };
+    startWorkers(false);
 
     // The cut is only known once the page is level.
     PreparedPage first;
@@ -278,6 +277,7 @@ int run(int argc, char** argv)
         if (workerCount >= 2 && models.size() == 1)
             cut = reader::splitRow(first.picture.get());
     }
+    startWorkers(true);
 
     reader::removeOutputOnTermination();
     reader::AtomicOutput document(*target);

@@ -536,6 +536,24 @@ TEST(Reader, PageReadInHalvesReadsAsTheWholePage)
     EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), whole), 0.01) << qPrintable(whole);
 }
 
+// On two cores the English model loads only once the page is ready, beside the Korean model's
+// reading; the page reads as it does where each has a core from the start.
+TEST(Reader, PageOfKoreanAndEnglishReadsTheSameOnTwoCoresAsOnFour)
+{
+    ASSERT_GE(QThread::idealThreadCount(), 4);
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = -1;
+    const CameraPage made = cameraPage(mixedPassage(), QStringLiteral("NanumGothic"), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString four = readerText(page, "48", dir.filePath(QStringLiteral("four.txt")), 4);
+    const QString two = readerText(page, "48", dir.filePath(QStringLiteral("two.txt")), 2);
+    ASSERT_FALSE(four.isEmpty());
+    EXPECT_EQ(two, four);
+    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), two), 0.03) << qPrintable(two);
+}
+
 // The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.
 TEST(Reader, KoreanPdfTextLayerReadsAsTheTextOutput)
 {
