@@ -518,40 +518,41 @@ TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
     }
 }
 
+namespace {
+
+// A camera page read on `cores` and on `otherCores` of the machine's cores gives the same text,
+// read well.
+void expectSameTextOnCores(const QStringList& passage, const char* family, double angle, const char* code, int cores,
+    int otherCores, double most)
+{
+    ASSERT_GE(QThread::idealThreadCount(), std::max(cores, otherCores));
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = angle;
+    const CameraPage made = cameraPage(passage, QString::fromLatin1(family), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString text = readerText(page, code, dir.filePath(QStringLiteral("one.txt")), cores);
+    const QString other = readerText(page, code, dir.filePath(QStringLiteral("other.txt")), otherCores);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(other, text);
+    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), most) << qPrintable(text);
+}
+
+}
+
 // A single page read on two cores is cut between paragraphs and its halves read side by side; the
 // text is the same as when one core reads it whole.
 TEST(Reader, PageReadInHalvesReadsAsTheWholePage)
 {
-    ASSERT_GE(QThread::idealThreadCount(), 2);
-    QTemporaryDir dir;
-    CameraLook look;
-    look.skewDegrees = 1.5;
-    const CameraPage made = cameraPage(englishPassage(), QStringLiteral("DejaVu Serif"), look);
-    const QString page = dir.filePath(QStringLiteral("page.jpg"));
-    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
-    const QString whole = readerText(page, "0", dir.filePath(QStringLiteral("one.txt")), 1);
-    const QString halves = readerText(page, "0", dir.filePath(QStringLiteral("two.txt")), 2);
-    ASSERT_FALSE(whole.isEmpty());
-    EXPECT_EQ(halves, whole);
-    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), whole), 0.01) << qPrintable(whole);
+    expectSameTextOnCores(englishPassage(), "DejaVu Serif", 1.5, "0", 1, 2, 0.01);
 }
 
 // On two cores the English model loads only once the page is ready, beside the Korean model's
 // reading; the page reads as it does where each has a core from the start.
 TEST(Reader, PageOfKoreanAndEnglishReadsTheSameOnTwoCoresAsOnFour)
 {
-    ASSERT_GE(QThread::idealThreadCount(), 4);
-    QTemporaryDir dir;
-    CameraLook look;
-    look.skewDegrees = -1;
-    const CameraPage made = cameraPage(mixedPassage(), QStringLiteral("NanumGothic"), look);
-    const QString page = dir.filePath(QStringLiteral("page.jpg"));
-    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
-    const QString four = readerText(page, "48", dir.filePath(QStringLiteral("four.txt")), 4);
-    const QString two = readerText(page, "48", dir.filePath(QStringLiteral("two.txt")), 2);
-    ASSERT_FALSE(four.isEmpty());
-    EXPECT_EQ(two, four);
-    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), two), 0.03) << qPrintable(two);
+    expectSameTextOnCores(mixedPassage(), "NanumGothic", -1, "48", 4, 2, 0.03);
 }
 
 // The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.
