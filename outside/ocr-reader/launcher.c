@@ -1,8 +1,9 @@
-/* Reader: starts the reader's engine, the program beside this one, with one OpenMP thread.
-   The engine's libraries fix their OpenMP team size while they load, before its main runs, so the
-   limit has to be in the environment it starts with. This program loads only the C library: going
-   through it costs a millisecond, where the engine starting itself again cost as much as its own
-   start. Arguments and exit codes are the engine's. */
+/* Reader: starts the reader's engine, the program beside this one, in the environment it needs
+   (EngineEnvironment.h). This program loads only the C library: going through it costs a
+   millisecond, where the engine starting itself again cost as much as its own start. Arguments and
+   exit codes are the engine's. */
+#include "EngineEnvironment.h"
+
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,8 +29,8 @@ int main(int argc, char** argv)
         return kRecognitionFailed;
     }
     memcpy(slash + 1, kEngine, sizeof kEngine);
-    if (setenv("OMP_THREAD_LIMIT", "1", 1) != 0) {
-        fprintf(stderr, "Reader: cannot set the thread limit\n");
+    if (setReaderEnvironment() != 0) {
+        fprintf(stderr, "Reader: cannot set up the engine's environment\n");
         return kRecognitionFailed;
     }
     if (argc > 0)

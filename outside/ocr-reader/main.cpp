@@ -7,6 +7,7 @@
 // or a folder followed by a pattern such as "*.jpg". Exit 0 means the output is there and
 // complete; after any other exit it is not there.
 #include "AtomicOutput.h"
+#include "EngineEnvironment.h"
 #include "PageList.h"
 #include "PageSplit.h"
 #include "PageText.h"
@@ -48,16 +49,15 @@ enum ExitCode {
 
 enum class OutputType { Rtf = 0, Pdf = 1, Text = 2 };
 
-// Tesseract's OpenMP team sizes are fixed when the runtime starts, before main; more than one
-// thread a page makes a page several times slower on a machine shared with the viewer. Reader puts
-// the limit into the environment; started on its own, the engine starts itself again once.
-void runWithOneOpenMPThread(char** argv)
+// Reader starts the engine in the environment it needs; started on its own, it starts itself again
+// once.
+void runInReaderEnvironment(char** argv)
 {
     const char* limit = std::getenv("OMP_THREAD_LIMIT");
-    if (limit && std::strcmp(limit, "1") == 0)
+    if (limit && std::strcmp(limit, READER_THREAD_LIMIT) == 0)
         return;
-    ::setenv("OMP_THREAD_LIMIT", "1", 1);
-    ::execv("/proc/self/exe", argv);
+    if (setReaderEnvironment() == 0)
+        ::execv("/proc/self/exe", argv);
     // Still able to read, only slower: go on.
     std::fprintf(stderr, "Reader: could not restart with one OpenMP thread; continuing\n");
 }
@@ -401,7 +401,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    runWithOneOpenMPThread(argv);
+    runInReaderEnvironment(argv);
     // Names are UTF-8 whatever the caller's locale; numbers stay in the C form the engine expects.
     std::setlocale(LC_CTYPE, "C.UTF-8");
     const int code = run(argc, argv);

@@ -1,5 +1,6 @@
 // The OCR reader program as its callers use it: arguments, exit codes, the document and nothing
 // else left behind.
+#include "EngineEnvironment.h"
 #include "support/CameraPages.h"
 #include "support/OcrPages.h"
 #include "support/ReadingPassages.h"
@@ -375,6 +376,37 @@ TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("long.jpg") }), QStringList());
+}
+
+// The engine Reader starts runs with one OpenMP thread and the reader's allocator settings, the
+// caller's own after them.
+TEST(Reader, EngineRunsInTheReadersEnvironmentKeepingTheCallersSettings)
+{
+    QTemporaryDir dir;
+    const QString page = longPage(dir.path());
+    ASSERT_FALSE(page.isEmpty());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
+    env.remove(QStringLiteral("OMP_THREAD_LIMIT"));
+    p.setProcessEnvironment(env);
+    p.start(readerPath(), { QStringLiteral("0"), QStringLiteral("2"), page, dir.filePath(QStringLiteral("long.txt")) });
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_FALSE(waitForPartial(p, dir.path(), { QStringLiteral("long.jpg") }).isEmpty());
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(p.processId()));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QByteArray variables = '\0' + environ.readAll();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_TRUE(variables.contains(QByteArray("\0OMP_THREAD_LIMIT=1\0", 20)));
+    // The C library ends each allocator setting it has read in place, where the ':' was.
+    const QByteArray tunables = "GLIBC_TUNABLES=" READER_TUNABLES ":glibc.malloc.tcache_count=7";
+    const qsizetype at = variables.indexOf(QByteArray("\0GLIBC_TUNABLES=", 16));
+    ASSERT_GE(at, 0);
+    QByteArray seen = variables.mid(at + 1, tunables.size() + 1);
+    EXPECT_TRUE(seen.endsWith('\0')) << seen.constData();
+    seen.chop(1);
+    EXPECT_EQ(seen.replace('\0', ':'), tunables);
 }
 
 // Renaming over a device, a folder or a pipe would put a file in its place; writing into one is no
