@@ -1,6 +1,5 @@
 #pragma once
-// The workers a run starts: how many, the models each loads, and which wait for the first page to
-// be made ready before loading theirs.
+// The workers a run starts: how many, the models each loads, and which wait before loading theirs.
 #include <cstddef>
 #include <vector>
 
@@ -8,7 +7,9 @@ namespace reader {
 
 struct WorkerPlan {
     std::vector<const char*> models; // null where the worker never reads with that model
-    bool afterFirstPage = false; // starts loading once the first page is ready
+    // Starts loading once the first worker has loaded its models or the first page is ready,
+    // whichever comes first.
+    bool startsLater = false;
 };
 
 struct ReadingPlan {

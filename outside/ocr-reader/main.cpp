@@ -257,15 +257,23 @@ int run(int argc, char** argv)
     const reader::ReadingPlan team = reader::readingPlan(pages.size(), coreCount(), models);
     const bool bothBeside = team.bothBeside;
     const size_t workerCount = team.workers.size();
-    // The workers load their models while the first page is made ready, those that can wait
-    // once it is. They stay until the process ends: taking the models apart would only delay its end.
+    // The workers load their models while the first page is made ready; those that wait start as
+    // soon as the first worker has its models or the page is ready. They stay until the process
+    // ends: taking the models apart would only delay its end.
     std::vector<Worker*> workers(workerCount, nullptr);
-    auto startWorkers = [&](bool afterFirstPage) {
-        for (size_t w = 0; w < workerCount; ++w)
-            if (team.workers[w].afterFirstPage == afterFirstPage)
-                workers[w] = new Worker(team.workers[w].models);
+    std::vector<reader::DeferredWorker*> later;
+    for (size_t w = 0; w < workerCount; ++w) {
+        if (team.workers[w].startsLater)
+            later.push_back(new reader::DeferredWorker(team.workers[w].models));
+        else
+            workers[w] = new Worker(team.workers[w].models);
+    }
+    auto startLater = [later] {
+        for (reader::DeferredWorker* d : later)
+            d->get();
     };
-    startWorkers(false);
+    if (!later.empty())
+        workers[0]->hand([startLater](Engines&) { startLater(); });
 
     // The cut is only known once the page is level.
     PreparedPage first;
@@ -277,7 +285,9 @@ int run(int argc, char** argv)
         if (workerCount >= 2 && models.size() == 1)
             cut = reader::splitRow(first.picture.get());
     }
-    startWorkers(true);
+    for (size_t w = 0, d = 0; w < workerCount; ++w)
+        if (team.workers[w].startsLater)
+            workers[w] = &later[d++]->get();
 
     reader::removeOutputOnTermination();
     reader::AtomicOutput document(*target);

@@ -1,5 +1,5 @@
-// The workers a run of the reader starts, their models, and which load only once the first page is
-// ready.
+// The workers a run of the reader starts, their models, and which load only once the first worker
+// has loaded or the first page is ready.
 #include "ReadingPlan.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@ using namespace reader;
 
 namespace {
 
-// A worker as "kor+-" (kor loaded, no second model) with "*" when it loads after the first page.
+// A worker as "kor+-" (kor loaded, no second model) with "*" when it starts later.
 std::string describe(const WorkerPlan& w)
 {
     std::string out;
     for (size_t m = 0; m < w.models.size(); ++m)
         out += (m ? "+" : "") + std::string(w.models[m] ? w.models[m] : "-");
-    return w.afterFirstPage ? out + "*" : out;
+    return w.startsLater ? out + "*" : out;
 }
 
 }
@@ -31,7 +31,8 @@ TEST(ReadingPlan, WorkersModelsAndWhenEachLoads)
         std::vector<std::string> workers;
     };
     const Case cases[] = {
-        // On two cores the Korean model loads beside the page's preparation, the English one after it.
+        // On two cores the Korean model loads beside the page's preparation, the English one after
+        // either.
         { 1, 2, korean, true, { "kor+-", "-+eng*" } },
         // With a core to spare, both load at once.
         { 1, 3, korean, true, { "kor+-", "-+eng" } },
