@@ -268,12 +268,11 @@ int run(int argc, char** argv)
         else
             workers[w] = new Worker(team.workers[w].models);
     }
-    auto startLater = [later] {
-        for (reader::DeferredWorker* d : later)
-            d->get();
-    };
     if (!later.empty())
-        workers[0]->hand([startLater](Engines&) { startLater(); });
+        workers[0]->hand([later](Engines&) {
+            for (reader::DeferredWorker* d : later)
+                d->get();
+        });
 
     // The cut is only known once the page is level.
     PreparedPage first;
