@@ -102,6 +102,24 @@ struct RasterTarget {
     // off) may tip a place on half a pixel, so the value is first taken to 1/1024 of a pixel.
     static int edge(double v) { return int(floorOf(floorOf(v * 1024.0 + 0.5) * (1.0 / 1024.0) + 0.5)); }
 
+    // edge(n + AOrigin) for whole n. Unless the origin lies within a hair of a tie that the sum's
+    // own rounding could tip, that is n + edge(AOrigin): a dot's place then costs an addition.
+    struct EdgeFrom {
+        double Origin = 0;
+        int Base = 0;
+        bool Shift = false;
+        explicit EdgeFrom(double AOrigin)
+            : Origin(AOrigin)
+        {
+            const double g = AOrigin * 1024.0 + 0.5;
+            const double f = g - std::floor(g);
+            // Sums below 2^25 are off by less than 2^-17 once scaled: far from a tie, no tip.
+            Shift = std::abs(AOrigin) < 16777216.0 && f >= 0.002 && f <= 0.998;
+            Base = Shift ? edge(AOrigin) : 0;
+        }
+        int operator()(int n) const { return Shift ? n + Base : edge(n + Origin); }
+    };
+
     static std::optional<RasterTarget> of(QPainter& APainter)
     {
         QPaintDevice* device = APainter.device();
@@ -174,18 +192,10 @@ struct RasterTarget {
         }
     }
 
-    // Whether AW x AH pixels placed at about the painter's point (AX, AY) may land in the clip.
-    bool mayTouch(double AX, double AY, int AW, int AH) const
-    {
-        // Rounded twice (to the painter's pixel, then on the picture), each half a pixel at most.
-        const double x = AX + Dx, y = AY + Dy;
-        return x + AW + 2 > Clip.left() && x - 2 < Clip.right() + 1 && y + AH + 2 > Clip.top() && y - 2 < Clip.bottom() + 1;
-    }
-
-    // APixels: AW x AH pixels, row after row, their top-left at the painter's point AAt.
+    // APixels: AW x AH pixels, row after row, their top-left at the picture's pixel AAt.
     void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
     {
-        const int ax = edge(AAt.x() + Dx), ay = edge(AAt.y() + Dy);
+        const int ax = AAt.x(), ay = AAt.y();
         const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
         const int y0 = std::max(ay, Clip.top()), y1 = std::min(ay + AH, Clip.bottom() + 1);
         if (x0 >= x1 || y0 >= y1)
@@ -196,24 +206,29 @@ struct RasterTarget {
     }
 };
 
+// Qt's painting may leave the upper halves of the wide vector registers in use. Until they are
+// cleared, every instruction of the older vector encoding this code is built with (the double
+// arithmetic included) runs several times slower on some processors: clear them before a run of
+// dots.
+inline void clearUpperVectorHalves()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        __asm__ volatile("vzeroupper");
+#endif
+}
+
 // Stamps round dots of one colour. A dot is drawn once per size into a small picture and then
 // copied, which is many times faster than rasterising every circle.
 class DotStamper {
 public:
     DotStamper(QPainter& painter, QRgb color, double sx, double sy)
-        : m_painter(&painter)
-        , m_target(RasterTarget::of(painter))
-        , m_color(QColor::fromRgba(color))
-        , m_sx(sx)
-        , m_sy(sy)
+        : DotStamper(&painter, RasterTarget::of(painter), color, sx, sy)
     {
     }
     DotStamper(const RasterTarget& target, QRgb color, double sx, double sy)
-        : m_painter(nullptr)
-        , m_target(target)
-        , m_color(QColor::fromRgba(color))
-        , m_sx(sx)
-        , m_sy(sy)
+        : DotStamper(nullptr, target, color, sx, sy)
     {
     }
 
@@ -225,16 +240,21 @@ public:
             const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
             m_last = &sprite(key);
             m_lastDiameter = diameter;
+            if (m_target)
+                m_near = Near(*m_target, *m_last);
         }
         const Sprite& sp = *m_last;
-        const double cx = x * m_sx, cy = y * m_sy;
-        if (m_target && !m_target->mayTouch(cx - sp.Width / 2.0 + sp.InkAt.x(), cy - sp.Height / 2.0 + sp.InkAt.y(), sp.InkWidth, sp.InkHeight))
-            return; // far from the clip: a thin strip crosses a few of a stroke's dots
-        const QPoint at(int(roundHalfAway(cx - sp.Width / 2.0)), int(roundHalfAway(cy - sp.Height / 2.0)));
-        if (!m_target)
-            m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
-        else if (!sp.Ink.empty())
-            m_target->blend(at + sp.InkAt, sp.Ink.data(), sp.InkWidth, sp.InkHeight);
+        const double cx = x * m_sx - sp.Width / 2.0, cy = y * m_sy - sp.Height / 2.0;
+        if (m_target) {
+            if (!m_near.holds(cx, cy))
+                return; // far from the clip: a thin strip crosses a few of a stroke's dots
+            if (!sp.Ink.empty())
+                m_target->blend({m_placeX(int(roundHalfAway(cx)) + sp.InkAt.x()), m_placeY(int(roundHalfAway(cy)) + sp.InkAt.y())},
+                    sp.Ink.data(), sp.InkWidth, sp.InkHeight);
+            return;
+        }
+        const QPoint at(int(roundHalfAway(cx)), int(roundHalfAway(cy)));
+        m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
     }
     void dots(const TDrawEventArray& a)
     {
@@ -255,6 +275,18 @@ public:
     }
 
 private:
+    DotStamper(QPainter* painter, std::optional<RasterTarget> target, QRgb color, double sx, double sy)
+        : m_painter(painter)
+        , m_target(std::move(target))
+        , m_placeX(m_target ? m_target->Dx : 0.0)
+        , m_placeY(m_target ? m_target->Dy : 0.0)
+        , m_color(QColor::fromRgba(color))
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+        clearUpperVectorHalves();
+    }
+
     // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
     // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
     QPointF tieNudge(QPoint AAt) const
@@ -338,13 +370,30 @@ private:
         return sprites.emplace(id, std::move(made)).first->second;
     }
 
+    // The painter's points where a sprite's top-left may put ink in the clip: rounded twice (to
+    // the painter's pixel, then on the picture), each half a pixel at most, with a margin.
+    struct Near {
+        double Left = 0, Right = 0, Top = 0, Bottom = 0;
+        Near() = default;
+        Near(const RasterTarget& t, const Sprite& sp)
+            : Left(t.Clip.left() - t.Dx - sp.InkAt.x() - sp.InkWidth - 2.5)
+            , Right(t.Clip.right() + 1 - t.Dx - sp.InkAt.x() + 2.5)
+            , Top(t.Clip.top() - t.Dy - sp.InkAt.y() - sp.InkHeight - 2.5)
+            , Bottom(t.Clip.bottom() + 1 - t.Dy - sp.InkAt.y() + 2.5)
+        {
+        }
+        bool holds(double x, double y) const { return x > Left && x < Right && y > Top && y < Bottom; }
+    };
+
     QPainter* m_painter; // null when the target is given
     std::optional<RasterTarget> m_target;
+    RasterTarget::EdgeFrom m_placeX, m_placeY; // the picture's pixel of a painter's point
     QColor m_color;
     double m_sx, m_sy;
     std::vector<std::pair<int, std::shared_ptr<const Sprite>>> m_sprites;
     const Sprite* m_last = nullptr; // the sprite of m_lastDiameter
     float m_lastDiameter = 0;
+    Near m_near; // of m_last
 };
 
 // The dots of every kind stamped, the pen's from its segments that may reach the target.
@@ -372,9 +421,11 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
                 prev = ev.Position;
                 continue;
             }
-            GetPenPoints(prev, ev.Position, dots, t);
-            stamp.dots(dots);
-            moved = moved || !dots.empty();
+            ForEachPenPoint(prev, ev.Position, t, [&](float x, float y, float w) {
+                stamp.dot(x, y, w);
+                moved = true;
+            });
+            prev = ev.Position;
         }
         // A click has no segment to walk; it leaves the dot the pen showed at the press.
         if (still && !moved)
