@@ -192,6 +192,102 @@ struct RasterTarget {
         }
     }
 
+    // A dot's pixels that are not clear, row after row, and the same rows with WindowPad clear
+    // pixels on either side.
+    struct Ink {
+        const uint32_t* Pixels = nullptr;
+        const uint32_t* Padded = nullptr;
+        int Width = 0, Height = 0;
+    };
+    static constexpr int WindowPad = 12; // the pixels of three groups of four
+    struct Placed {
+        QPoint At; // the ink's top-left on the picture
+        const Ink* Dot;
+    };
+
+    // ADots in order, each as blend() leaves it. Dots a pixel or so apart are taken a few at a
+    // time, a row at a time: the twelve pixels under them are read once, every dot blended over
+    // them in turn in registers, and written once. A dot read straight after the one before has
+    // written there would wait for that write, and a read half over it waits even longer.
+    void blendRun(const Placed* ADots, std::size_t ACount) const
+    {
+        std::size_t i = 0;
+        while (i < ACount) {
+            std::size_t j = i + 1;
+#if defined(__SSE2__)
+            int from = ADots[i].At.x(), to = from + ADots[i].Dot->Width;
+            for (; j < ACount && j - i < 16; ++j) {
+                const int f = std::min(from, ADots[j].At.x()), t = std::max(to, ADots[j].At.x() + ADots[j].Dot->Width);
+                if (t - f > WindowPad)
+                    break;
+                from = f;
+                to = t;
+            }
+            // The window stays inside the clip: beside it, another band may be drawing.
+            const int x = std::min(from, Clip.right() + 1 - WindowPad);
+            if (j - i > 1 && x >= Clip.left() && to - x <= WindowPad) {
+                blendWindow(ADots + i, int(j - i), x);
+                i = j;
+                continue;
+            }
+            j = i + 1;
+#endif
+            const Placed& p = ADots[i];
+            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height);
+            i = j;
+        }
+    }
+
+#if defined(__SSE2__)
+    // Four pixels at once, as blendRow.
+    static __m128i blend4(__m128i d, __m128i s)
+    {
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        a = _mm_sub_epi16(full, a);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        ag = _mm_andnot_si128(rbMask, ag);
+        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
+    }
+
+    // AN dots that all lie within the WindowPad pixels from the picture's column AX, inside the
+    // clip's columns.
+    void blendWindow(const Placed* ADots, int AN, int AX) const
+    {
+        int top = ADots[0].At.y(), bottom = top;
+        for (int k = 0; k < AN; ++k) {
+            top = std::min(top, ADots[k].At.y());
+            bottom = std::max(bottom, ADots[k].At.y() + ADots[k].Dot->Height);
+        }
+        top = std::max(top, Clip.top());
+        bottom = std::min(bottom, Clip.bottom() + 1);
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<__m128i*>(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + AX);
+            __m128i w0 = _mm_loadu_si128(row), w1 = _mm_loadu_si128(row + 1), w2 = _mm_loadu_si128(row + 2);
+            for (int k = 0; k < AN; ++k) {
+                const Ink& ink = *ADots[k].Dot;
+                const int r = y - ADots[k].At.y();
+                if (r < 0 || r >= ink.Height)
+                    continue;
+                // The row's pixels where the window holds them, clear pixels around them.
+                const uint32_t* src = ink.Padded + qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
+                w0 = blend4(w0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+                w1 = blend4(w1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4)));
+                w2 = blend4(w2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)));
+            }
+            _mm_storeu_si128(row, w0);
+            _mm_storeu_si128(row + 1, w1);
+            _mm_storeu_si128(row + 2, w2);
+        }
+    }
+#endif
+
     // APixels: AW x AH pixels, row after row, their top-left at the picture's pixel AAt.
     void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
     {
@@ -231,6 +327,9 @@ public:
         : DotStamper(nullptr, target, color, sx, sy)
     {
     }
+    ~DotStamper() { flush(); }
+    DotStamper(const DotStamper&) = delete;
+    DotStamper& operator=(const DotStamper&) = delete;
 
     void dot(float x, float y, float diameter)
     {
@@ -248,13 +347,23 @@ public:
         if (m_target) {
             if (!m_near.holds(cx, cy))
                 return; // far from the clip: a thin strip crosses a few of a stroke's dots
-            if (!sp.Ink.empty())
-                m_target->blend({m_placeX(int(roundHalfAway(cx)) + sp.InkAt.x()), m_placeY(int(roundHalfAway(cy)) + sp.InkAt.y())},
-                    sp.Ink.data(), sp.InkWidth, sp.InkHeight);
+            if (!sp.Ink.empty()) {
+                // Placed now, blended a run at a time.
+                m_queue.push_back({{m_placeX(int(roundHalfAway(cx)) + sp.InkAt.x()), m_placeY(int(roundHalfAway(cy)) + sp.InkAt.y())}, &sp.View});
+                if (m_queue.size() >= QueueLength)
+                    flush();
+            }
             return;
         }
         const QPoint at(int(roundHalfAway(cx)), int(roundHalfAway(cy)));
         m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
+    }
+    // Blends the dots placed so far.
+    void flush()
+    {
+        if (!m_queue.empty())
+            m_target->blendRun(m_queue.data(), m_queue.size());
+        m_queue.clear();
     }
     void dots(const TDrawEventArray& a)
     {
@@ -307,6 +416,8 @@ private:
         QImage Picture;
         int Width = 0, Height = 0; // of Picture
         std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
+        std::vector<uint32_t> Padded; // the same with clear pixels either side
+        RasterTarget::Ink View; // of Ink and Padded
         int InkWidth = 0, InkHeight = 0;
         QPoint InkAt;
     };
@@ -358,7 +469,11 @@ private:
             for (int y = ink.top(); y <= ink.bottom(); ++y) {
                 const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
                 made->Ink.insert(made->Ink.end(), row + ink.left(), row + ink.right() + 1);
+                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
+                made->Padded.insert(made->Padded.end(), row + ink.left(), row + ink.right() + 1);
+                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
             }
+            made->View = {made->Ink.data(), made->Padded.data(), made->InkWidth, made->InkHeight};
         }
         made->Width = w;
         made->Height = h;
@@ -385,8 +500,11 @@ private:
         bool holds(double x, double y) const { return x > Left && x < Right && y > Top && y < Bottom; }
     };
 
+    static constexpr std::size_t QueueLength = 1024;
+
     QPainter* m_painter; // null when the target is given
     std::optional<RasterTarget> m_target;
+    std::vector<RasterTarget::Placed> m_queue; // placed, not yet blended
     RasterTarget::EdgeFrom m_placeX, m_placeY; // the picture's pixel of a painter's point
     QColor m_color;
     double m_sx, m_sy;
@@ -457,6 +575,7 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
     case TPathKind::Vector:
         break;
     }
+    stamp.flush();
 }
 
 } // namespace
