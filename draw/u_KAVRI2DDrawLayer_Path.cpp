@@ -161,26 +161,33 @@ struct RasterTarget {
         return x | t;
     }
 
+#if defined(__SSE2__)
+    // Four pixels at once, each as blendRow's last loop blends one.
+    static __m128i blend4(__m128i d, __m128i s)
+    {
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
+        // 255 - source alpha in both 16-bit halves of each pixel
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        a = _mm_sub_epi16(full, a);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        ag = _mm_andnot_si128(rbMask, ag);
+        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
+    }
+#endif
+
     static void blendRow(uint32_t* dst, const uint32_t* src, int n)
     {
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i full = _mm_set1_epi16(0xff);
         for (; x + 4 <= n; x += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-            // 255 - source alpha in both 16-bit halves of each pixel
-            __m128i a = _mm_srli_epi32(s, 24);
-            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-            a = _mm_sub_epi16(full, a);
-            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-            rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-            ag = _mm_andnot_si128(rbMask, ag);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_or_si128(rb, ag)));
+            auto* d = reinterpret_cast<__m128i*>(dst + x);
+            _mm_storeu_si128(d, blend4(_mm_loadu_si128(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x))));
         }
 #endif
         for (; x < n; ++x) {
@@ -239,23 +246,6 @@ struct RasterTarget {
     }
 
 #if defined(__SSE2__)
-    // Four pixels at once, as blendRow.
-    static __m128i blend4(__m128i d, __m128i s)
-    {
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i full = _mm_set1_epi16(0xff);
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        a = _mm_sub_epi16(full, a);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        ag = _mm_andnot_si128(rbMask, ag);
-        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
-    }
-
     // AN dots that all lie within the WindowPad pixels from the picture's column AX, inside the
     // clip's columns.
     void blendWindow(const Placed* ADots, int AN, int AX) const
