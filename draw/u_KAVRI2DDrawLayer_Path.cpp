@@ -102,6 +102,24 @@ struct RasterTarget {
     // off) may tip a place on half a pixel, so the value is first taken to 1/1024 of a pixel.
     static int edge(double v) { return int(floorOf(floorOf(v * 1024.0 + 0.5) * (1.0 / 1024.0) + 0.5)); }
 
+    // edge(n + AOrigin) for whole n. Unless the origin lies within a hair of a tie that the sum's
+    // own rounding could tip, that is n + edge(AOrigin): a dot's place then costs an addition.
+    struct EdgeFrom {
+        double Origin = 0;
+        int Base = 0;
+        bool Shift = false;
+        explicit EdgeFrom(double AOrigin)
+            : Origin(AOrigin)
+        {
+            const double g = AOrigin * 1024.0 + 0.5;
+            const double f = g - std::floor(g);
+            // Sums below 2^25 are off by less than 2^-17 once scaled: far from a tie, no tip.
+            Shift = std::abs(AOrigin) < 16777216.0 && f >= 0.002 && f <= 0.998;
+            Base = Shift ? edge(AOrigin) : 0;
+        }
+        int operator()(int n) const { return Shift ? n + Base : edge(n + Origin); }
+    };
+
     static std::optional<RasterTarget> of(QPainter& APainter)
     {
         QPaintDevice* device = APainter.device();
@@ -143,26 +161,33 @@ struct RasterTarget {
         return x | t;
     }
 
+#if defined(__SSE2__)
+    // Four pixels at once, each as blendRow's last loop blends one.
+    static __m128i blend4(__m128i d, __m128i s)
+    {
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
+        // 255 - source alpha in both 16-bit halves of each pixel
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        a = _mm_sub_epi16(full, a);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        ag = _mm_andnot_si128(rbMask, ag);
+        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
+    }
+#endif
+
     static void blendRow(uint32_t* dst, const uint32_t* src, int n)
     {
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i full = _mm_set1_epi16(0xff);
         for (; x + 4 <= n; x += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-            // 255 - source alpha in both 16-bit halves of each pixel
-            __m128i a = _mm_srli_epi32(s, 24);
-            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-            a = _mm_sub_epi16(full, a);
-            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-            rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-            ag = _mm_andnot_si128(rbMask, ag);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_or_si128(rb, ag)));
+            auto* d = reinterpret_cast<__m128i*>(dst + x);
+            _mm_storeu_si128(d, blend4(_mm_loadu_si128(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x))));
         }
 #endif
         for (; x < n; ++x) {
@@ -174,18 +199,89 @@ struct RasterTarget {
         }
     }
 
-    // Whether AW x AH pixels placed at about the painter's point (AX, AY) may land in the clip.
-    bool mayTouch(double AX, double AY, int AW, int AH) const
+    // A dot's pixels that are not clear, row after row, and the same rows with WindowPad clear
+    // pixels on either side.
+    struct Ink {
+        const uint32_t* Pixels = nullptr;
+        const uint32_t* Padded = nullptr;
+        int Width = 0, Height = 0;
+    };
+    static constexpr int WindowPad = 12; // the pixels of three groups of four
+    struct Placed {
+        QPoint At; // the ink's top-left on the picture
+        const Ink* Dot;
+    };
+
+    // ADots in order, each as blend() leaves it. Dots a pixel or so apart are taken a few at a
+    // time, a row at a time: the twelve pixels under them are read once, every dot blended over
+    // them in turn in registers, and written once. A dot read straight after the one before has
+    // written there would wait for that write, and a read half over it waits even longer.
+    void blendRun(const Placed* ADots, std::size_t ACount) const
     {
-        // Rounded twice (to the painter's pixel, then on the picture), each half a pixel at most.
-        const double x = AX + Dx, y = AY + Dy;
-        return x + AW + 2 > Clip.left() && x - 2 < Clip.right() + 1 && y + AH + 2 > Clip.top() && y - 2 < Clip.bottom() + 1;
+        std::size_t i = 0;
+        while (i < ACount) {
+            std::size_t j = i + 1;
+#if defined(__SSE2__)
+            int from = ADots[i].At.x(), to = from + ADots[i].Dot->Width;
+            for (; j < ACount && j - i < 16; ++j) {
+                const int f = std::min(from, ADots[j].At.x()), t = std::max(to, ADots[j].At.x() + ADots[j].Dot->Width);
+                if (t - f > WindowPad)
+                    break;
+                from = f;
+                to = t;
+            }
+            // The window stays inside the clip: beside it, another band may be drawing.
+            const int x = std::min(from, Clip.right() + 1 - WindowPad);
+            if (j - i > 1 && x >= Clip.left() && to - x <= WindowPad) {
+                blendWindow(ADots + i, int(j - i), x);
+                i = j;
+                continue;
+            }
+            j = i + 1;
+#endif
+            const Placed& p = ADots[i];
+            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height);
+            i = j;
+        }
     }
 
-    // APixels: AW x AH pixels, row after row, their top-left at the painter's point AAt.
+#if defined(__SSE2__)
+    // AN dots that all lie within the WindowPad pixels from the picture's column AX, inside the
+    // clip's columns.
+    void blendWindow(const Placed* ADots, int AN, int AX) const
+    {
+        int top = ADots[0].At.y(), bottom = top;
+        for (int k = 0; k < AN; ++k) {
+            top = std::min(top, ADots[k].At.y());
+            bottom = std::max(bottom, ADots[k].At.y() + ADots[k].Dot->Height);
+        }
+        top = std::max(top, Clip.top());
+        bottom = std::min(bottom, Clip.bottom() + 1);
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<__m128i*>(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + AX);
+            __m128i w0 = _mm_loadu_si128(row), w1 = _mm_loadu_si128(row + 1), w2 = _mm_loadu_si128(row + 2);
+            for (int k = 0; k < AN; ++k) {
+                const Ink& ink = *ADots[k].Dot;
+                const int r = y - ADots[k].At.y();
+                if (r < 0 || r >= ink.Height)
+                    continue;
+                // The row's pixels where the window holds them, clear pixels around them.
+                const uint32_t* src = ink.Padded + qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
+                w0 = blend4(w0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+                w1 = blend4(w1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4)));
+                w2 = blend4(w2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)));
+            }
+            _mm_storeu_si128(row, w0);
+            _mm_storeu_si128(row + 1, w1);
+            _mm_storeu_si128(row + 2, w2);
+        }
+    }
+#endif
+
+    // APixels: AW x AH pixels, row after row, their top-left at the picture's pixel AAt.
     void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
     {
-        const int ax = edge(AAt.x() + Dx), ay = edge(AAt.y() + Dy);
+        const int ax = AAt.x(), ay = AAt.y();
         const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
         const int y0 = std::max(ay, Clip.top()), y1 = std::min(ay + AH, Clip.bottom() + 1);
         if (x0 >= x1 || y0 >= y1)
@@ -196,26 +292,34 @@ struct RasterTarget {
     }
 };
 
+// Qt's painting may leave the upper halves of the wide vector registers in use. Until they are
+// cleared, every instruction of the older vector encoding this code is built with (the double
+// arithmetic included) runs several times slower on some processors: clear them before a run of
+// dots.
+inline void clearUpperVectorHalves()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        __asm__ volatile("vzeroupper");
+#endif
+}
+
 // Stamps round dots of one colour. A dot is drawn once per size into a small picture and then
 // copied, which is many times faster than rasterising every circle.
 class DotStamper {
 public:
     DotStamper(QPainter& painter, QRgb color, double sx, double sy)
-        : m_painter(&painter)
-        , m_target(RasterTarget::of(painter))
-        , m_color(QColor::fromRgba(color))
-        , m_sx(sx)
-        , m_sy(sy)
+        : DotStamper(&painter, RasterTarget::of(painter), color, sx, sy)
     {
     }
     DotStamper(const RasterTarget& target, QRgb color, double sx, double sy)
-        : m_painter(nullptr)
-        , m_target(target)
-        , m_color(QColor::fromRgba(color))
-        , m_sx(sx)
-        , m_sy(sy)
+        : DotStamper(nullptr, target, color, sx, sy)
     {
     }
+    ~DotStamper() { flush(); }
+    DotStamper(const DotStamper&) = delete;
+    DotStamper& operator=(const DotStamper&) = delete;
 
     void dot(float x, float y, float diameter)
     {
@@ -225,16 +329,31 @@ public:
             const int key = int(std::lround(diameter * m_sx * 4.0)) * 65536 + int(std::lround(diameter * m_sy * 4.0));
             m_last = &sprite(key);
             m_lastDiameter = diameter;
+            if (m_target)
+                m_near = Near(*m_target, *m_last);
         }
         const Sprite& sp = *m_last;
-        const double cx = x * m_sx, cy = y * m_sy;
-        if (m_target && !m_target->mayTouch(cx - sp.Width / 2.0 + sp.InkAt.x(), cy - sp.Height / 2.0 + sp.InkAt.y(), sp.InkWidth, sp.InkHeight))
-            return; // far from the clip: a thin strip crosses a few of a stroke's dots
-        const QPoint at(int(roundHalfAway(cx - sp.Width / 2.0)), int(roundHalfAway(cy - sp.Height / 2.0)));
-        if (!m_target)
-            m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
-        else if (!sp.Ink.empty())
-            m_target->blend(at + sp.InkAt, sp.Ink.data(), sp.InkWidth, sp.InkHeight);
+        const double cx = x * m_sx - sp.Width / 2.0, cy = y * m_sy - sp.Height / 2.0;
+        if (m_target) {
+            if (!m_near.holds(cx, cy))
+                return; // far from the clip: a thin strip crosses a few of a stroke's dots
+            if (!sp.Ink.empty()) {
+                // Placed now, blended a run at a time.
+                m_queue.push_back({{m_placeX(int(roundHalfAway(cx)) + sp.InkAt.x()), m_placeY(int(roundHalfAway(cy)) + sp.InkAt.y())}, &sp.View});
+                if (m_queue.size() >= QueueLength)
+                    flush();
+            }
+            return;
+        }
+        const QPoint at(int(roundHalfAway(cx)), int(roundHalfAway(cy)));
+        m_painter->drawImage(QPointF(at) + tieNudge(at), sp.Picture);
+    }
+    // Blends the dots placed so far.
+    void flush()
+    {
+        if (!m_queue.empty())
+            m_target->blendRun(m_queue.data(), m_queue.size());
+        m_queue.clear();
     }
     void dots(const TDrawEventArray& a)
     {
@@ -255,6 +374,18 @@ public:
     }
 
 private:
+    DotStamper(QPainter* painter, std::optional<RasterTarget> target, QRgb color, double sx, double sy)
+        : m_painter(painter)
+        , m_target(std::move(target))
+        , m_placeX(m_target ? m_target->Dx : 0.0)
+        , m_placeY(m_target ? m_target->Dy : 0.0)
+        , m_color(QColor::fromRgba(color))
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+        clearUpperVectorHalves();
+    }
+
     // The painter rounds half a pixel away from the origin. A dot on half a pixel (as the blend
     // takes it) is moved a hair past it, so that it goes up on either side, as the blend does.
     QPointF tieNudge(QPoint AAt) const
@@ -275,6 +406,8 @@ private:
         QImage Picture;
         int Width = 0, Height = 0; // of Picture
         std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
+        std::vector<uint32_t> Padded; // the same with clear pixels either side
+        RasterTarget::Ink View; // of Ink and Padded
         int InkWidth = 0, InkHeight = 0;
         QPoint InkAt;
     };
@@ -326,7 +459,11 @@ private:
             for (int y = ink.top(); y <= ink.bottom(); ++y) {
                 const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
                 made->Ink.insert(made->Ink.end(), row + ink.left(), row + ink.right() + 1);
+                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
+                made->Padded.insert(made->Padded.end(), row + ink.left(), row + ink.right() + 1);
+                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
             }
+            made->View = {made->Ink.data(), made->Padded.data(), made->InkWidth, made->InkHeight};
         }
         made->Width = w;
         made->Height = h;
@@ -338,13 +475,33 @@ private:
         return sprites.emplace(id, std::move(made)).first->second;
     }
 
+    // The painter's points where a sprite's top-left may put ink in the clip: rounded twice (to
+    // the painter's pixel, then on the picture), each half a pixel at most, with a margin.
+    struct Near {
+        double Left = 0, Right = 0, Top = 0, Bottom = 0;
+        Near() = default;
+        Near(const RasterTarget& t, const Sprite& sp)
+            : Left(t.Clip.left() - t.Dx - sp.InkAt.x() - sp.InkWidth - 2.5)
+            , Right(t.Clip.right() + 1 - t.Dx - sp.InkAt.x() + 2.5)
+            , Top(t.Clip.top() - t.Dy - sp.InkAt.y() - sp.InkHeight - 2.5)
+            , Bottom(t.Clip.bottom() + 1 - t.Dy - sp.InkAt.y() + 2.5)
+        {
+        }
+        bool holds(double x, double y) const { return x > Left && x < Right && y > Top && y < Bottom; }
+    };
+
+    static constexpr std::size_t QueueLength = 1024;
+
     QPainter* m_painter; // null when the target is given
     std::optional<RasterTarget> m_target;
+    std::vector<RasterTarget::Placed> m_queue; // placed, not yet blended
+    RasterTarget::EdgeFrom m_placeX, m_placeY; // the picture's pixel of a painter's point
     QColor m_color;
     double m_sx, m_sy;
     std::vector<std::pair<int, std::shared_ptr<const Sprite>>> m_sprites;
     const Sprite* m_last = nullptr; // the sprite of m_lastDiameter
     float m_lastDiameter = 0;
+    Near m_near; // of m_last
 };
 
 // The dots of every kind stamped, the pen's from its segments that may reach the target.
@@ -372,9 +529,11 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
                 prev = ev.Position;
                 continue;
             }
-            GetPenPoints(prev, ev.Position, dots, t);
-            stamp.dots(dots);
-            moved = moved || !dots.empty();
+            ForEachPenPoint(prev, ev.Position, t, [&](float x, float y, float w) {
+                stamp.dot(x, y, w);
+                moved = true;
+            });
+            prev = ev.Position;
         }
         // A click has no segment to walk; it leaves the dot the pen showed at the press.
         if (still && !moved)
@@ -406,6 +565,7 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
     case TPathKind::Vector:
         break;
     }
+    stamp.flush();
 }
 
 } // namespace

@@ -64,6 +64,19 @@ inline std::vector<TraceEvent> recordedTrace()
     return trace;
 }
 
+// One of the board's strokes: a wavy drag of 60 points, as the pointer gives them.
+inline TDrawEventArray wavyStroke(Lcg& r)
+{
+    TDrawEventArray data;
+    for (const TvgPoint& p : wavy(r, 60)) {
+        TDrawEvent e;
+        e.Position = p;
+        e.Pressure = -1;
+        data.push_back(e);
+    }
+    return data;
+}
+
 // Fills a canvas with the board's strokes, 500 unless told.
 inline void fillBoard(TKAVRI2DDrawCanvas& c, int AStrokes = BoardStrokes)
 {
@@ -75,16 +88,8 @@ inline void fillBoard(TKAVRI2DDrawCanvas& c, int AStrokes = BoardStrokes)
     info.StrokeStyle = info.FillStyle = vgBrushSolid;
     info.StrokeCap = vgCapRound;
     info.StrokeJoin = vgJoinRound;
-    for (int i = 0; i < AStrokes; ++i) {
-        TDrawEventArray data;
-        for (const TvgPoint& p : wavy(r, 60)) {
-            TDrawEvent e;
-            e.Position = p;
-            e.Pressure = -1;
-            data.push_back(e);
-        }
-        c.AddPenLayer(info, data);
-    }
+    for (int i = 0; i < AStrokes; ++i)
+        c.AddPenLayer(info, wavyStroke(r));
 }
 
 inline std::unique_ptr<TKAVRI2DDrawCanvas> fullBoard(int AStrokes = BoardStrokes)

@@ -49,6 +49,39 @@ QImage paintAt(const TKAVRI2DPathModel& m, int w, int h)
     return img;
 }
 
+// The model painted onto a picture's painter, whose dots are blended straight into the picture,
+// and onto a pixmap's painter, which always goes the painter's own way: both moved by AShift,
+// cut by AClip (none when empty) and at AZoom.
+struct DirectAndPainter {
+    int Differing = 0; // pixels
+    bool Drawn = false; // the picture changed
+};
+
+DirectAndPainter paintDirectAndThroughPainter(const TKAVRI2DPathModel& AModel, QPointF AShift, QRectF AClip, double AZoom)
+{
+    const auto paint = [&](QPaintDevice& device) {
+        QPainter p(&device);
+        p.translate(AShift);
+        if (!AClip.isEmpty())
+            p.setClipRect(AClip.translated(-AShift));
+        AModel.Paint(p, AZoom, AZoom);
+    };
+    QImage blank(120, 90, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(QColor::fromRgba(0x40808080));
+    QImage direct = blank.copy();
+    QPixmap reference(120, 90);
+    reference.fill(QColor::fromRgba(0x40808080));
+    paint(direct);
+    paint(reference);
+    const QImage expected = reference.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    DirectAndPainter out;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            out.Differing += direct.pixel(x, y) != expected.pixel(x, y);
+    out.Drawn = direct != blank;
+    return out;
+}
+
 TDrawEventArray squiggle()
 {
     return {at(100, 100, 1), at(110, 104), at(120, 100), at(130, 96), at(140, 100, 1)};
@@ -317,27 +350,59 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.shift.x() << "," << c.shift.y());
         Built b(c.kind, c.thickness, input, c.color);
-        const auto paint = [&](QPaintDevice& device) {
-            QPainter p(&device);
-            p.translate(c.shift);
-            if (!c.clip.isEmpty())
-                p.setClipRect(c.clip.translated(-c.shift));
-            b.model.Paint(p, 1.0, 1.0);
-        };
-        QImage blank(120, 90, QImage::Format_ARGB32_Premultiplied);
-        blank.fill(QColor::fromRgba(0x40808080));
-        QImage direct = blank.copy();
-        QPixmap reference(120, 90);
-        reference.fill(QColor::fromRgba(0x40808080));
-        paint(direct);
-        paint(reference);
-        const QImage expected = reference.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        int differing = 0;
-        for (int y = 0; y < direct.height(); ++y)
-            for (int x = 0; x < direct.width(); ++x)
-                differing += direct.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(differing, 0);
-        EXPECT_NE(direct, blank); // the stroke is there
+        const DirectAndPainter r = paintDirectAndThroughPainter(b.model, c.shift, c.clip, 1.0);
+        EXPECT_EQ(r.Differing, 0);
+        EXPECT_TRUE(r.Drawn); // the stroke is there
+    }
+}
+
+// The same comparison at the zooms a board shows, for dots from one pixel to far wider than a
+// group of pixels blended at once, opaque and translucent, placed just either side of half a
+// pixel (and of the 1/1024 the places are first taken to), and cut close to their edges.
+TEST(PathModel, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
+{
+    struct Case {
+        TPathKind kind;
+        float thickness;
+        double zoom;
+        uint32_t color;
+        QPointF shift;
+        QRectF clip; // empty: none
+    };
+    constexpr double tie = 0.5 / 1024; // a place here is rounded on its way to a pixel
+    const Case cases[] = {
+        {TPathKind::Pen, 1, 1.0, 0xFF2040C0, {10.3, 12.6}, {}},
+        {TPathKind::Pen, 1, 0.25, 0x80FF0000, {10.3, 12.6}, {}},
+        {TPathKind::Pen, 2, 0.5, 0xFF2040C0, {3.7, 4.1}, {}},
+        {TPathKind::Pen, 3, 2.0, 0x40102030, {-40.5, -20.5}, {}},
+        {TPathKind::Pen, 5, 1.1, 0xFF2040C0, {10.35, 12.8}, {}},
+        {TPathKind::Pen, 5, 1.1, 0x802040C0, {10.35, 12.8}, {}},
+        {TPathKind::Pen, 5, 0.9, 0xFF2040C0, {7 + tie, 9 - tie}, {}},
+        {TPathKind::Pen, 5, 1.3, 0xFF2040C0, {7 + tie + 1e-9, 9 + tie - 1e-9}, {}},
+        {TPathKind::Pen, 5, 1.0, 0xFF2040C0, {7.5 + 1e-12, 9.5 - 1e-12}, {}},
+        {TPathKind::Pen, 8, 3.0, 0xFF00A000, {-180.25, -60.75}, {}},
+        {TPathKind::Pen, 12, 4.0, 0xC000A000, {-300.5, -120.5}, {}},
+        {TPathKind::Pen, 20, 0.75, 0xFF000000, {1.6, 2.2}, {}},
+        {TPathKind::Pen, 40, 1.0, 0xFF2040C0, {0.5, 0.5}, {}},
+        {TPathKind::Pen, 40, 0.25, 0x80FFFFFF, {20.2, 10.9}, {}},
+        {TPathKind::Brush, 12, 1.5, 0xFF00A000, {-20.4, -12.6}, {}},
+        {TPathKind::Ellipse, 7, 2.5, 0xFF404040, {-90.7, -40.2}, {}},
+        // Cut a pixel either side of the dots' edges, and through their middles.
+        {TPathKind::Pen, 5, 1.1, 0xFF2040C0, {10.35, 12.8}, {20, 20, 1, 60}},
+        {TPathKind::Pen, 5, 1.1, 0xFF2040C0, {10.35, 12.8}, {33, 0, 5, 90}},
+        {TPathKind::Pen, 9, 2.0, 0x80FF0000, {-60.5, -30.25}, {41, 9, 6, 3}},
+        {TPathKind::Pen, 30, 1.0, 0xFF2040C0, {-10.5, -10.5}, {1, 1, 118, 88}},
+        {TPathKind::Pen, 30, 1.0, 0xFF2040C0, {-10.5, -10.5}, {7, 3, 13, 70}},
+        {TPathKind::Line, 15, 0.5, 0x80000000, {2.49, 2.51}, {3, 3, 37, 29}},
+    };
+    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " width " << c.thickness << " zoom " << c.zoom
+                                        << " at " << c.shift.x() << "," << c.shift.y());
+        Built b(c.kind, c.thickness, input, c.color);
+        const DirectAndPainter r = paintDirectAndThroughPainter(b.model, c.shift, c.clip, c.zoom);
+        EXPECT_EQ(r.Differing, 0);
+        EXPECT_TRUE(r.Drawn); // the stroke is there
     }
 }
 

@@ -231,3 +231,34 @@ TEST(DrawLib, PenPointsAnyAnswersAsTheWalk)
                 EXPECT_EQ(PenPointsAny(a, b, w), !dots.empty());
             }
 }
+
+// A painter walks a pen segment without an array in between: the same dots in the same order,
+// for every kind of step and for segments that give none.
+TEST(DrawLib, PenPointsHandedOneByOneAsInTheArray)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TvgPoint from[] = {{10, 10}, {10.4f, 10.3f}, {-3.5f, 7.25f}, {nan, 0}};
+    const TvgPoint to[] = {{10, 10}, {22, 10}, {10, 1}, {16.7f, 13.2f}, {12.1f, 29.6f}, {-8, -2.5f}, {3e6f, 10}, {nan, 10}};
+    const float widths[] = {1, 5, 12.5f, 40};
+    for (const TvgPoint& a : from)
+        for (const TvgPoint& b : to)
+            for (float w : widths) {
+                SCOPED_TRACE(testing::Message() << a.X << "," << a.Y << " to " << b.X << "," << b.Y << " width " << w);
+                TvgPoint last = a;
+                TDrawEventArray expected;
+                GetPenPoints(last, b, expected, w);
+                TDrawEventArray handed;
+                ForEachPenPoint(a, b, w, [&](float x, float y, float d) {
+                    TDrawEvent ev;
+                    ev.Position = {x, y};
+                    ev.Pressure = d;
+                    handed.push_back(ev);
+                });
+                ASSERT_EQ(handed.size(), expected.size());
+                for (std::size_t i = 0; i < handed.size(); ++i) {
+                    EXPECT_EQ(handed[i].Position.X, expected[i].Position.X);
+                    EXPECT_EQ(handed[i].Position.Y, expected[i].Position.Y);
+                    EXPECT_EQ(handed[i].Pressure, expected[i].Pressure);
+                }
+            }
+}
