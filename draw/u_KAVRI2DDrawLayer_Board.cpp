@@ -425,6 +425,16 @@ bool TKAVRI2DLayerBoard::Changes(QRegion& ADirty) const
 {
     if (FReorder)
         return false;
+    const double most = WholeShare * double(FPicture.width()) * double(FPicture.height());
+    const auto area = [&ADirty] {
+        double sum = 0;
+        for (const QRect& r : ADirty)
+            sum += double(r.width()) * double(r.height());
+        return sum;
+    };
+    // A zoom changes every layer: the region stops growing once it is known to be too large,
+    // as a union of thousands of boxes costs more than the paint.
+    std::size_t added = 0;
     for (const TEntry* e : FChanged) {
         if (e->Moved)
             continue;
@@ -432,11 +442,10 @@ bool TKAVRI2DLayerBoard::Changes(QRegion& ADirty) const
             ADirty += PixelBox(e->PaintedBox);
         if (e->Object && e->Shows())
             ADirty += PixelBox(e->Box);
+        if (++added % 32 == 0 && area() > most)
+            return false;
     }
-    double area = 0;
-    for (const QRect& r : ADirty)
-        area += double(r.width()) * double(r.height());
-    return area <= WholeShare * double(FPicture.width()) * double(FPicture.height());
+    return area() <= most;
 }
 
 std::optional<QTransform> TKAVRI2DLayerBoard::Moved() const
@@ -728,7 +737,7 @@ void TKAVRI2DLayerBoard::DrawWhole(const std::vector<TShown>& AShown)
     ++FDrawn;
 }
 
-bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
+void TKAVRI2DLayerBoard::StartJob(QSize ASize)
 {
     auto job = std::make_unique<TJob>();
     job->Entries = ShownEntries();
@@ -749,10 +758,35 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
     // waking from sleep over the bands that have run.
     job->Bands = FBands;
     job->Id = ++FJobs;
-    TJob* raw = job.get();
+    const uint64_t id = job->Id;
+    FJob = std::move(job);
+    // Posted from within the paint, it runs once the paint is on the screen.
+    const ui::Weak<TKAVRI2DLayerBoard> self(this);
+    const bool posted = QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, id] {
+            if (TKAVRI2DLayerBoard* board = self.get())
+                board->LaunchJob(id);
+        },
+        Qt::QueuedConnection);
+    if (!posted)
+        LaunchJob(id);
+}
+
+void TKAVRI2DLayerBoard::LaunchJob(uint64_t AId)
+{
+    if (!FJob || FJob->Id != AId || FWorker.joinable() || FJob->Finished)
+        return;
+    TJob* raw = FJob.get();
+    if (raw->Stop) {
+        // Overtaken before it began: a paint drew the board here.
+        raw->Finished = true;
+        JobDone(AId, true);
+        return;
+    }
     const ui::Weak<TKAVRI2DLayerBoard> self(this);
     try {
-        FWorker = std::thread([raw, self, id = job->Id] {
+        FWorker = std::thread([raw, self, id = AId] {
             try {
                 raw->Picture = QImage(raw->Size, QImage::Format_ARGB32_Premultiplied);
                 if (!raw->Picture.isNull()) {
@@ -776,10 +810,10 @@ bool TKAVRI2DLayerBoard::StartJob(QSize ASize)
             }
         });
     } catch (...) {
-        return false; // no thread to be had: the picture is drawn here
+        // No thread to be had: the next paint draws the board here.
+        raw->Finished = true;
+        JobDone(AId, true);
     }
-    FJob = std::move(job);
-    return true;
 }
 
 void TKAVRI2DLayerBoard::JobDone(uint64_t AId, bool ARepaint)
@@ -924,7 +958,9 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
             const std::optional<QTransform> moved = Moved();
             // A worker busy with an earlier change finishes first; its picture is closer than
             // the last one, and the next is started when it lands.
-            if (moved && (FJob || StartJob(size))) {
+            if (moved) {
+                if (!FJob)
+                    StartJob(size);
                 // The last picture where the layers went, until the worker has drawn the new one.
                 APainter.save();
                 APainter.setWorldTransform(*moved * QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());

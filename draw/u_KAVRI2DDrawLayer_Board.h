@@ -67,6 +67,8 @@ public:
     void SetDrawInBackground(bool AValue) { FDrawInBackground = AValue; }
     // A picture is being drawn on the worker; the screen shows a scaled one meanwhile.
     bool Refining() const { return FJob != nullptr; }
+    // Whether the workers of that picture have begun, for tests.
+    bool RefiningBegun() const { return FWorker.joinable(); }
 
     // What the last paint did to the board picture, for tests and benchmarks.
     // Scaled: the last picture shown scaled while the new one is drawn on the worker.
@@ -211,8 +213,10 @@ private:
     // Clears the areas and draws their layers, in up to ABands bands each on a thread of its own;
     // stops between layers when AStop is set. Returns how many bands drew.
     static int DrawBands(QImage& APicture, const std::vector<TArea>& AAreas, int ABands, const std::atomic<bool>* AStop);
-    // False when no thread could be had.
-    bool StartJob(QSize ASize);
+    // Takes the layers as they stand for a picture drawn on workers; they start once the paint
+    // that shows the stand-in is done, so the two do not share the cores.
+    void StartJob(QSize ASize);
+    void LaunchJob(uint64_t AId);
     // On the GUI thread once the worker is done: the picture replaces the shown one when nothing
     // was drawn whole meanwhile; ARepaint asks for the paint that shows it.
     void JobDone(uint64_t AId, bool ARepaint);

@@ -78,4 +78,15 @@ void Worker::work(const std::vector<const char*>& models)
     }
 }
 
+DeferredWorker::DeferredWorker(std::vector<const char*> models)
+    : models_(std::move(models))
+{
+}
+
+Worker& DeferredWorker::get()
+{
+    std::call_once(once_, [this] { worker_ = std::make_unique<Worker>(models_); });
+    return *worker_;
+}
+
 }

@@ -60,4 +60,16 @@ private:
     std::thread thread_; // last: it starts once the rest is there
 };
 
+// A worker started the first time it is asked for, from whichever thread asks first.
+class DeferredWorker {
+public:
+    explicit DeferredWorker(std::vector<const char*> models);
+    Worker& get();
+
+private:
+    std::vector<const char*> models_;
+    std::once_flag once_;
+    std::unique_ptr<Worker> worker_;
+};
+
 }

@@ -1,5 +1,5 @@
-// Reader: recognises the text of one picture, or of every picture a pattern names, and writes one
-// document.
+// The reader's engine: recognises the text of one picture, or of every picture a pattern names,
+// and writes one document. Reader starts it (launcher.c).
 //
 //   Reader <language> <type> <input> <output>
 //
@@ -7,10 +7,12 @@
 // or a folder followed by a pattern such as "*.jpg". Exit 0 means the output is there and
 // complete; after any other exit it is not there.
 #include "AtomicOutput.h"
+#include "EngineEnvironment.h"
 #include "PageList.h"
 #include "PageSplit.h"
 #include "PageText.h"
 #include "PdfDocument.h"
+#include "ReadingPlan.h"
 #include "SecondReading.h"
 #include "RtfText.h"
 #include "SkewMeasure.h"
@@ -47,16 +49,15 @@ enum ExitCode {
 
 enum class OutputType { Rtf = 0, Pdf = 1, Text = 2 };
 
-// Tesseract's OpenMP team sizes are fixed when the runtime starts, before main; more than one
-// thread a page makes a page several times slower on a machine shared with the viewer. So the
-// limit goes into the environment and the program starts itself again once.
-void runWithOneOpenMPThread(char** argv)
+// Reader starts the engine in the environment it needs; started on its own, it starts itself again
+// once.
+void runInReaderEnvironment(char** argv)
 {
     const char* limit = std::getenv("OMP_THREAD_LIMIT");
-    if (limit && std::strcmp(limit, "1") == 0)
+    if (limit && std::strcmp(limit, READER_THREAD_LIMIT) == 0)
         return;
-    ::setenv("OMP_THREAD_LIMIT", "1", 1);
-    ::execv("/proc/self/exe", argv);
+    if (setReaderEnvironment() == 0)
+        ::execv("/proc/self/exe", argv);
     // Still able to read, only slower: go on.
     std::fprintf(stderr, "Reader: could not restart with one OpenMP thread; continuing\n");
 }
@@ -251,22 +252,27 @@ int run(int argc, char** argv)
         return fail(kCannotWrite, output + " is no file a document can replace");
     reader::removeAbandonedPartials(reader::folderOf(*target));
 
-    const size_t slots = coreCount();
-    // A worker reads one page, or a stretch of the one page, at a time. A single page of one model
-    // is cut in two where that reads as the whole page does, and the halves are read side by side;
-    // a single page of two models is read by each beside the other. Several pages are read a page a
-    // worker, the second model reading only the lines that want it.
-    const bool bothBeside = pages.size() == 1 && slots >= 2 && models.size() == 2;
-    const size_t workerCount = pages.size() == 1 ? std::min<size_t>(slots, 2) : std::min(pages.size(), slots);
-    // The workers load their models while the first page is made ready. They stay until the
-    // process ends: taking the models apart would only delay its end.
-    std::vector<Worker*> workers;
+    // A worker reads one page, or a stretch of the one page, at a time; with several pages, the
+    // second model reads only the lines that want it.
+    const reader::ReadingPlan team = reader::readingPlan(pages.size(), coreCount(), models);
+    const bool bothBeside = team.bothBeside;
+    const size_t workerCount = team.workers.size();
+    // The workers load their models while the first page is made ready; those that wait start as
+    // soon as the first worker has its models or the page is ready. They stay until the process
+    // ends: taking the models apart would only delay its end.
+    std::vector<Worker*> workers(workerCount, nullptr);
+    std::vector<reader::DeferredWorker*> later;
     for (size_t w = 0; w < workerCount; ++w) {
-        std::vector<const char*> needed;
-        for (size_t m = 0; m < models.size(); ++m)
-            needed.push_back(!bothBeside || m == w ? models[m] : nullptr);
-        workers.push_back(new Worker(needed));
+        if (team.workers[w].startsLater)
+            later.push_back(new reader::DeferredWorker(team.workers[w].models));
+        else
+            workers[w] = new Worker(team.workers[w].models);
     }
+    if (!later.empty())
+        workers[0]->hand([later](Engines&) {
+            for (reader::DeferredWorker* d : later)
+                d->get();
+        });
 
     // The cut is only known once the page is level.
     PreparedPage first;
@@ -278,6 +284,9 @@ int run(int argc, char** argv)
         if (workerCount >= 2 && models.size() == 1)
             cut = reader::splitRow(first.picture.get());
     }
+    for (size_t w = 0, d = 0; w < workerCount; ++w)
+        if (team.workers[w].startsLater)
+            workers[w] = &later[d++]->get();
 
     reader::removeOutputOnTermination();
     reader::AtomicOutput document(*target);
@@ -401,7 +410,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    runWithOneOpenMPThread(argv);
+    runInReaderEnvironment(argv);
     // Names are UTF-8 whatever the caller's locale; numbers stay in the C form the engine expects.
     std::setlocale(LC_CTYPE, "C.UTF-8");
     const int code = run(argc, argv);

@@ -415,6 +415,20 @@ TEST(LayerBoard, AZoomShownScaledSettlesAsTheBoardDrawnWhole)
     }
 }
 
+// The workers that draw the sharp picture wait until the paint showing the scaled one is done,
+// so that they do not take the cores the first picture needs; then they begin of themselves.
+TEST(LayerBoard, AZoomDrawsItsSharpPictureOnlyAfterTheScaledOneIsShown)
+{
+    ShownBoard s;
+    s.c->SetZoom(1.2f);
+    (void)s.screen();
+    ASSERT_EQ(s.board().LastUpdate(), TKAVRI2DLayerBoard::TUpdate::Scaled);
+    EXPECT_TRUE(s.board().Refining());
+    EXPECT_FALSE(s.board().RefiningBegun());
+    EXPECT_TRUE(pumpUntil([&] { return s.board().RefiningBegun() || !s.board().Refining(); }));
+    s.expectSettledAsDrawnWhole();
+}
+
 // A stroke finished while the scaled picture shows is on the screen at once, not only once the
 // worker's picture lands.
 TEST(LayerBoard, AStrokeFinishedDuringAZoomShowsAtOnce)

@@ -1,5 +1,6 @@
 // The OCR reader program as its callers use it: arguments, exit codes, the document and nothing
 // else left behind.
+#include "EngineEnvironment.h"
 #include "support/CameraPages.h"
 #include "support/OcrPages.h"
 #include "support/ReadingPassages.h"
@@ -193,6 +194,24 @@ TEST(Reader, ExitCodesAndNoDocumentAfterFailure)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.txt"))));
 }
 
+// Reader only starts the engine beside it; alone in a folder it reads nothing and writes nothing.
+TEST(Reader, WithoutItsEngineFailsAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString alone = dir.filePath(QStringLiteral("Reader"));
+    ASSERT_TRUE(QFile::copy(readerPath(), alone));
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+
+    QProcess p;
+    p.start(alone, { QStringLiteral("0"), QStringLiteral("2"), page, out });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 4);
+    EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("Reader"), QStringLiteral("page.jpg") }), QStringList());
+}
+
 TEST(Reader, PatternTakesMatchingPagesInNaturalOrderInAFolderWithBrackets)
 {
     QTemporaryDir dir;
@@ -359,6 +378,37 @@ TEST(Reader, TerminatedRunLeavesNothingAndRunsOneEngineThread)
     EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("long.jpg") }), QStringList());
 }
 
+// The engine Reader starts runs with one OpenMP thread and the reader's allocator settings, the
+// caller's own after them.
+TEST(Reader, EngineRunsInTheReadersEnvironmentKeepingTheCallersSettings)
+{
+    QTemporaryDir dir;
+    const QString page = longPage(dir.path());
+    ASSERT_FALSE(page.isEmpty());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
+    env.remove(QStringLiteral("OMP_THREAD_LIMIT"));
+    p.setProcessEnvironment(env);
+    p.start(readerPath(), { QStringLiteral("0"), QStringLiteral("2"), page, dir.filePath(QStringLiteral("long.txt")) });
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_FALSE(waitForPartial(p, dir.path(), { QStringLiteral("long.jpg") }).isEmpty());
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(p.processId()));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QByteArray variables = '\0' + environ.readAll();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_TRUE(variables.contains(QByteArray("\0OMP_THREAD_LIMIT=1\0", 20)));
+    // The C library ends each allocator setting it has read in place, where the ':' was.
+    const QByteArray tunables = "GLIBC_TUNABLES=" READER_TUNABLES ":glibc.malloc.tcache_count=7";
+    const qsizetype at = variables.indexOf(QByteArray("\0GLIBC_TUNABLES=", 16));
+    ASSERT_GE(at, 0);
+    QByteArray seen = variables.mid(at + 1, tunables.size() + 1);
+    EXPECT_TRUE(seen.endsWith('\0')) << seen.constData();
+    seen.chop(1);
+    EXPECT_EQ(seen.replace('\0', ':'), tunables);
+}
+
 // Renaming over a device, a folder or a pipe would put a file in its place; writing into one is no
 // document. Such an output is refused and left as it was; a link to a file is written through.
 TEST(Reader, OutputThatIsNoFileIsRefusedAndLeftAsItIs)
@@ -500,22 +550,41 @@ TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
     }
 }
 
+namespace {
+
+// A camera page read on `cores` and on `otherCores` of the machine's cores gives the same text,
+// read well.
+void expectSameTextOnCores(const QStringList& passage, const char* family, double angle, const char* code, int cores,
+    int otherCores, double most)
+{
+    ASSERT_GE(QThread::idealThreadCount(), std::max(cores, otherCores));
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = angle;
+    const CameraPage made = cameraPage(passage, QString::fromLatin1(family), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString text = readerText(page, code, dir.filePath(QStringLiteral("one.txt")), cores);
+    const QString other = readerText(page, code, dir.filePath(QStringLiteral("other.txt")), otherCores);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(other, text);
+    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), most) << qPrintable(text);
+}
+
+}
+
 // A single page read on two cores is cut between paragraphs and its halves read side by side; the
 // text is the same as when one core reads it whole.
 TEST(Reader, PageReadInHalvesReadsAsTheWholePage)
 {
-    ASSERT_GE(QThread::idealThreadCount(), 2);
-    QTemporaryDir dir;
-    CameraLook look;
-    look.skewDegrees = 1.5;
-    const CameraPage made = cameraPage(englishPassage(), QStringLiteral("DejaVu Serif"), look);
-    const QString page = dir.filePath(QStringLiteral("page.jpg"));
-    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
-    const QString whole = readerText(page, "0", dir.filePath(QStringLiteral("one.txt")), 1);
-    const QString halves = readerText(page, "0", dir.filePath(QStringLiteral("two.txt")), 2);
-    ASSERT_FALSE(whole.isEmpty());
-    EXPECT_EQ(halves, whole);
-    EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), whole), 0.01) << qPrintable(whole);
+    expectSameTextOnCores(englishPassage(), "DejaVu Serif", 1.5, "0", 1, 2, 0.01);
+}
+
+// On two cores the English model loads only once the page is ready, beside the Korean model's
+// reading; the page reads as it does where each has a core from the start.
+TEST(Reader, PageOfKoreanAndEnglishReadsTheSameOnTwoCoresAsOnFour)
+{
+    expectSameTextOnCores(mixedPassage(), "NanumGothic", -1, "48", 4, 2, 0.03);
 }
 
 // The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.

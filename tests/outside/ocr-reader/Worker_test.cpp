@@ -63,3 +63,32 @@ TEST(Worker, EndingRunsWhatItWasHandedFirst)
     }
     EXPECT_EQ(ran.load(), 100);
 }
+
+// Asked for by a worker's thread and by the main thread at the same moment, a deferred worker
+// starts once, and both hand their jobs to that one.
+TEST(Worker, DeferredWorkerAskedForFromTwoThreadsAtOnceStartsOnce)
+{
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round) {
+        DeferredWorker deferred({ nullptr });
+        std::atomic<int> waiting { 2 };
+        Worker* seen[2] = {};
+        std::thread::id ranOn[2];
+        auto ask = [&](int side) {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            Worker& w = deferred.get();
+            seen[side] = &w;
+            w.hand([&ranOn, side](Engines&) { ranOn[side] = std::this_thread::get_id(); }).wait();
+        };
+        Worker first({ nullptr });
+        std::future<void> fromWorker = first.hand([&](Engines&) { ask(0); });
+        ask(1);
+        fromWorker.wait();
+        ASSERT_NE(seen[0], nullptr) << round;
+        ASSERT_EQ(seen[0], seen[1]) << round;
+        ASSERT_EQ(ranOn[0], ranOn[1]) << round;
+        ASSERT_NE(ranOn[0], std::this_thread::get_id()) << round;
+    }
+}
