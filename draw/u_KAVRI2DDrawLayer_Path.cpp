@@ -165,13 +165,17 @@ struct RasterTarget {
     // Four pixels at once, each as blendRow's last loop blends one.
     static __m128i blend4(__m128i d, __m128i s)
     {
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
         const __m128i full = _mm_set1_epi16(0xff);
-        // 255 - source alpha in both 16-bit halves of each pixel
         __m128i a = _mm_srli_epi32(s, 24);
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        a = _mm_sub_epi16(full, a);
+        return blend4(d, s, _mm_sub_epi16(full, a));
+    }
+
+    // The same, given 255 - the source's alpha in both 16-bit halves of each pixel.
+    static __m128i blend4(__m128i d, __m128i s, __m128i a)
+    {
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
         __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
         __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
         rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
@@ -204,6 +208,7 @@ struct RasterTarget {
     struct Ink {
         const uint32_t* Pixels = nullptr;
         const uint32_t* Padded = nullptr;
+        const uint32_t* PaddedRest = nullptr; // 255 - each of Padded's alphas, in both halves
         int Width = 0, Height = 0;
     };
     static constexpr int WindowPad = 12; // the pixels of three groups of four
@@ -334,10 +339,12 @@ struct RasterTarget {
                 if (r < 0 || r >= ink.Height)
                     continue;
                 // The row's pixels where the window holds them, clear pixels around them.
-                const uint32_t* src = ink.Padded + qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
-                w0 = blend4(w0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-                w1 = blend4(w1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4)));
-                w2 = blend4(w2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)));
+                const qsizetype at = qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
+                const auto* src = reinterpret_cast<const __m128i*>(ink.Padded + at);
+                const auto* rest = reinterpret_cast<const __m128i*>(ink.PaddedRest + at);
+                w0 = blend4(w0, _mm_loadu_si128(src), _mm_loadu_si128(rest));
+                w1 = blend4(w1, _mm_loadu_si128(src + 1), _mm_loadu_si128(rest + 1));
+                w2 = blend4(w2, _mm_loadu_si128(src + 2), _mm_loadu_si128(rest + 2));
             }
             _mm_storeu_si128(row, w0);
             _mm_storeu_si128(row + 1, w1);
@@ -475,6 +482,7 @@ private:
         int Width = 0, Height = 0; // of Picture
         std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
         std::vector<uint32_t> Padded; // the same with clear pixels either side
+        std::vector<uint32_t> PaddedRest; // of Padded, as RasterTarget::Ink's
         RasterTarget::Ink View; // of Ink and Padded
         int InkWidth = 0, InkHeight = 0;
         QPoint InkAt;
@@ -531,7 +539,11 @@ private:
                 made->Padded.insert(made->Padded.end(), row + ink.left(), row + ink.right() + 1);
                 made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
             }
-            made->View = {made->Ink.data(), made->Padded.data(), made->InkWidth, made->InkHeight};
+            // What a blend leaves of the pixel under each, worked out once for every stamp.
+            made->PaddedRest.reserve(made->Padded.size());
+            for (const uint32_t px : made->Padded)
+                made->PaddedRest.push_back((255u - (px >> 24)) * 0x10001u);
+            made->View = {made->Ink.data(), made->Padded.data(), made->PaddedRest.data(), made->InkWidth, made->InkHeight};
         }
         made->Width = w;
         made->Height = h;
