@@ -339,12 +339,17 @@ struct RasterTarget {
                 if (r < 0 || r >= ink.Height)
                     continue;
                 // The row's pixels where the window holds them, clear pixels around them.
-                const qsizetype at = qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
+                const int off = ADots[k].At.x() - AX;
+                const qsizetype at = qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - off;
                 const auto* src = reinterpret_cast<const __m128i*>(ink.Padded + at);
                 const auto* rest = reinterpret_cast<const __m128i*>(ink.PaddedRest + at);
-                w0 = blend4(w0, _mm_loadu_si128(src), _mm_loadu_si128(rest));
-                w1 = blend4(w1, _mm_loadu_si128(src + 1), _mm_loadu_si128(rest + 1));
-                w2 = blend4(w2, _mm_loadu_si128(src + 2), _mm_loadu_si128(rest + 2));
+                // A group of four the dot does not reach would come out as it went in.
+                if (off < 4)
+                    w0 = blend4(w0, _mm_loadu_si128(src), _mm_loadu_si128(rest));
+                if (off < 8 && off + ink.Width > 4)
+                    w1 = blend4(w1, _mm_loadu_si128(src + 1), _mm_loadu_si128(rest + 1));
+                if (off + ink.Width > 8)
+                    w2 = blend4(w2, _mm_loadu_si128(src + 2), _mm_loadu_si128(rest + 2));
             }
             _mm_storeu_si128(row, w0);
             _mm_storeu_si128(row + 1, w1);
