@@ -165,13 +165,17 @@ struct RasterTarget {
     // Four pixels at once, each as blendRow's last loop blends one.
     static __m128i blend4(__m128i d, __m128i s)
     {
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
         const __m128i full = _mm_set1_epi16(0xff);
-        // 255 - source alpha in both 16-bit halves of each pixel
         __m128i a = _mm_srli_epi32(s, 24);
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        a = _mm_sub_epi16(full, a);
+        return blend4(d, s, _mm_sub_epi16(full, a));
+    }
+
+    // The same, given 255 - the source's alpha in both 16-bit halves of each pixel.
+    static __m128i blend4(__m128i d, __m128i s, __m128i a)
+    {
+        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
         __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
         __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
         rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
@@ -204,6 +208,7 @@ struct RasterTarget {
     struct Ink {
         const uint32_t* Pixels = nullptr;
         const uint32_t* Padded = nullptr;
+        const uint32_t* PaddedRest = nullptr; // 255 - each of Padded's alphas, in both halves
         int Width = 0, Height = 0;
     };
     static constexpr int WindowPad = 12; // the pixels of three groups of four
@@ -212,27 +217,86 @@ struct RasterTarget {
         const Ink* Dot;
     };
 
+    // Asks for the picture's rows under the dots a little ahead. A stroke keeps moving on to rows
+    // not read in a while, and reading one waits many times longer than the blends over it; asked
+    // for early, many of them come in at once.
+    class Ahead {
+    public:
+        static constexpr std::size_t Dots = 12;
+        Ahead(const RasterTarget& ATarget, const Placed* ADots, std::size_t ACount)
+            : m_target(ATarget)
+            , m_dots(ADots)
+            , m_count(ACount)
+        {
+        }
+        void upTo(std::size_t AEnd)
+        {
+            for (const std::size_t end = std::min(AEnd, m_count); m_next < end; ++m_next)
+                fetch(m_dots[m_next]);
+        }
+
+    private:
+        void fetch(const Placed& p)
+        {
+            const QRect& c = m_target.Clip;
+            const int x0 = std::max(p.At.x(), c.left()), x1 = std::min(p.At.x() + p.Dot->Width, c.right() + 1) - 1;
+            int top = std::max(p.At.y(), c.top());
+            const int bottom = std::min(p.At.y() + p.Dot->Height, c.bottom() + 1);
+            if (x0 > x1 || top >= bottom)
+                return;
+            // The dot before mostly covers the same rows: only the rows it did not ask for.
+            int from = top, to = bottom;
+            if (x0 >> 4 == m_lastX0 && x1 >> 4 == m_lastX1 && top < m_lastBottom && bottom > m_lastTop) {
+                if (top >= m_lastTop)
+                    from = m_lastBottom;
+                else
+                    to = m_lastTop;
+            }
+            for (int y = from; y < to; ++y) {
+                const char* row = reinterpret_cast<const char*>(m_target.Bits + qsizetype(y) * m_target.Bpl);
+                __builtin_prefetch(row + qsizetype(x0) * 4);
+                __builtin_prefetch(row + qsizetype(x1) * 4);
+            }
+            m_lastX0 = x0 >> 4;
+            m_lastX1 = x1 >> 4;
+            m_lastTop = std::min(top, m_lastTop);
+            m_lastBottom = std::max(bottom, m_lastBottom);
+            if (from == top && to == bottom) {
+                m_lastTop = top;
+                m_lastBottom = bottom;
+            }
+        }
+
+        const RasterTarget& m_target;
+        const Placed* m_dots;
+        std::size_t m_count;
+        std::size_t m_next = 0;
+        int m_lastX0 = -1, m_lastX1 = -1, m_lastTop = 0, m_lastBottom = 0;
+    };
+
     // ADots in order, each as blend() leaves it. Dots a pixel or so apart are taken a few at a
     // time, a row at a time: the twelve pixels under them are read once, every dot blended over
     // them in turn in registers, and written once. A dot read straight after the one before has
     // written there would wait for that write, and a read half over it waits even longer.
     void blendRun(const Placed* ADots, std::size_t ACount) const
     {
+        Ahead ahead(*this, ADots, ACount);
         std::size_t i = 0;
         while (i < ACount) {
+            ahead.upTo(i + Ahead::Dots);
             std::size_t j = i + 1;
 #if defined(__SSE2__)
             int from = ADots[i].At.x(), to = from + ADots[i].Dot->Width;
             for (; j < ACount && j - i < 16; ++j) {
                 const int f = std::min(from, ADots[j].At.x()), t = std::max(to, ADots[j].At.x() + ADots[j].Dot->Width);
-                if (t - f > WindowPad)
+                if (t - (f & ~3) > WindowPad)
                     break;
                 from = f;
                 to = t;
             }
             // The window stays inside the clip: beside it, another band may be drawing.
-            const int x = std::min(from, Clip.right() + 1 - WindowPad);
-            if (j - i > 1 && x >= Clip.left() && to - x <= WindowPad) {
+            const int x = windowAt(from);
+            if (j - i > 1 && x >= Clip.left() && x <= from && to - x <= WindowPad) {
                 blendWindow(ADots + i, int(j - i), x);
                 i = j;
                 continue;
@@ -246,6 +310,15 @@ struct RasterTarget {
     }
 
 #if defined(__SSE2__)
+    // A window's first column for dots from the column AFrom on. On four pixels of the picture's
+    // row, so that a window's row is read exactly where the window before it wrote it: a read
+    // half over a recent write waits until that write is done. Moved in where the clip cuts it.
+    int windowAt(int AFrom) const
+    {
+        const int aligned = AFrom & ~3;
+        return std::min(aligned >= Clip.left() ? aligned : Clip.left(), Clip.right() + 1 - WindowPad);
+    }
+
     // AN dots that all lie within the WindowPad pixels from the picture's column AX, inside the
     // clip's columns.
     void blendWindow(const Placed* ADots, int AN, int AX) const
@@ -266,10 +339,17 @@ struct RasterTarget {
                 if (r < 0 || r >= ink.Height)
                     continue;
                 // The row's pixels where the window holds them, clear pixels around them.
-                const uint32_t* src = ink.Padded + qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - (ADots[k].At.x() - AX);
-                w0 = blend4(w0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-                w1 = blend4(w1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4)));
-                w2 = blend4(w2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8)));
+                const int off = ADots[k].At.x() - AX;
+                const qsizetype at = qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - off;
+                const auto* src = reinterpret_cast<const __m128i*>(ink.Padded + at);
+                const auto* rest = reinterpret_cast<const __m128i*>(ink.PaddedRest + at);
+                // A group of four the dot does not reach would come out as it went in.
+                if (off < 4)
+                    w0 = blend4(w0, _mm_loadu_si128(src), _mm_loadu_si128(rest));
+                if (off < 8 && off + ink.Width > 4)
+                    w1 = blend4(w1, _mm_loadu_si128(src + 1), _mm_loadu_si128(rest + 1));
+                if (off + ink.Width > 8)
+                    w2 = blend4(w2, _mm_loadu_si128(src + 2), _mm_loadu_si128(rest + 2));
             }
             _mm_storeu_si128(row, w0);
             _mm_storeu_si128(row + 1, w1);
@@ -407,6 +487,7 @@ private:
         int Width = 0, Height = 0; // of Picture
         std::vector<uint32_t> Ink; // the pixels not clear, row after row; empty when none is
         std::vector<uint32_t> Padded; // the same with clear pixels either side
+        std::vector<uint32_t> PaddedRest; // of Padded, as RasterTarget::Ink's
         RasterTarget::Ink View; // of Ink and Padded
         int InkWidth = 0, InkHeight = 0;
         QPoint InkAt;
@@ -463,7 +544,11 @@ private:
                 made->Padded.insert(made->Padded.end(), row + ink.left(), row + ink.right() + 1);
                 made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
             }
-            made->View = {made->Ink.data(), made->Padded.data(), made->InkWidth, made->InkHeight};
+            // What a blend leaves of the pixel under each, worked out once for every stamp.
+            made->PaddedRest.reserve(made->Padded.size());
+            for (const uint32_t px : made->Padded)
+                made->PaddedRest.push_back((255u - (px >> 24)) * 0x10001u);
+            made->View = {made->Ink.data(), made->Padded.data(), made->PaddedRest.data(), made->InkWidth, made->InkHeight};
         }
         made->Width = w;
         made->Height = h;
