@@ -314,6 +314,23 @@ TEST(PathModel, FilledRectangleFillsTheBoxOfRemainingPoints)
     EXPECT_EQ(qAlpha(render().pixel(30, 20)), 0);
 }
 
+namespace {
+
+// One wavy stroke drawn straight into a picture and through the painter, at that zoom, shifted and
+// clipped so: not a pixel may differ, and the stroke must be there.
+void expectDirectAsPainter(TPathKind AKind, float AThickness, uint32_t AColor, QPointF AShift, QRectF AClip, double AZoom)
+{
+    SCOPED_TRACE(testing::Message() << "kind " << int(AKind) << " width " << AThickness << " zoom " << AZoom << " at "
+                                    << AShift.x() << "," << AShift.y());
+    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
+    Built b(AKind, AThickness, input, AColor);
+    const DirectAndPainter r = paintDirectAndThroughPainter(b.model, AShift, AClip, AZoom);
+    EXPECT_EQ(r.Differing, 0);
+    EXPECT_TRUE(r.Drawn);
+}
+
+} // namespace
+
 // Dots are blended straight into a picture's rows when the painter allows it. What lands must be
 // what the painter itself blends, bit for bit, wherever the stroke sits between pixels and
 // however a rectangle cuts it. A pixmap's painter always goes the painter's own way.
@@ -346,14 +363,8 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
         {TPathKind::Pen, 21, 0xFF2040C0, {10.5, 12.25}, {}},
         {TPathKind::Brush, 19, 0xC000A000, {4.4, 7.6}, {30, 0, 17, 90}},
     };
-    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " at " << c.shift.x() << "," << c.shift.y());
-        Built b(c.kind, c.thickness, input, c.color);
-        const DirectAndPainter r = paintDirectAndThroughPainter(b.model, c.shift, c.clip, 1.0);
-        EXPECT_EQ(r.Differing, 0);
-        EXPECT_TRUE(r.Drawn); // the stroke is there
-    }
+    for (const Case& c : cases)
+        expectDirectAsPainter(c.kind, c.thickness, c.color, c.shift, c.clip, 1.0);
 }
 
 // The same comparison at the zooms a board shows, for dots from one pixel to far wider than a
@@ -395,15 +406,8 @@ TEST(PathModel, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
         {TPathKind::Pen, 30, 1.0, 0xFF2040C0, {-10.5, -10.5}, {7, 3, 13, 70}},
         {TPathKind::Line, 15, 0.5, 0x80000000, {2.49, 2.51}, {3, 3, 37, 29}},
     };
-    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " width " << c.thickness << " zoom " << c.zoom
-                                        << " at " << c.shift.x() << "," << c.shift.y());
-        Built b(c.kind, c.thickness, input, c.color);
-        const DirectAndPainter r = paintDirectAndThroughPainter(b.model, c.shift, c.clip, c.zoom);
-        EXPECT_EQ(r.Differing, 0);
-        EXPECT_TRUE(r.Drawn); // the stroke is there
-    }
+    for (const Case& c : cases)
+        expectDirectAsPainter(c.kind, c.thickness, c.color, c.shift, c.clip, c.zoom);
 }
 
 // A stroke moved by whole pixels is the same pixels moved, also where it hangs off the picture's
