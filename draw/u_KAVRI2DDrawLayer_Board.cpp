@@ -62,14 +62,20 @@ void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
 {
     if (AStacking) {
         FRestack = true;
-        if (AChild.parent() == this)
+        if (AChild.parent() == this) {
+            // Moved among the others: in front of or behind what it overlaps.
+            if (const auto it = FByObject.find(&AChild); it != FByObject.end() && it->second->Settled)
+                ShowChange(*it->second, &AChild);
             return;
+        }
         // Gone: only its address is left to go by, and the picture may still show it.
         const auto it = FByObject.find(&AChild);
         if (it != FByObject.end()) {
             FAnyGone = true;
             TEntry* e = it->second;
             FByObject.erase(it);
+            if (e->Settled)
+                ShowChange(*e, nullptr);
             e->Object = nullptr;
             e->Layer = nullptr;
             // Out of the grid at the next paint, all at once when many went (a clear).
@@ -83,10 +89,35 @@ void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
         return;
     }
     const auto it = FByObject.find(&AChild);
-    if (it == FByObject.end() || it->second->Marked)
+    if (it == FByObject.end())
         return; // a child new to the board is taken in whole at the next paint
+    if (it->second->Settled)
+        ShowChange(*it->second, &AChild);
+    if (it->second->Marked)
+        return;
     it->second->Marked = true;
     FMarked.push_back(it->second);
+}
+
+void TKAVRI2DLayerBoard::ShowChange(const TEntry& AEntry, const ui::Object* ANow)
+{
+    // A zoom or a pan moves every layer: once a few have asked, the whole board is asked for,
+    // without a box for each of thousands.
+    constexpr std::size_t OneByOne = 64;
+    if (FShowAsked > OneByOne)
+        return;
+    if (++FShowAsked > OneByOne) {
+        repaint();
+        return;
+    }
+    QRectF area;
+    if (AEntry.PaintedIn)
+        area = AEntry.PaintedBox;
+    if (ANow && ANow->visible())
+        area |= ANow->transformToParent().mapRect(ANow->localRect());
+    // A unit beyond the frame for the antialiased edges, one more for rounding to pixels.
+    if (!area.isEmpty())
+        repaint(area.adjusted(-2, -2, 2, 2));
 }
 
 void TKAVRI2DLayerBoard::Change(TEntry& AEntry)
@@ -907,6 +938,7 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
     if (FJob && FJob->Finished)
         JobDone(FJob->Id, false);
     ++FPass;
+    FShowAsked = 0;
     Sync();
     FLastDrawn = 0;
     FLastBands = 0;

@@ -139,6 +139,9 @@ private:
     void TakeIn(TEntry& AEntry);
     void FindSettled();
     void Change(TEntry& AEntry);
+    // The view does not follow a settled layer (the board paints it), so the board asks for the
+    // paint of where it was and where it is now (ANow; null when it went).
+    void ShowChange(const TEntry& AEntry, const ui::Object* ANow);
     // The settled layers shown now, back first.
     std::vector<TShown> ShownNow() const;
     std::vector<TEntry*> ShownEntries() const;
@@ -236,6 +239,8 @@ private:
     bool FAnyGone = false;                         // a child went since then
     std::unordered_map<const ui::Object*, TEntry*> FByObject;
     std::vector<TEntry*> FMarked;
+    // Changes shown one by one since the last paint; past a few, the whole board is asked for.
+    std::size_t FShowAsked = 0;
     std::vector<TEntry*> FChanged; // differ from what the picture shows
     std::vector<std::unique_ptr<TEntry>> FGone; // children gone, until the picture lets them go
     bool FRestack = true;   // the list of children changed

@@ -429,6 +429,57 @@ TEST(LayerBoard, AZoomDrawsItsSharpPictureOnlyAfterTheScaledOneIsShown)
     s.expectSettledAsDrawnWhole();
 }
 
+// A change to layers the board paints itself (the view does not follow them) asks for its own
+// paint: a zoom from a button, with no pointer over the board, shows without any other event,
+// and the window then holds the board drawn whole.
+TEST(LayerBoard, AChangeWithNoOtherEventShowsOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TKAVRI2DDrawCanvas&)> apply;
+        std::function<void(TKAVRI2DDrawCanvas&)> before = [](TKAVRI2DDrawCanvas&) {};
+    };
+    const std::vector<Case> cases {
+        {"zoom in", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(1.1f); }},
+        {"zoom out", [](TKAVRI2DDrawCanvas& c) { c.SetZoom(0.8f); }},
+        {"a pan", [](TKAVRI2DDrawCanvas& c) { pan(c, {37, -21}); }},
+        {"one stroke hidden", [](TKAVRI2DDrawCanvas& c) { c.Layers()[5]->setVisible(false); }},
+        {"one stroke shown again", [](TKAVRI2DDrawCanvas& c) { c.Layers()[5]->setVisible(true); },
+            [](TKAVRI2DDrawCanvas& c) { c.Layers()[5]->setVisible(false); }},
+        {"the last one undone", [](TKAVRI2DDrawCanvas& c) { c.Undo(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto form = ui::Form::create<ui::Form>();
+        form->setClientSize(W, H);
+        auto* c = new TKAVRI2DDrawCanvas(&form->scene().root(), W, H);
+        fillBoard(c);
+        // No picture behind the strokes: nothing else on the canvas moves with them.
+        c->SetBackgroundBitmap(nullptr);
+        k.before(*c);
+        TKAVRI2DLayerBoard& b = boardOf(*c);
+        form->show();
+        QWidget* window = form->nativeWidget()->window();
+        const auto onScreen = [&] {
+            return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        ASSERT_TRUE(pumpUntil([&] { return b.Paints() > 0 && !b.Refining(); }));
+        QCoreApplication::processEvents();
+        const QImage before = onScreen();
+        const uint64_t paints = b.Paints();
+        k.apply(*c);
+        EXPECT_TRUE(pumpUntil([&] { return b.Paints() > paints && !b.Refining(); }, 1500)) << "no paint came";
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QImage shown = onScreen();
+        EXPECT_GT(differing(shown, before), 0u) << "the change does not show";
+        b.Invalidate();
+        window->repaint();
+        const QImage fresh = onScreen();
+        EXPECT_EQ(differing(shown, fresh), 0u);
+    }
+}
+
 // A stroke finished while the scaled picture shows is on the screen at once, not only once the
 // worker's picture lands.
 TEST(LayerBoard, AStrokeFinishedDuringAZoomShowsAtOnce)
