@@ -1,0 +1,234 @@
+#include "draw/u_KAVRI2DDrawDotBlend.h"
+
+#include <algorithm>
+#include <atomic>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DOTBLEND_WIDE 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace DotBlend {
+
+namespace {
+
+// Where each of a window's dots lies in it, worked out once for all its rows.
+class WindowDots {
+public:
+    static constexpr int Most = 16;
+
+    WindowDots(const Rows& ARows, const Placed* ADots, int AN, int AX, int AStep)
+        : m_dots(ADots)
+    {
+        int top = ADots[0].At.y(), bottom = top;
+        for (int k = 0; k < AN; ++k) {
+            const Placed& p = ADots[k];
+            const Ink& ink = *p.Dot;
+            top = std::min(top, p.At.y());
+            bottom = std::max(bottom, p.At.y() + ink.Height);
+            const int off = p.At.x() - AX;
+            m_stride[k] = ink.Width + 2 * Pad;
+            m_at[k] = Pad - off - qsizetype(p.At.y()) * m_stride[k];
+            m_groups[k] = 0;
+            for (int c = 0; c * AStep < off + ink.Width; ++c)
+                if (off < (c + 1) * AStep)
+                    m_groups[k] |= 1u << c;
+        }
+        Top = std::max(top, ARows.Top);
+        Bottom = std::min(bottom, ARows.Bottom);
+    }
+
+    int Top = 0, Bottom = 0; // the rows to blend
+
+    bool reaches(int AK, int AY) const
+    {
+        return unsigned(AY - m_dots[AK].At.y()) < unsigned(m_dots[AK].Dot->Height);
+    }
+    // Where dot AK's padded pixels under the window's first column start on row AY.
+    qsizetype at(int AK, int AY) const { return qsizetype(AY) * m_stride[AK] + m_at[AK]; }
+    // Whether dot AK reaches the window's group of pixels AGroup: one it misses would come out
+    // as it went in.
+    bool covers(int AK, int AGroup) const { return m_groups[AK] >> AGroup & 1u; }
+    const Ink& ink(int AK) const { return *m_dots[AK].Dot; }
+
+private:
+    const Placed* m_dots;
+    qsizetype m_at[Most];
+    int m_stride[Most];
+    unsigned m_groups[Most];
+};
+
+// Each width's blend of four, eight or sixteen pixels d with the source s, given 255 - the
+// source's alpha in both 16-bit halves of each pixel (a): per 8-bit channel, the painter's
+// s + (d * a + (d * a >> 8) + 0x80 >> 8). A window's row holds N of them from its first column;
+// a dot's row is blended only over the ones it reaches (one it misses would come out as it went
+// in), its pixels taken from where its padded row lines up with the window.
+#define DOTBLEND_WINDOW(NAME, TARGET, VEC, STEP, LOAD, STORE, SET1_32, SET1_16, AND, OR, MULLO16, SRLI16, ADD16, ADD8) \
+    TARGET static inline VEC NAME##Four(VEC d, VEC s, VEC a)                                                                   \
+    {                                                                                                                         \
+        const VEC rbMask = SET1_32(0x00ff00ff);                                                                               \
+        const VEC half = SET1_16(0x80);                                                                                       \
+        VEC rb = MULLO16(AND(d, rbMask), a);                                                                                  \
+        VEC ag = MULLO16(SRLI16(d, 8), a);                                                                                    \
+        rb = SRLI16(ADD16(ADD16(rb, SRLI16(rb, 8)), half), 8);                                                                \
+        ag = ADD16(ADD16(ag, SRLI16(ag, 8)), half);                                                                           \
+        ag = AND(ag, SET1_32(int(0xff00ff00u)));                                                                              \
+        return ADD8(s, OR(rb, ag));                                                                                           \
+    }                                                                                                                         \
+    template <int N>                                                                                                        \
+    TARGET void NAME(const Rows& ARows, const Placed* ADots, int AN, int AX)                                                \
+    {                                                                                                                       \
+        const WindowDots dots(ARows, ADots, AN, AX, STEP);                                                                  \
+        for (int y = dots.Top; y < dots.Bottom; ++y) {                                                                      \
+            auto* row = reinterpret_cast<uint32_t*>(ARows.Bits + qsizetype(y) * ARows.Bpl) + AX;                            \
+            VEC w[N];                                                                                                       \
+            _Pragma("GCC unroll 4") for (int c = 0; c < N; ++c) w[c] = LOAD(reinterpret_cast<const VEC*>(row + c * STEP));  \
+            for (int k = 0; k < AN; ++k) {                                                                                  \
+                if (!dots.reaches(k, y))                                                                                    \
+                    continue;                                                                                               \
+                const qsizetype at = dots.at(k, y);                                                                         \
+                const uint32_t* src = dots.ink(k).Padded + at;                                                              \
+                const uint32_t* rest = dots.ink(k).PaddedRest + at;                                                         \
+                _Pragma("GCC unroll 4") for (int c = 0; c < N; ++c) if (dots.covers(k, c))                                  \
+                    w[c] = NAME##Four(w[c], LOAD(reinterpret_cast<const VEC*>(src + c * STEP)),                             \
+                        LOAD(reinterpret_cast<const VEC*>(rest + c * STEP)));                                               \
+            }                                                                                                               \
+            _Pragma("GCC unroll 4") for (int c = 0; c < N; ++c) STORE(reinterpret_cast<VEC*>(row + c * STEP), w[c]);        \
+        }                                                                                                                   \
+    }                                                                                                                       \
+
+#if defined(__SSE2__)
+DOTBLEND_WINDOW(blendSse2, , __m128i, 4, _mm_loadu_si128, _mm_storeu_si128, _mm_set1_epi32, _mm_set1_epi16, _mm_and_si128,
+    _mm_or_si128, _mm_mullo_epi16, _mm_srli_epi16, _mm_add_epi16, _mm_add_epi8)
+#endif
+
+#if defined(DOTBLEND_WIDE)
+// The compiler ends each of these with vzeroupper: the narrower code around them stays fast.
+DOTBLEND_WINDOW(blendAvx2, __attribute__((target("avx2"))), __m256i, 8, _mm256_loadu_si256, _mm256_storeu_si256,
+    _mm256_set1_epi32, _mm256_set1_epi16, _mm256_and_si256, _mm256_or_si256, _mm256_mullo_epi16,
+    _mm256_srli_epi16, _mm256_add_epi16, _mm256_add_epi8)
+DOTBLEND_WINDOW(blendAvx512, __attribute__((target("avx512f,avx512bw"))), __m512i, 16, _mm512_loadu_si512,
+    _mm512_storeu_si512, _mm512_set1_epi32, _mm512_set1_epi16, _mm512_and_si512, _mm512_or_si512,
+    _mm512_mullo_epi16, _mm512_srli_epi16, _mm512_add_epi16, _mm512_add_epi8)
+#endif
+
+#undef DOTBLEND_WINDOW
+
+uint32_t byteMul(uint32_t x, uint32_t a)
+{
+    uint32_t t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+#if defined(__SSE2__)
+constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, &blendSse2<3>};
+#else
+constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, nullptr}; // no window: dot by dot
+#endif
+#if defined(DOTBLEND_WIDE)
+constexpr Window Avx2Window {Width::Avx2, 24, 8, 16, &blendAvx2<3>};
+constexpr Window Avx512Window {Width::Avx512, 32, 16, 16, &blendAvx512<2>};
+#endif
+
+static_assert(Sse2Window.MostDots <= WindowDots::Most);
+#if defined(DOTBLEND_WIDE)
+static_assert(Avx2Window.MostDots <= WindowDots::Most && Avx512Window.MostDots <= WindowDots::Most);
+#endif
+
+const Window* windowOf(Width AWidth)
+{
+    switch (AWidth) {
+#if defined(DOTBLEND_WIDE)
+    case Width::Avx512:
+        return &Avx512Window;
+    case Width::Avx2:
+        return &Avx2Window;
+#endif
+    default:
+        return &Sse2Window;
+    }
+}
+
+const Window* widest()
+{
+    for (const Width w : {Width::Avx512, Width::Avx2})
+        if (Supported(w))
+            return windowOf(w);
+    return &Sse2Window;
+}
+
+std::atomic<const Window*>& active()
+{
+    static std::atomic<const Window*> window {widest()};
+    return window;
+}
+
+} // namespace
+
+void BlendRow(uint32_t* ADst, const uint32_t* ASrc, int AN)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= AN; x += 4) {
+        auto* d = reinterpret_cast<__m128i*>(ADst + x);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + x));
+        __m128i a = _mm_srli_epi32(s, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        _mm_storeu_si128(d, blendSse2Four(_mm_loadu_si128(d), s, _mm_sub_epi16(_mm_set1_epi16(0xff), a)));
+    }
+#endif
+    for (; x < AN; ++x) {
+        const uint32_t s = ASrc[x];
+        if (s >= 0xff000000u)
+            ADst[x] = s;
+        else if (s != 0)
+            ADst[x] = s + byteMul(ADst[x], 255u - (s >> 24));
+    }
+}
+
+bool Supported(Width AWidth)
+{
+    switch (AWidth) {
+    case Width::Sse2:
+        return true;
+#if defined(DOTBLEND_WIDE)
+    case Width::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case Width::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
+    default:
+        return false;
+    }
+}
+
+const Window& Active() { return *active().load(std::memory_order_relaxed); }
+
+Forced::Forced(Width AWidth)
+    : m_was(active().exchange(windowOf(AWidth)))
+{
+}
+
+Forced::~Forced() { active().store(m_was); }
+
+const char* Name(Width AWidth)
+{
+    switch (AWidth) {
+    case Width::Sse2:
+        return "SSE2";
+    case Width::Avx2:
+        return "AVX2";
+    case Width::Avx512:
+        return "AVX-512BW";
+    }
+    return "?";
+}
+
+} // namespace DotBlend
