@@ -17,10 +17,9 @@ namespace {
 // Where each of a window's dots lies in it, worked out once for all its rows.
 class WindowDots {
 public:
-    static constexpr int Most = 16;
+    static constexpr int Most = 32;
 
     WindowDots(const Rows& ARows, const Placed* ADots, int AN, int AX, int AStep)
-        : m_dots(ADots)
     {
         int top = ADots[0].At.y(), bottom = top;
         for (int k = 0; k < AN; ++k) {
@@ -29,6 +28,10 @@ public:
             top = std::min(top, p.At.y());
             bottom = std::max(bottom, p.At.y() + ink.Height);
             const int off = p.At.x() - AX;
+            m_top[k] = p.At.y();
+            m_height[k] = unsigned(ink.Height);
+            m_pixels[k] = ink.Padded;
+            m_rest[k] = ink.PaddedRest;
             m_stride[k] = ink.Width + 2 * Pad;
             m_at[k] = Pad - off - qsizetype(p.At.y()) * m_stride[k];
             m_groups[k] = 0;
@@ -42,19 +45,22 @@ public:
 
     int Top = 0, Bottom = 0; // the rows to blend
 
-    bool reaches(int AK, int AY) const
-    {
-        return unsigned(AY - m_dots[AK].At.y()) < unsigned(m_dots[AK].Dot->Height);
-    }
-    // Where dot AK's padded pixels under the window's first column start on row AY.
-    qsizetype at(int AK, int AY) const { return qsizetype(AY) * m_stride[AK] + m_at[AK]; }
+    bool reaches(int AK, int AY) const { return unsigned(AY - m_top[AK]) < m_height[AK]; }
+    // Dot AK's padded pixels, and what a blend leaves under them, from the window's first column
+    // on row AY.
+    const uint32_t* pixels(int AK, int AY) const { return m_pixels[AK] + at(AK, AY); }
+    const uint32_t* rest(int AK, int AY) const { return m_rest[AK] + at(AK, AY); }
     // Whether dot AK reaches the window's group of pixels AGroup: one it misses would come out
     // as it went in.
     bool covers(int AK, int AGroup) const { return m_groups[AK] >> AGroup & 1u; }
-    const Ink& ink(int AK) const { return *m_dots[AK].Dot; }
 
 private:
-    const Placed* m_dots;
+    qsizetype at(int AK, int AY) const { return qsizetype(AY) * m_stride[AK] + m_at[AK]; }
+
+    int m_top[Most];
+    unsigned m_height[Most];
+    const uint32_t* m_pixels[Most];
+    const uint32_t* m_rest[Most];
     qsizetype m_at[Most];
     int m_stride[Most];
     unsigned m_groups[Most];
@@ -88,9 +94,8 @@ private:
             for (int k = 0; k < AN; ++k) {                                                                                  \
                 if (!dots.reaches(k, y))                                                                                    \
                     continue;                                                                                               \
-                const qsizetype at = dots.at(k, y);                                                                         \
-                const uint32_t* src = dots.ink(k).Padded + at;                                                              \
-                const uint32_t* rest = dots.ink(k).PaddedRest + at;                                                         \
+                const uint32_t* src = dots.pixels(k, y);                                                                    \
+                const uint32_t* rest = dots.rest(k, y);                                                                     \
                 _Pragma("GCC unroll 4") for (int c = 0; c < N; ++c) if (dots.covers(k, c))                                  \
                     w[c] = NAME##Four(w[c], LOAD(reinterpret_cast<const VEC*>(src + c * STEP)),                             \
                         LOAD(reinterpret_cast<const VEC*>(rest + c * STEP)));                                               \
@@ -133,8 +138,8 @@ constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, &blendSse2<3>};
 constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, nullptr}; // no window: dot by dot
 #endif
 #if defined(DOTBLEND_WIDE)
-constexpr Window Avx2Window {Width::Avx2, 24, 8, 16, &blendAvx2<3>};
-constexpr Window Avx512Window {Width::Avx512, 32, 16, 16, &blendAvx512<2>};
+constexpr Window Avx2Window {Width::Avx2, 16, 8, 16, &blendAvx2<2>};
+constexpr Window Avx512Window {Width::Avx512, 32, 16, 28, &blendAvx512<2>};
 #endif
 
 static_assert(Sse2Window.MostDots <= WindowDots::Most);
