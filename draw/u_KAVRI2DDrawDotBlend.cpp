@@ -217,8 +217,10 @@ bool Supported(Width AWidth)
 const Window& Active() { return *active().load(std::memory_order_relaxed); }
 
 Forced::Forced(Width AWidth)
-    : m_was(active().exchange(windowOf(AWidth)))
+    : m_was(active().load())
 {
+    if (Supported(AWidth))
+        active().store(windowOf(AWidth));
 }
 
 Forced::~Forced() { active().store(m_was); }

@@ -53,8 +53,8 @@ struct Window {
 const Window& Active();
 bool Supported(Width AWidth);
 
-// Makes every blend use AWidth while it lives (which the processor must run): lets each width be
-// checked on a machine that has the wider ones.
+// Makes every blend use AWidth while it lives, unless the processor does not run it: lets each
+// width be checked on a machine that has the wider ones.
 class Forced {
 public:
     explicit Forced(Width AWidth);
