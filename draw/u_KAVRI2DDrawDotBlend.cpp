@@ -66,12 +66,35 @@ private:
     unsigned m_groups[Most];
 };
 
+uint32_t byteMul(uint32_t x, uint32_t a)
+{
+    uint32_t t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+// The last pixels of a row, one by one, as the vectors blend them.
+inline void blendTail(uint32_t* ADst, const uint32_t* ASrc, int AN)
+{
+    for (int x = 0; x < AN; ++x) {
+        const uint32_t s = ASrc[x];
+        if (s >= 0xff000000u)
+            ADst[x] = s;
+        else if (s != 0)
+            ADst[x] = s + byteMul(ADst[x], 255u - (s >> 24));
+    }
+}
+
 // Each width's blend of four, eight or sixteen pixels d with the source s, given 255 - the
 // source's alpha in both 16-bit halves of each pixel (a): per 8-bit channel, the painter's
 // s + (d * a + (d * a >> 8) + 0x80 >> 8). A window's row holds N of them from its first column;
 // a dot's row is blended only over the ones it reaches (one it misses would come out as it went
 // in), its pixels taken from where its padded row lines up with the window.
-#define DOTBLEND_WINDOW(NAME, TARGET, VEC, STEP, LOAD, STORE, SET1_32, SET1_16, AND, OR, MULLO16, SRLI16, ADD16, ADD8) \
+#define DOTBLEND_WINDOW(NAME, TARGET, VEC, STEP, LOAD, STORE, SET1_32, SET1_16, AND, OR, MULLO16, SRLI16, ADD16, ADD8, SRLI32, SLLI32, SUB16, TAIL) \
     TARGET static inline VEC NAME##Four(VEC d, VEC s, VEC a)                                                                   \
     {                                                                                                                         \
         const VEC rbMask = SET1_32(0x00ff00ff);                                                                               \
@@ -83,6 +106,18 @@ private:
         ag = AND(ag, SET1_32(int(0xff00ff00u)));                                                                              \
         return ADD8(s, OR(rb, ag));                                                                                           \
     }                                                                                                                         \
+    TARGET void NAME##Row(uint32_t* ADst, const uint32_t* ASrc, int AN)                                                     \
+    {                                                                                                                       \
+        int x = 0;                                                                                                          \
+        for (; x + STEP <= AN; x += STEP) {                                                                                 \
+            auto* d = reinterpret_cast<VEC*>(ADst + x);                                                                     \
+            const VEC s = LOAD(reinterpret_cast<const VEC*>(ASrc + x));                                                     \
+            VEC a = SRLI32(s, 24);                                                                                          \
+            a = SUB16(SET1_16(0xff), OR(a, SLLI32(a, 16)));                                                                 \
+            STORE(d, NAME##Four(LOAD(d), s, a));                                                                            \
+        }                                                                                                                   \
+        TAIL(ADst + x, ASrc + x, AN - x);                                                                                   \
+    }                                                                                                                       \
     template <int N>                                                                                                        \
     TARGET void NAME(const Rows& ARows, const Placed* ADots, int AN, int AX)                                                \
     {                                                                                                                       \
@@ -106,40 +141,43 @@ private:
 
 #if defined(__SSE2__)
 DOTBLEND_WINDOW(blendSse2, , __m128i, 4, _mm_loadu_si128, _mm_storeu_si128, _mm_set1_epi32, _mm_set1_epi16, _mm_and_si128,
-    _mm_or_si128, _mm_mullo_epi16, _mm_srli_epi16, _mm_add_epi16, _mm_add_epi8)
+    _mm_or_si128, _mm_mullo_epi16, _mm_srli_epi16, _mm_add_epi16, _mm_add_epi8, _mm_srli_epi32, _mm_slli_epi32,
+    _mm_sub_epi16, blendTail)
 #endif
 
 #if defined(DOTBLEND_WIDE)
+// The last pixels of their rows go four at a time, as SSE2 blends them.
 // The compiler ends each of these with vzeroupper: the narrower code around them stays fast.
 DOTBLEND_WINDOW(blendAvx2, __attribute__((target("avx2"))), __m256i, 8, _mm256_loadu_si256, _mm256_storeu_si256,
     _mm256_set1_epi32, _mm256_set1_epi16, _mm256_and_si256, _mm256_or_si256, _mm256_mullo_epi16,
-    _mm256_srli_epi16, _mm256_add_epi16, _mm256_add_epi8)
+    _mm256_srli_epi16, _mm256_add_epi16, _mm256_add_epi8, _mm256_srli_epi32, _mm256_slli_epi32, _mm256_sub_epi16,
+    blendSse2Row)
+// The 32-bit shifts as vector arithmetic: their intrinsics trip a false warning of this compiler.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i shiftRight32(__m512i v, int n)
+{
+    return __m512i(__v16su(v) >> n);
+}
+__attribute__((target("avx512f,avx512bw"))) inline __m512i shiftLeft32(__m512i v, int n)
+{
+    return __m512i(__v16su(v) << n);
+}
 DOTBLEND_WINDOW(blendAvx512, __attribute__((target("avx512f,avx512bw"))), __m512i, 16, _mm512_loadu_si512,
     _mm512_storeu_si512, _mm512_set1_epi32, _mm512_set1_epi16, _mm512_and_si512, _mm512_or_si512,
-    _mm512_mullo_epi16, _mm512_srli_epi16, _mm512_add_epi16, _mm512_add_epi8)
+    _mm512_mullo_epi16, _mm512_srli_epi16, _mm512_add_epi16, _mm512_add_epi8, shiftRight32, shiftLeft32,
+    _mm512_sub_epi16, blendSse2Row)
 #endif
 
 #undef DOTBLEND_WINDOW
 
-uint32_t byteMul(uint32_t x, uint32_t a)
-{
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
-    x &= 0xff00ff00u;
-    return x | t;
-}
 
 #if defined(__SSE2__)
-constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, &blendSse2<3>};
+constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, &blendSse2<3>, &blendSse2Row};
 #else
-constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, nullptr}; // no window: dot by dot
+constexpr Window Sse2Window {Width::Sse2, 12, 4, 16, nullptr, &blendTail}; // no window: dot by dot
 #endif
 #if defined(DOTBLEND_WIDE)
-constexpr Window Avx2Window {Width::Avx2, 16, 8, 16, &blendAvx2<2>};
-constexpr Window Avx512Window {Width::Avx512, 32, 16, 28, &blendAvx512<2>};
+constexpr Window Avx2Window {Width::Avx2, 16, 8, 16, &blendAvx2<2>, &blendAvx2Row};
+constexpr Window Avx512Window {Width::Avx512, 32, 16, 28, &blendAvx512<2>, &blendAvx512Row};
 #endif
 
 static_assert(Sse2Window.MostDots <= WindowDots::Most);
@@ -177,26 +215,6 @@ std::atomic<const Window*>& active()
 
 } // namespace
 
-void BlendRow(uint32_t* ADst, const uint32_t* ASrc, int AN)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    for (; x + 4 <= AN; x += 4) {
-        auto* d = reinterpret_cast<__m128i*>(ADst + x);
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + x));
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        _mm_storeu_si128(d, blendSse2Four(_mm_loadu_si128(d), s, _mm_sub_epi16(_mm_set1_epi16(0xff), a)));
-    }
-#endif
-    for (; x < AN; ++x) {
-        const uint32_t s = ASrc[x];
-        if (s >= 0xff000000u)
-            ADst[x] = s;
-        else if (s != 0)
-            ADst[x] = s + byteMul(ADst[x], 255u - (s >> 24));
-    }
-}
 
 bool Supported(Width AWidth)
 {

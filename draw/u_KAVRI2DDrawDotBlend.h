@@ -47,6 +47,8 @@ struct Window {
     int MostDots;
     // AN dots, each wholly within the Pixels columns from AX, in order.
     void (*Blend)(const Rows& ARows, const Placed* ADots, int AN, int AX);
+    // AN pixels of ASrc over ADst's.
+    void (*Row)(uint32_t* ADst, const uint32_t* ASrc, int AN);
 };
 
 // The widest the processor runs, unless a Forced one is alive.
@@ -67,8 +69,5 @@ private:
 };
 
 const char* Name(Width AWidth);
-
-// AN pixels of ASrc over ADst's, one by one.
-void BlendRow(uint32_t* ADst, const uint32_t* ASrc, int AN);
 
 } // namespace DotBlend

@@ -237,7 +237,7 @@ struct RasterTarget {
                 j = i + 1;
             }
             const Placed& p = ADots[i];
-            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height);
+            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height, window);
             i = j;
         }
     }
@@ -255,7 +255,7 @@ struct RasterTarget {
     }
 
     // APixels: AW x AH pixels, row after row, their top-left at the picture's pixel AAt.
-    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
+    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH, const DotBlend::Window& AWindow) const
     {
         const int ax = AAt.x(), ay = AAt.y();
         const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
@@ -263,7 +263,7 @@ struct RasterTarget {
         if (x0 >= x1 || y0 >= y1)
             return;
         for (int y = y0; y < y1; ++y)
-            DotBlend::BlendRow(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + x0,
+            AWindow.Row(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + x0,
                 APixels + qsizetype(y - ay) * AW + (x0 - ax), x1 - x0);
     }
 };
