@@ -211,6 +211,8 @@ struct RasterTarget {
     {
         const DotBlend::Window& window = DotBlend::Active();
         const DotBlend::Rows rows {Bits, Bpl, Clip.top(), Clip.bottom() + 1};
+        // The first column that starts a vector's worth of memory on the first row (and on every
+        // row when rows are whole vectors long, as a board's are at common widths).
         const int phase = int(-(reinterpret_cast<uintptr_t>(Bits) / 4) & unsigned(window.Step - 1));
         Ahead ahead(*this, ADots, ACount);
         std::size_t i = 0;
@@ -242,8 +244,8 @@ struct RasterTarget {
         }
     }
 
-    // The column at or before AFrom whose pixel starts a vector's worth of memory, APhase being
-    // the first: a vector read or written across two lines of the cache costs two.
+    // The column at or before AFrom that starts a vector's worth of memory, from the first such
+    // column APhase: a vector read or written across two lines of the cache costs two.
     static int stepAt(int AFrom, int APhase, int AStep) { return ((AFrom - APhase) & -AStep) + APhase; }
 
     // A window's first column for dots from the column AFrom on: on the window's steps of the
