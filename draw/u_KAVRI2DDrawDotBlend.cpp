@@ -94,7 +94,7 @@ inline void blendTail(uint32_t* ADst, const uint32_t* ASrc, int AN)
 // s + (d * a + (d * a >> 8) + 0x80 >> 8). A window's row holds N of them from its first column;
 // a dot's row is blended only over the ones it reaches (one it misses would come out as it went
 // in), its pixels taken from where its padded row lines up with the window.
-#define DOTBLEND_WINDOW(NAME, TARGET, VEC, STEP, LOAD, STORE, SET1_32, SET1_16, AND, OR, MULLO16, SRLI16, ADD16, ADD8, SRLI32, SLLI32, SUB16, TAIL) \
+#define DOTBLEND_WINDOW(NAME, TARGET, VEC, STEP, LOAD, STORE, SET1_32, SET1_16, AND, OR, MULLO16, SRLI16, ADD16, ADD8, SRLI32, SLLI32, SUB16, LEAVE, TAIL) \
     TARGET static inline VEC NAME##Four(VEC d, VEC s, VEC a)                                                                   \
     {                                                                                                                         \
         const VEC rbMask = SET1_32(0x00ff00ff);                                                                               \
@@ -116,6 +116,7 @@ inline void blendTail(uint32_t* ADst, const uint32_t* ASrc, int AN)
             a = SUB16(SET1_16(0xff), OR(a, SLLI32(a, 16)));                                                                 \
             STORE(d, NAME##Four(LOAD(d), s, a));                                                                            \
         }                                                                                                                   \
+        LEAVE;                                                                                                              \
         TAIL(ADst + x, ASrc + x, AN - x);                                                                                   \
     }                                                                                                                       \
     template <int N>                                                                                                        \
@@ -142,16 +143,17 @@ inline void blendTail(uint32_t* ADst, const uint32_t* ASrc, int AN)
 #if defined(__SSE2__)
 DOTBLEND_WINDOW(blendSse2, , __m128i, 4, _mm_loadu_si128, _mm_storeu_si128, _mm_set1_epi32, _mm_set1_epi16, _mm_and_si128,
     _mm_or_si128, _mm_mullo_epi16, _mm_srli_epi16, _mm_add_epi16, _mm_add_epi8, _mm_srli_epi32, _mm_slli_epi32,
-    _mm_sub_epi16, blendTail)
+    _mm_sub_epi16, (void)0, blendTail)
 #endif
 
 #if defined(DOTBLEND_WIDE)
-// The last pixels of their rows go four at a time, as SSE2 blends them.
-// The compiler ends each of these with vzeroupper: the narrower code around them stays fast.
+// The last pixels of their rows go four at a time, as SSE2 blends them. The compiler ends each
+// window with vzeroupper, and each row clears the upper halves before it hands over its last
+// pixels: the narrower code after them stays fast.
 DOTBLEND_WINDOW(blendAvx2, __attribute__((target("avx2"))), __m256i, 8, _mm256_loadu_si256, _mm256_storeu_si256,
     _mm256_set1_epi32, _mm256_set1_epi16, _mm256_and_si256, _mm256_or_si256, _mm256_mullo_epi16,
     _mm256_srli_epi16, _mm256_add_epi16, _mm256_add_epi8, _mm256_srli_epi32, _mm256_slli_epi32, _mm256_sub_epi16,
-    blendSse2Row)
+    _mm256_zeroupper(), blendSse2Row)
 // The 32-bit shifts as vector arithmetic: their intrinsics trip a false warning of this compiler.
 __attribute__((target("avx512f,avx512bw"))) inline __m512i shiftRight32(__m512i v, int n)
 {
@@ -164,7 +166,7 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i shiftLeft32(__m512i v
 DOTBLEND_WINDOW(blendAvx512, __attribute__((target("avx512f,avx512bw"))), __m512i, 16, _mm512_loadu_si512,
     _mm512_storeu_si512, _mm512_set1_epi32, _mm512_set1_epi16, _mm512_and_si512, _mm512_or_si512,
     _mm512_mullo_epi16, _mm512_srli_epi16, _mm512_add_epi16, _mm512_add_epi8, shiftRight32, shiftLeft32,
-    _mm512_sub_epi16, blendSse2Row)
+    _mm512_sub_epi16, _mm256_zeroupper(), blendSse2Row)
 #endif
 
 #undef DOTBLEND_WINDOW
