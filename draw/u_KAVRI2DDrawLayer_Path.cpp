@@ -1,15 +1,12 @@
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
 
+#include "draw/u_KAVRI2DDrawDotBlend.h"
 #include "draw/u_KAVRI2DDrawLayer_Geometry.h"
 #include "draw/u_KAVRI2DDrawLib.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -31,20 +28,17 @@ inline double floorOf(double v)
     if (!(std::abs(v) < 4.0e15))
         return std::floor(v);
     const double t = double(int64_t(v)); // towards zero
-    return t > v ? t - 1.0 : t;
+    return t - double(t > v);
 }
 
 inline long roundHalfAway(double v)
 {
     if (!(std::abs(v) < 4.0e15))
         return std::lround(v);
-    long i = long(v); // towards zero
+    const long i = long(v); // towards zero
     const double rest = v - double(i); // exact
-    if (rest >= 0.5)
-        ++i;
-    else if (rest <= -0.5)
-        --i;
-    return i;
+    // Without a branch: the fraction is as likely on either side of a half.
+    return i + long(rest >= 0.5) - long(rest <= -0.5);
 }
 
 // Pointer rectangles narrower and lower than this are widened by it on every side.
@@ -150,72 +144,8 @@ struct RasterTarget {
         return out;
     }
 
-    static uint32_t byteMul(uint32_t x, uint32_t a)
-    {
-        uint32_t t = (x & 0xff00ffu) * a;
-        t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-        t &= 0xff00ffu;
-        x = ((x >> 8) & 0xff00ffu) * a;
-        x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
-        x &= 0xff00ff00u;
-        return x | t;
-    }
-
-#if defined(__SSE2__)
-    // Four pixels at once, each as blendRow's last loop blends one.
-    static __m128i blend4(__m128i d, __m128i s)
-    {
-        const __m128i full = _mm_set1_epi16(0xff);
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        return blend4(d, s, _mm_sub_epi16(full, a));
-    }
-
-    // The same, given 255 - the source's alpha in both 16-bit halves of each pixel.
-    static __m128i blend4(__m128i d, __m128i s, __m128i a)
-    {
-        const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        ag = _mm_andnot_si128(rbMask, ag);
-        return _mm_add_epi8(s, _mm_or_si128(rb, ag));
-    }
-#endif
-
-    static void blendRow(uint32_t* dst, const uint32_t* src, int n)
-    {
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= n; x += 4) {
-            auto* d = reinterpret_cast<__m128i*>(dst + x);
-            _mm_storeu_si128(d, blend4(_mm_loadu_si128(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x))));
-        }
-#endif
-        for (; x < n; ++x) {
-            const uint32_t s = src[x];
-            if (s >= 0xff000000u)
-                dst[x] = s;
-            else if (s != 0)
-                dst[x] = s + byteMul(dst[x], 255u - (s >> 24));
-        }
-    }
-
-    // A dot's pixels that are not clear, row after row, and the same rows with WindowPad clear
-    // pixels on either side.
-    struct Ink {
-        const uint32_t* Pixels = nullptr;
-        const uint32_t* Padded = nullptr;
-        const uint32_t* PaddedRest = nullptr; // 255 - each of Padded's alphas, in both halves
-        int Width = 0, Height = 0;
-    };
-    static constexpr int WindowPad = 12; // the pixels of three groups of four
-    struct Placed {
-        QPoint At; // the ink's top-left on the picture
-        const Ink* Dot;
-    };
+    using Ink = DotBlend::Ink;
+    using Placed = DotBlend::Placed;
 
     // Asks for the picture's rows under the dots a little ahead. A stroke keeps moving on to rows
     // not read in a while, and reading one waits many times longer than the blends over it; asked
@@ -275,91 +205,59 @@ struct RasterTarget {
     };
 
     // ADots in order, each as blend() leaves it. Dots a pixel or so apart are taken a few at a
-    // time, a row at a time: the twelve pixels under them are read once, every dot blended over
-    // them in turn in registers, and written once. A dot read straight after the one before has
+    // time, a row at a time (DotBlend's windows). A dot read straight after the one before has
     // written there would wait for that write, and a read half over it waits even longer.
     void blendRun(const Placed* ADots, std::size_t ACount) const
     {
+        const DotBlend::Window& window = DotBlend::Active();
+        const DotBlend::Rows rows {Bits, Bpl, Clip.top(), Clip.bottom() + 1};
+        // The first column that starts a vector's worth of memory on the first row (and on every
+        // row when rows are whole vectors long, as a board's are at common widths).
+        const int phase = int(-(reinterpret_cast<uintptr_t>(Bits) / 4) & unsigned(window.Step - 1));
         Ahead ahead(*this, ADots, ACount);
         std::size_t i = 0;
         while (i < ACount) {
             ahead.upTo(i + Ahead::Dots);
             std::size_t j = i + 1;
-#if defined(__SSE2__)
-            int from = ADots[i].At.x(), to = from + ADots[i].Dot->Width;
-            for (; j < ACount && j - i < 16; ++j) {
-                const int f = std::min(from, ADots[j].At.x()), t = std::max(to, ADots[j].At.x() + ADots[j].Dot->Width);
-                if (t - (f & ~3) > WindowPad)
-                    break;
-                from = f;
-                to = t;
+            if (window.Blend) {
+                const int step = window.Step;
+                int from = ADots[i].At.x(), to = from + ADots[i].Dot->Width;
+                for (; j < ACount && j - i < std::size_t(window.MostDots); ++j) {
+                    const int f = std::min(from, ADots[j].At.x()), t = std::max(to, ADots[j].At.x() + ADots[j].Dot->Width);
+                    if (t - stepAt(f, phase, step) > window.Pixels)
+                        break;
+                    from = f;
+                    to = t;
+                }
+                // The window stays inside the clip: beside it, another band may be drawing.
+                const int x = windowAt(from, phase, window);
+                if (j - i > 1 && x >= Clip.left() && x <= from && to - x <= window.Pixels) {
+                    window.Blend(rows, ADots + i, int(j - i), x);
+                    i = j;
+                    continue;
+                }
+                j = i + 1;
             }
-            // The window stays inside the clip: beside it, another band may be drawing.
-            const int x = windowAt(from);
-            if (j - i > 1 && x >= Clip.left() && x <= from && to - x <= WindowPad) {
-                blendWindow(ADots + i, int(j - i), x);
-                i = j;
-                continue;
-            }
-            j = i + 1;
-#endif
             const Placed& p = ADots[i];
-            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height);
+            blend(p.At, p.Dot->Pixels, p.Dot->Width, p.Dot->Height, window);
             i = j;
         }
     }
 
-#if defined(__SSE2__)
-    // A window's first column for dots from the column AFrom on. On four pixels of the picture's
-    // row, so that a window's row is read exactly where the window before it wrote it: a read
-    // half over a recent write waits until that write is done. Moved in where the clip cuts it.
-    int windowAt(int AFrom) const
-    {
-        const int aligned = AFrom & ~3;
-        return std::min(aligned >= Clip.left() ? aligned : Clip.left(), Clip.right() + 1 - WindowPad);
-    }
+    // The column at or before AFrom that starts a vector's worth of memory, from the first such
+    // column APhase: a vector read or written across two lines of the cache costs two.
+    static int stepAt(int AFrom, int APhase, int AStep) { return ((AFrom - APhase) & -AStep) + APhase; }
 
-    // AN dots that all lie within the WindowPad pixels from the picture's column AX, inside the
-    // clip's columns.
-    void blendWindow(const Placed* ADots, int AN, int AX) const
+    // A window's first column for dots from the column AFrom on: on the window's steps of the
+    // picture's row, moved in where the clip cuts it.
+    int windowAt(int AFrom, int APhase, const DotBlend::Window& AWindow) const
     {
-        int top = ADots[0].At.y(), bottom = top;
-        for (int k = 0; k < AN; ++k) {
-            top = std::min(top, ADots[k].At.y());
-            bottom = std::max(bottom, ADots[k].At.y() + ADots[k].Dot->Height);
-        }
-        top = std::max(top, Clip.top());
-        bottom = std::min(bottom, Clip.bottom() + 1);
-        for (int y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<__m128i*>(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + AX);
-            __m128i w0 = _mm_loadu_si128(row), w1 = _mm_loadu_si128(row + 1), w2 = _mm_loadu_si128(row + 2);
-            for (int k = 0; k < AN; ++k) {
-                const Ink& ink = *ADots[k].Dot;
-                const int r = y - ADots[k].At.y();
-                if (r < 0 || r >= ink.Height)
-                    continue;
-                // The row's pixels where the window holds them, clear pixels around them.
-                const int off = ADots[k].At.x() - AX;
-                const qsizetype at = qsizetype(r) * (ink.Width + 2 * WindowPad) + WindowPad - off;
-                const auto* src = reinterpret_cast<const __m128i*>(ink.Padded + at);
-                const auto* rest = reinterpret_cast<const __m128i*>(ink.PaddedRest + at);
-                // A group of four the dot does not reach would come out as it went in.
-                if (off < 4)
-                    w0 = blend4(w0, _mm_loadu_si128(src), _mm_loadu_si128(rest));
-                if (off < 8 && off + ink.Width > 4)
-                    w1 = blend4(w1, _mm_loadu_si128(src + 1), _mm_loadu_si128(rest + 1));
-                if (off + ink.Width > 8)
-                    w2 = blend4(w2, _mm_loadu_si128(src + 2), _mm_loadu_si128(rest + 2));
-            }
-            _mm_storeu_si128(row, w0);
-            _mm_storeu_si128(row + 1, w1);
-            _mm_storeu_si128(row + 2, w2);
-        }
+        const int aligned = stepAt(AFrom, APhase, AWindow.Step);
+        return std::min(aligned >= Clip.left() ? aligned : Clip.left(), Clip.right() + 1 - AWindow.Pixels);
     }
-#endif
 
     // APixels: AW x AH pixels, row after row, their top-left at the picture's pixel AAt.
-    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH) const
+    void blend(QPoint AAt, const uint32_t* APixels, int AW, int AH, const DotBlend::Window& AWindow) const
     {
         const int ax = AAt.x(), ay = AAt.y();
         const int x0 = std::max(ax, Clip.left()), x1 = std::min(ax + AW, Clip.right() + 1);
@@ -367,7 +265,7 @@ struct RasterTarget {
         if (x0 >= x1 || y0 >= y1)
             return;
         for (int y = y0; y < y1; ++y)
-            blendRow(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + x0,
+            AWindow.Row(reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Bpl) + x0,
                 APixels + qsizetype(y - ay) * AW + (x0 - ax), x1 - x0);
     }
 };
@@ -540,9 +438,9 @@ private:
             for (int y = ink.top(); y <= ink.bottom(); ++y) {
                 const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
                 made->Ink.insert(made->Ink.end(), row + ink.left(), row + ink.right() + 1);
-                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
+                made->Padded.insert(made->Padded.end(), DotBlend::Pad, 0u);
                 made->Padded.insert(made->Padded.end(), row + ink.left(), row + ink.right() + 1);
-                made->Padded.insert(made->Padded.end(), RasterTarget::WindowPad, 0u);
+                made->Padded.insert(made->Padded.end(), DotBlend::Pad, 0u);
             }
             // What a blend leaves of the pixel under each, worked out once for every stamp.
             made->PaddedRest.reserve(made->Padded.size());

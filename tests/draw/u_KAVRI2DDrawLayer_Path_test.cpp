@@ -1,3 +1,4 @@
+#include "draw/u_KAVRI2DDrawDotBlend.h"
 #include "draw/u_KAVRI2DDrawLayer_Geometry.h"
 #include "draw/u_KAVRI2DDrawLayer_Path.h"
 #include "tests/draw/DrawTestPoints.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -316,25 +319,80 @@ TEST(PathModel, FilledRectangleFillsTheBoxOfRemainingPoints)
 
 namespace {
 
-// One wavy stroke drawn straight into a picture and through the painter, at that zoom, shifted and
+const TDrawEventArray& wavyInput()
+{
+    static const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
+    return input;
+}
+
+// A stroke drawn straight into a picture and through the painter, at that zoom, shifted and
 // clipped so: not a pixel may differ, and the stroke must be there.
-void expectDirectAsPainter(TPathKind AKind, float AThickness, uint32_t AColor, QPointF AShift, QRectF AClip, double AZoom)
+void expectDirectAsPainter(TPathKind AKind, float AThickness, uint32_t AColor, QPointF AShift, QRectF AClip, double AZoom,
+    const TDrawEventArray& AInput = wavyInput())
 {
     SCOPED_TRACE(testing::Message() << "kind " << int(AKind) << " width " << AThickness << " zoom " << AZoom << " at "
-                                    << AShift.x() << "," << AShift.y());
-    const TDrawEventArray input {at(20, 20), at(35, 28), at(50, 22), at(71, 40), at(88, 31), at(96, 60)};
-    Built b(AKind, AThickness, input, AColor);
+                                    << AShift.x() << "," << AShift.y() << " clip " << AClip.x() << "," << AClip.y() << " "
+                                    << AClip.width() << "x" << AClip.height());
+    Built b(AKind, AThickness, AInput, AColor);
     const DirectAndPainter r = paintDirectAndThroughPainter(b.model, AShift, AClip, AZoom);
     EXPECT_EQ(r.Differing, 0);
     EXPECT_TRUE(r.Drawn);
 }
 
+struct DotCase {
+    TPathKind kind;
+    float thickness;
+    double zoom;
+    uint32_t color;
+    QPointF shift;
+    QRectF clip; // empty: none
+    const TDrawEventArray* input = nullptr; // the wavy stroke when none
+};
+
+void expectDirectAsPainter(const DotCase& c)
+{
+    expectDirectAsPainter(c.kind, c.thickness, c.color, c.shift, c.clip, c.zoom, c.input ? *c.input : wavyInput());
+}
+
+// Dots close together are blended a few at a time with the widest vectors the processor has;
+// each width the processor runs is checked, whichever the machine would choose.
+class DotsWith : public testing::TestWithParam<DotBlend::Width> {
+protected:
+    void SetUp() override
+    {
+        if (!DotBlend::Supported(GetParam()))
+            GTEST_SKIP() << "this processor does not run " << DotBlend::Name(GetParam());
+        m_forced.emplace(GetParam());
+        ASSERT_EQ(DotBlend::Active().Kind, GetParam());
+    }
+    void TearDown() override { m_forced.reset(); }
+
+private:
+    std::optional<DotBlend::Forced> m_forced;
+};
+
+std::string widthName(const testing::TestParamInfo<DotBlend::Width>& AInfo)
+{
+    switch (AInfo.param) {
+    case DotBlend::Width::Sse2:
+        return "Sse2";
+    case DotBlend::Width::Avx2:
+        return "Avx2";
+    case DotBlend::Width::Avx512:
+        return "Avx512";
+    }
+    return "Unknown";
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Widths, DotsWith,
+    testing::Values(DotBlend::Width::Sse2, DotBlend::Width::Avx2, DotBlend::Width::Avx512), widthName);
 
 // Dots are blended straight into a picture's rows when the painter allows it. What lands must be
 // what the painter itself blends, bit for bit, wherever the stroke sits between pixels and
 // however a rectangle cuts it. A pixmap's painter always goes the painter's own way.
-TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
+TEST_P(DotsWith, DotsBlendedIntoAPictureMatchThePainterBitForBit)
 {
     struct Case {
         TPathKind kind;
@@ -370,18 +428,10 @@ TEST(PathModel, DotsBlendedIntoAPictureMatchThePainterBitForBit)
 // The same comparison at the zooms a board shows, for dots from one pixel to far wider than a
 // group of pixels blended at once, opaque and translucent, placed just either side of half a
 // pixel (and of the 1/1024 the places are first taken to), and cut close to their edges.
-TEST(PathModel, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
+TEST_P(DotsWith, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
 {
-    struct Case {
-        TPathKind kind;
-        float thickness;
-        double zoom;
-        uint32_t color;
-        QPointF shift;
-        QRectF clip; // empty: none
-    };
     constexpr double tie = 0.5 / 1024; // a place here is rounded on its way to a pixel
-    const Case cases[] = {
+    const DotCase cases[] = {
         {TPathKind::Pen, 1, 1.0, 0xFF2040C0, {10.3, 12.6}, {}},
         {TPathKind::Pen, 1, 0.25, 0x80FF0000, {10.3, 12.6}, {}},
         {TPathKind::Pen, 2, 0.5, 0xFF2040C0, {3.7, 4.1}, {}},
@@ -406,14 +456,14 @@ TEST(PathModel, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
         {TPathKind::Pen, 30, 1.0, 0xFF2040C0, {-10.5, -10.5}, {7, 3, 13, 70}},
         {TPathKind::Line, 15, 0.5, 0x80000000, {2.49, 2.51}, {3, 3, 37, 29}},
     };
-    for (const Case& c : cases)
-        expectDirectAsPainter(c.kind, c.thickness, c.color, c.shift, c.clip, c.zoom);
+    for (const DotCase& c : cases)
+        expectDirectAsPainter(c);
 }
 
 // A stroke moved by whole pixels is the same pixels moved, also where it hangs off the picture's
 // top-left edge on half a pixel: a board moved by a pan draws only the strip that came into view
 // and must meet what it kept. On a picture and through the painter alike.
-TEST(PathModel, MovedByWholePixelsAcrossTheEdgeTheDotsMoveAlong)
+TEST_P(DotsWith, MovedByWholePixelsAcrossTheEdgeTheDotsMoveAlong)
 {
     struct Case {
         TPathKind kind;
@@ -461,4 +511,41 @@ TEST(PathModel, MovedByWholePixelsAcrossTheEdgeTheDotsMoveAlong)
             EXPECT_GT(drawn, 0);
         }
     }
+}
+
+// Where a window of neighbouring dots is cut by the clip's left or right edge (and moved in, or
+// given up for dot by dot), holds as many dots as it may, holds dots running up and down within
+// its columns or of changing sizes, or meets dots wider than itself; opaque and translucent.
+TEST_P(DotsWith, WindowsCutCrowdedOrOutgrownMatchThePainterBitForBit)
+{
+    // Each is drawn relative to its frame's corner.
+    const TDrawEventArray flat {at(6, 40), at(110, 41)};
+    const TDrawEventArray zigzag {at(20, 10), at(23, 70), at(26, 12), at(30, 75), at(31, 15), at(60, 16), at(62, 80)};
+    const TDrawEventArray steep {at(50, 5), at(52, 85)};
+    const DotCase cases[] = {
+        // Clip edges at every place among a window's columns, narrower and wider than a window.
+        {TPathKind::Pen, 5, 1.1, 0xFF2040C0, {0.3, 40.6}, {17, 0, 33, 90}, &flat},
+        {TPathKind::Pen, 5, 1.1, 0x802040C0, {0.3, 40.6}, {3, 0, 29, 90}, &flat},
+        {TPathKind::Pen, 5, 1.0, 0xFF2040C0, {0.5, 40.5}, {45, 10, 31, 70}, &flat},
+        {TPathKind::Pen, 6, 1.0, 0xC0FF0000, {0.25, 40.75}, {9, 0, 15, 90}, &flat},
+        {TPathKind::Pen, 6, 1.0, 0xC0FF0000, {0.25, 40.75}, {61, 0, 47, 90}, &flat},
+        {TPathKind::Pen, 5, 1.1, 0xFF2040C0, {-10.35, 2.8}, {1, 1, 37, 88}, nullptr},
+        {TPathKind::Pen, 5, 1.1, 0x402040C0, {-10.35, 2.8}, {22, 1, 65, 88}, nullptr},
+        // Many small dots to a window; dots running down, up and both ways in its columns.
+        {TPathKind::Pen, 2, 1.0, 0xFF000000, {0.4, 40.4}, {}, &flat},
+        {TPathKind::Pen, 3, 1.0, 0x80000000, {10.4, 5.4}, {}, &zigzag},
+        {TPathKind::Pen, 5, 1.0, 0xFF2040C0, {10.7, 5.2}, {}, &zigzag},
+        {TPathKind::Pen, 5, 1.0, 0x902040C0, {10.7, 5.2}, {24, 0, 20, 90}, &zigzag},
+        {TPathKind::Pen, 4, 1.0, 0xFF00A000, {40.1, 3.9}, {}, &steep},
+        {TPathKind::Brush, 9, 1.0, 0xC000A000, {10.6, 5.3}, {}, &zigzag},
+        {TPathKind::Brush, 12, 0.8, 0xFF00A000, {0.6, 0.3}, {18, 0, 21, 90}, nullptr},
+        // Dots about as wide as a window, and wider.
+        {TPathKind::Pen, 11, 1.0, 0xFF2040C0, {0.5, 40.5}, {}, &flat},
+        {TPathKind::Pen, 15, 1.0, 0x80FF0000, {10.5, 5.5}, {}, &zigzag},
+        {TPathKind::Pen, 29, 1.0, 0xFF2040C0, {0.3, 40.3}, {}, &flat},
+        {TPathKind::Pen, 31, 1.0, 0xC02040C0, {0.3, 40.3}, {5, 0, 100, 90}, &flat},
+        {TPathKind::Pen, 36, 1.0, 0x802040C0, {10.3, 5.3}, {}, &zigzag},
+    };
+    for (const DotCase& c : cases)
+        expectDirectAsPainter(c);
 }
