@@ -364,11 +364,11 @@ void TKAVRI2DDrawCanvas::Pan(float dx, float dy)
 {
     FLeft += dx / FZoom;
     FTop += dy / FZoom;
-    const auto panLayer = [&](TKAVRI2DLayer* L) {
+    const auto panLayer = [&](TKAVRI2DLayer* L, TKAVRI2DDrawSelection* frame) {
         const float s = L->OrgScale() != 0.0f ? FZoom / L->OrgScale() : 1.0f;
         // A selected layer sits still inside its frame: the frame moves, and gives the layer
         // back where the pan put it.
-        if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(L->parent())) {
+        if (frame) {
             frame->setPosition(frame->position() + QPointF(dx, dy));
             frame->SetLeft(frame->Left() + dx / s);
             frame->SetTop(frame->Top() + dy / s);
@@ -381,11 +381,25 @@ void TKAVRI2DDrawCanvas::Pan(float dx, float dy)
     // Every layer alive, also those out of the list but kept for undo and redo (deleted, or their
     // creation undone), so that they come back where the board has gone meanwhile. Each is a
     // child of the layout or the one layer of a frame there.
-    for (ui::Object* o : FLayout->children()) {
+    // Thousands of layers lie scattered in memory and a pan touches a few lines of each: those
+    // are asked for well ahead of their turn, so that the waits overlap.
+    constexpr std::size_t Ahead = 12;
+    const std::vector<ui::Object*>& children = FLayout->children();
+    std::vector<std::pair<TKAVRI2DLayer*, TKAVRI2DDrawSelection*>> layers;
+    layers.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i + Ahead < children.size())
+            children[i + Ahead]->prefetch();
+        ui::Object* o = children[i];
         if (auto* L = dynamic_cast<TKAVRI2DLayer*>(o))
-            panLayer(L);
+            layers.emplace_back(L, nullptr);
         else if (auto* frame = dynamic_cast<TKAVRI2DDrawSelection*>(o); frame && frame->Layer())
-            panLayer(frame->Layer());
+            layers.emplace_back(frame->Layer(), dynamic_cast<TKAVRI2DDrawSelection*>(frame->Layer()->parent()));
+    }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (i + Ahead < layers.size())
+            __builtin_prefetch(&layers[i + Ahead].first->Reference());
+        panLayer(layers[i].first, layers[i].second);
     }
     FCmdPattern->Panned(QPointF(dx, dy), FZoom);
     if (!FBaseImage->bitmap().isEmpty())

@@ -31,6 +31,8 @@ Object::~Object()
 
 void Object::attach(Object* parent)
 {
+    // The new child's item goes under the parent's, which must then stand where the parent is.
+    parent->placeItem();
     m_parent = parent;
     auto& siblings = parent->m_children;
     // In front of the last sibling, the others keeping their places: their values only ever grow.
@@ -93,7 +95,12 @@ void Object::setPosition(QPointF position)
     if (position == m_position)
         return;
     m_position = position;
-    m_item->setPos(position);
+    // A childless object its parent paints is out of the view's walk: its item catches up when
+    // something asks where it is on the scene, not at each of the thousands of moves of a pan.
+    if (m_shownByParent && m_children.empty())
+        m_itemBehind = true;
+    else
+        m_item->setPos(position);
     changed();
 }
 
@@ -141,7 +148,7 @@ void Object::setScale(QPointF scale)
     applyTransform();
 }
 
-void Object::applyTransform()
+QTransform Object::localTransform() const
 {
     // Scale about the top-left corner, then turn about the rotation centre of the scaled rectangle.
     const qreal cx = m_rotateCenter.x() * m_width * m_scale.x();
@@ -150,8 +157,21 @@ void Object::applyTransform()
     if (m_rotateAngle != 0)
         t = t * QTransform::fromTranslate(-cx, -cy) * QTransform().rotate(m_rotateAngle)
             * QTransform::fromTranslate(cx, cy);
-    m_item->setTransform(t);
+    return t;
+}
+
+void Object::applyTransform()
+{
+    m_item->setTransform(localTransform());
     changed();
+}
+
+void Object::placeItem() const
+{
+    if (!m_itemBehind)
+        return;
+    m_itemBehind = false;
+    m_item->setPos(m_position);
 }
 
 void Object::setOpacity(float opacity)
@@ -410,18 +430,36 @@ int Object::index() const
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
-QPointF Object::localToAbsolute(QPointF p) const { return m_item->mapToScene(p); }
-QPointF Object::absoluteToLocal(QPointF p) const { return m_item->mapFromScene(p); }
-QPointF Object::localToAbsoluteVector(QPointF v) const { return m_item->mapToScene(v) - m_item->mapToScene(QPointF()); }
+QPointF Object::localToAbsolute(QPointF p) const
+{
+    placeItem();
+    return m_item->mapToScene(p);
+}
+QPointF Object::absoluteToLocal(QPointF p) const
+{
+    placeItem();
+    return m_item->mapFromScene(p);
+}
+QPointF Object::localToAbsoluteVector(QPointF v) const
+{
+    placeItem();
+    return m_item->mapToScene(v) - m_item->mapToScene(QPointF());
+}
 QPointF Object::absoluteToLocalVector(QPointF v) const
 {
+    placeItem();
     return m_item->mapFromScene(v) - m_item->mapFromScene(QPointF());
 }
-QRectF Object::absoluteRect() const { return m_item->mapRectToScene(localRect()); }
-QRectF Object::parentRect() const { return m_item->mapRectToParent(localRect()); }
+QRectF Object::absoluteRect() const
+{
+    placeItem();
+    return m_item->mapRectToScene(localRect());
+}
+QRectF Object::parentRect() const { return transformToParent().mapRect(localRect()); }
 
 Object* Object::objectAtPoint(QPointF scenePoint)
 {
+    placeItem();
     bool invertible = false;
     const QTransform toLocal = m_item->sceneTransform().inverted(&invertible);
     return invertible ? hitAt(toLocal.map(scenePoint)) : nullptr;
@@ -460,7 +498,7 @@ Object* Object::hitAt(QPointF local)
             continue;
         // Children are mostly neither turned nor scaled: then the point only moves by the position.
         QPointF inChild = local - child->m_position;
-        const QTransform& t = child->m_item->transform();
+        const QTransform t = child->localTransform();
         if (!t.isIdentity()) {
             bool invertible = false;
             const QTransform back = t.inverted(&invertible);
@@ -495,6 +533,7 @@ void Object::setShownByParent(bool on)
     if (on == m_shownByParent)
         return;
     m_shownByParent = on;
+    placeItem();
     if (m_parent)
         m_item->setParentItem(on ? m_parent->m_item->holder() : m_parent->m_item);
 }
@@ -556,7 +595,7 @@ void Object::childChanged(Object&, bool) {}
 
 QTransform Object::transformToParent() const
 {
-    return m_item->transform() * QTransform::fromTranslate(m_position.x(), m_position.y());
+    return localTransform() * QTransform::fromTranslate(m_position.x(), m_position.y());
 }
 
 void Object::mouseDown(MouseButton button, ShiftState shift, float x, float y)

@@ -54,6 +54,33 @@ enum class Role { Object, Button, CheckBox, RadioButton, TrackBar, Thumb, Scroll
 // A scene object: a rectangle of Width x Height at Position in its parent, turned by RotateAngle
 // (degrees) about RotateCenter (relative to its size) and scaled by Scale. A parent owns its children.
 class Object {
+    // What a walk over many objects reads (a pan moving thousands of strokes) comes first, beside
+    // the table of virtual functions: a cache line or three of each object instead of five.
+    ObjectItem* m_item = nullptr;
+    Object* m_parent = nullptr;
+    std::vector<Object*> m_children;
+    // How many children may take hits: a hit test stops looking once it has passed them all, so
+    // thousands of children that take none cost nothing.
+    std::size_t m_hitChildren = 0;
+
+    QPointF m_position;
+    float m_width = 50;
+    float m_height = 50;
+    float m_rotateAngle = 0;
+    QPointF m_rotateCenter { 0.5, 0.5 };
+    QPointF m_scale { 1, 1 };
+    float m_opacity = 1;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_hitTest = true;
+    bool m_clipChildren = false;
+    bool m_autoCapture = true;
+    bool m_mouseOver = false;
+    bool m_pressed = false;
+    bool m_realigning = false;
+    bool m_shownByParent = false;
+    mutable bool m_itemBehind = false; // the item is not yet where m_position says
+
 public:
     explicit Object(Object* parent = nullptr);
     virtual ~Object();
@@ -64,6 +91,14 @@ public:
     // Moves the object (and ownership of it) to another parent; nullptr takes it out of any scene.
     void setParent(Object* parent);
     const std::vector<Object*>& children() const { return m_children; }
+    // Asks the processor for what a walk over many objects reads of this one (the members at the
+    // top), some objects ahead of the walk reaching it.
+    void prefetch() const
+    {
+        const char* at = reinterpret_cast<const char*>(this);
+        for (; at <= reinterpret_cast<const char*>(&m_itemBehind); at += 64)
+            __builtin_prefetch(at);
+    }
     Scene* scene() const;
 
     QPointF position() const { return m_position; }
@@ -254,6 +289,10 @@ private:
     void attach(Object* parent);
     void detach();
     void applyTransform();
+    // Scale and turn about the rotation centre, without the position.
+    QTransform localTransform() const;
+    // Brings a moved item to the object's position (see setPosition).
+    void placeItem() const;
     void repaintTree();
     void restack();
     void parentResized(float dw, float dh);
@@ -268,31 +307,8 @@ private:
     // Takes hits itself or holds children that might.
     bool mayTakeHits() const { return m_hitTest || !m_children.empty(); }
 
-    ObjectItem* m_item = nullptr;
-    Object* m_parent = nullptr;
     Scene* m_hostScene = nullptr; // set on a scene's root only
-    std::vector<Object*> m_children;
-    // How many children may take hits: a hit test stops looking once it has passed them all, so
-    // thousands of children that take none cost nothing.
-    std::size_t m_hitChildren = 0;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
-
-    QPointF m_position;
-    float m_width = 50;
-    float m_height = 50;
-    float m_rotateAngle = 0;
-    QPointF m_rotateCenter { 0.5, 0.5 };
-    QPointF m_scale { 1, 1 };
-    float m_opacity = 1;
-    bool m_visible = true;
-    bool m_enabled = true;
-    bool m_hitTest = true;
-    bool m_clipChildren = false;
-    bool m_autoCapture = true;
-    bool m_mouseOver = false;
-    bool m_pressed = false;
-    bool m_realigning = false;
-    bool m_shownByParent = false;
     Align m_align = Align::None;
     uint8_t m_anchors = akLeft | akTop;
     Bounds m_margins;

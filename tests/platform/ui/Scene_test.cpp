@@ -475,6 +475,54 @@ TEST_F(SceneFixture, AChildShownByItsParentIsLeftToTheParent)
     EXPECT_GT(child->paints, 0);
 }
 
+// A child its parent paints may be moved many times between two looks at its place (a pan of the
+// board): wherever its place is asked, and once the view shows it again, it is where it went.
+TEST_F(SceneFixture, AChildShownByItsParentIsFoundWhereItWasMoved)
+{
+    auto* parent = new PaintingParent(&root());
+    parent->setBounds(0, 0, 400, 300);
+    const auto child = [&] {
+        auto* c = new CountedSwatch(parent);
+        c->setBounds(50, 40, 30, 20);
+        c->setShownByParent(true);
+        for (int i = 1; i <= 20; ++i)
+            c->setPosition(50 + i * 10, 40 + i * 5);
+        return c;
+    };
+    const std::vector<std::pair<const char*, std::function<void(CountedSwatch*)>>> looks {
+        {"scene point", [](CountedSwatch* c) { EXPECT_EQ(c->localToAbsolute(QPointF(1, 2)), QPointF(251, 142)); }},
+        {"local point", [](CountedSwatch* c) { EXPECT_EQ(c->absoluteToLocal(QPointF(251, 142)), QPointF(1, 2)); }},
+        {"scene box", [](CountedSwatch* c) { EXPECT_EQ(c->absoluteRect(), QRectF(250, 140, 30, 20)); }},
+        {"parent box", [](CountedSwatch* c) { EXPECT_EQ(c->parentRect(), QRectF(250, 140, 30, 20)); }},
+        {"hit", [&](CountedSwatch* c) {
+             EXPECT_EQ(root().objectAtPoint(QPointF(260, 150)), c);
+             EXPECT_EQ(c->objectAtPoint(QPointF(260, 150)), c);
+         }},
+        {"parent's paint", [&](CountedSwatch*) {
+             const QImage shot = scene->grab();
+             EXPECT_EQ(shot.pixelColor(260, 150), QColor(Qt::blue));
+             EXPECT_NE(shot.pixelColor(60, 50), QColor(Qt::blue));
+         }},
+        {"view's paint", [&](CountedSwatch* c) {
+             c->setShownByParent(false);
+             const QImage shot = scene->grab();
+             EXPECT_EQ(shot.pixelColor(260, 150), QColor(Qt::red));
+             EXPECT_NE(shot.pixelColor(60, 50), QColor(Qt::red));
+         }},
+        {"given a child", [](CountedSwatch* c) {
+             auto* grandchild = new ui::Object(c);
+             grandchild->setPosition(3, 4);
+             EXPECT_EQ(grandchild->localToAbsolute(QPointF()), QPointF(253, 144));
+         }},
+    };
+    for (const auto& [what, look] : looks) {
+        SCOPED_TRACE(what);
+        CountedSwatch* c = child();
+        look(c);
+        delete c;
+    }
+}
+
 // A parent hears of every change of its children that shows: place, size, turn, opacity,
 // visibility, a repaint, and children coming, going and changing places.
 TEST(ObjectChildren, AParentIsToldWhatItsChildrenChange)
