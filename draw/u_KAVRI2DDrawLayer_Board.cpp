@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -34,6 +35,27 @@ bool onScreen(const QPainter& APainter)
 {
     const QPaintDevice* device = APainter.device();
     return device && device->devType() == QInternal::Widget;
+}
+
+// Each entry of a list of pointers to entries, and its layer when ALayer: a zoom or a pan walks
+// thousands of them scattered in memory, so each one's lines are asked for a dozen entries ahead
+// of its turn and the waits overlap.
+template <class List, class Visit>
+void forEachAhead(const List& AList, bool ALayer, Visit&& AVisit)
+{
+    constexpr std::size_t Ahead = 12;
+    const std::size_t n = AList.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            const auto* e = std::to_address(AList[i + Ahead]);
+            const char* at = reinterpret_cast<const char*>(e);
+            for (std::size_t line = 0; line < sizeof(*e); line += 64)
+                __builtin_prefetch(at + line);
+            if (ALayer && e->Object)
+                e->Object->prefetch();
+        }
+        AVisit(*AList[i]);
+    }
 }
 
 } // namespace
@@ -60,20 +82,19 @@ void TKAVRI2DLayerBoard::Invalidate()
 
 void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
 {
+    TEntry* e = static_cast<TEntry*>(AChild.parentNote());
     if (AStacking) {
         FRestack = true;
         if (AChild.parent() == this) {
             // Moved among the others: in front of or behind what it overlaps.
-            if (const auto it = FByObject.find(&AChild); it != FByObject.end() && it->second->Settled)
-                ShowChange(*it->second, &AChild);
+            if (e && e->Settled)
+                ShowChange(*e, &AChild);
             return;
         }
         // Gone: only its address is left to go by, and the picture may still show it.
-        const auto it = FByObject.find(&AChild);
-        if (it != FByObject.end()) {
+        if (e) {
             FAnyGone = true;
-            TEntry* e = it->second;
-            FByObject.erase(it);
+            AChild.setParentNote(nullptr);
             if (e->Settled)
                 ShowChange(*e, nullptr);
             e->Object = nullptr;
@@ -88,15 +109,14 @@ void TKAVRI2DLayerBoard::childChanged(ui::Object& AChild, bool AStacking)
             AChild.setShownByParent(false);
         return;
     }
-    const auto it = FByObject.find(&AChild);
-    if (it == FByObject.end())
+    if (!e)
         return; // a child new to the board is taken in whole at the next paint
-    if (it->second->Settled)
-        ShowChange(*it->second, &AChild);
-    if (it->second->Marked)
+    if (e->Settled)
+        ShowChange(*e, &AChild);
+    if (e->Marked)
         return;
-    it->second->Marked = true;
-    FMarked.push_back(it->second);
+    e->Marked = true;
+    FMarked.push_back(e);
 }
 
 void TKAVRI2DLayerBoard::ShowChange(const TEntry& AEntry, const ui::Object* ANow)
@@ -140,7 +160,7 @@ void TKAVRI2DLayerBoard::Resync()
             e->Object = now[i];
             e->Layer = nullptr;
             e->Order = i;
-            FByObject[now[i]] = e.get();
+            now[i]->setParentNote(e.get());
             e->Marked = true;
             FMarked.push_back(e.get());
             FEntries.push_back(std::move(e));
@@ -200,7 +220,7 @@ void TKAVRI2DLayerBoard::Resync()
         auto e = std::make_unique<TEntry>();
         e->Object = now[i];
         e->Layer = nullptr;
-        FByObject[now[i]] = e.get();
+        now[i]->setParentNote(e.get());
         e->Marked = true;
         FMarked.push_back(e.get());
         if (i < kept.size())
@@ -315,11 +335,11 @@ void TKAVRI2DLayerBoard::Sync()
         }
     const std::vector<TEntry*> marked = std::move(FMarked);
     FMarked.clear();
-    for (TEntry* e : marked) {
-        e->Marked = false;
-        if (e->Object)
-            TakeIn(*e);
-    }
+    forEachAhead(marked, true, [&](TEntry& e) {
+        e.Marked = false;
+        if (e.Object)
+            TakeIn(e);
+    });
     if (FResettle) {
         FResettle = false;
         FindSettled();
@@ -446,10 +466,8 @@ void TKAVRI2DLayerBoard::Scroll(QPoint ABy, QPointF ADelta, QRegion& ADirty)
         e.PaintedBox.translate(ADelta);
         Change(e);
     };
-    for (auto& e : FEntries)
-        follow(*e);
-    for (auto& e : FGone)
-        follow(*e);
+    forEachAhead(FEntries, false, follow);
+    forEachAhead(FGone, false, follow);
 }
 
 bool TKAVRI2DLayerBoard::Changes(QRegion& ADirty) const
@@ -510,7 +528,8 @@ std::optional<QTransform> TKAVRI2DLayerBoard::Moved() const
 
 void TKAVRI2DLayerBoard::Painted()
 {
-    for (TEntry* e : FChanged) {
+    forEachAhead(FChanged, false, [&](TEntry& entry) {
+        TEntry* e = &entry;
         const bool shows = e->Object && e->Shows();
         if (!e->Moved) {
             if (shows)
@@ -527,7 +546,7 @@ void TKAVRI2DLayerBoard::Painted()
         e->PaintedSize = QSizeF(e->Width, e->Height);
         e->Changed = false;
         e->Moved = false;
-    }
+    });
     FChanged.clear();
     if (!FJob)
         FGone.clear();
@@ -928,8 +947,8 @@ void TKAVRI2DLayerBoard::PaintOneByOne(QPainter& APainter, const std::vector<TEn
 
 bool TKAVRI2DLayerBoard::paintsChild(const ui::Object& AChild) const
 {
-    const auto it = FByObject.find(&AChild);
-    return it != FByObject.end() && it->second->Settled && it->second->Layer;
+    const auto* e = static_cast<const TEntry*>(AChild.parentNote());
+    return e && e->Settled && e->Layer;
 }
 
 void TKAVRI2DLayerBoard::paint(QPainter& APainter)

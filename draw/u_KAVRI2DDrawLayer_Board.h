@@ -237,7 +237,6 @@ private:
     std::vector<std::unique_ptr<TEntry>> FEntries; // the children, back first
     std::vector<const ui::Object*> FOrder;         // their objects, as of the last Resync
     bool FAnyGone = false;                         // a child went since then
-    std::unordered_map<const ui::Object*, TEntry*> FByObject;
     std::vector<TEntry*> FMarked;
     // Changes shown one by one since the last paint; past a few, the whole board is asked for.
     std::size_t FShowAsked = 0;

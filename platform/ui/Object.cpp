@@ -63,6 +63,7 @@ void Object::detach()
         --old->m_parent->m_hitChildren; // its last child went
     if (old->m_life) // not while the parent itself goes
         old->childChanged(*this, true);
+    m_parentNote = nullptr;
     QGraphicsScene* gs = m_item->scene();
     m_item->setParentItem(nullptr);
     if (gs)

@@ -80,6 +80,7 @@ class Object {
     bool m_realigning = false;
     bool m_shownByParent = false;
     mutable bool m_itemBehind = false; // the item is not yet where m_position says
+    void* m_parentNote = nullptr;
 
 public:
     explicit Object(Object* parent = nullptr);
@@ -91,12 +92,16 @@ public:
     // Moves the object (and ownership of it) to another parent; nullptr takes it out of any scene.
     void setParent(Object* parent);
     const std::vector<Object*>& children() const { return m_children; }
+    // What the parent keeps of this child for itself, found without a lookup among thousands of
+    // children; null until the parent sets it, and again once the child has left.
+    void* parentNote() const { return m_parentNote; }
+    void setParentNote(void* note) { m_parentNote = note; }
     // Asks the processor for what a walk over many objects reads of this one (the members at the
     // top), some objects ahead of the walk reaching it.
     void prefetch() const
     {
         const char* at = reinterpret_cast<const char*>(this);
-        for (; at <= reinterpret_cast<const char*>(&m_itemBehind); at += 64)
+        for (; at <= reinterpret_cast<const char*>(&m_parentNote); at += 64)
             __builtin_prefetch(at);
     }
     Scene* scene() const;

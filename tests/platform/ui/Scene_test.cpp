@@ -558,6 +558,30 @@ TEST(ObjectChildren, AParentIsToldWhatItsChildrenChange)
     EXPECT_NE(b->parent(), &parent);
 }
 
+// What a parent keeps of a child is the parent's alone: it goes when the child leaves, also when
+// the parent hears of it, so that a note left behind never reaches another parent.
+TEST(ObjectChildren, AParentsNoteOfAChildGoesWithTheChild)
+{
+    PaintingParent parent(nullptr);
+    int note = 0;
+    auto* a = new ui::Object(&parent);
+    a->setParentNote(&note);
+    ui::Object other;
+    struct NoteAtLeave : ui::Object {
+        void childChanged(ui::Object& child, bool stacking) override
+        {
+            if (stacking && child.parent() != this)
+                seen = child.parentNote();
+        }
+        void* seen = nullptr;
+    } watcher;
+    a->setParent(&watcher);
+    a->setParentNote(&note);
+    a->setParent(&other);
+    EXPECT_EQ(watcher.seen, &note); // still there while the old parent hears of the leave
+    EXPECT_EQ(a->parentNote(), nullptr);
+}
+
 namespace {
 
 // Records the repaints its children ask for.
