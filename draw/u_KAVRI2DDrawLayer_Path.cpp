@@ -342,11 +342,17 @@ public:
     // when the target is not a picture, whose clip is not known here.
     bool mayReach(TvgPoint a, TvgPoint b, float diameter) const
     {
+        return mayReach({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)}, diameter);
+    }
+    // The same for every segment with both ends in the box: none reaches the clip when the box
+    // does not, as the test grows with the box.
+    bool mayReach(const TvgRect& box, float diameter) const
+    {
         if (!m_target)
             return true;
         const double r = diameter * std::max(m_sx, m_sy) / 2.0 + 2.0;
-        const double x0 = std::min(a.X, b.X) * m_sx + m_target->Dx - r, x1 = std::max(a.X, b.X) * m_sx + m_target->Dx + r;
-        const double y0 = std::min(a.Y, b.Y) * m_sy + m_target->Dy - r, y1 = std::max(a.Y, b.Y) * m_sy + m_target->Dy + r;
+        const double x0 = box.Left * m_sx + m_target->Dx - r, x1 = box.Right * m_sx + m_target->Dx + r;
+        const double y0 = box.Top * m_sy + m_target->Dy - r, y1 = box.Bottom * m_sy + m_target->Dy + r;
         const QRect& c = m_target->Clip;
         return x1 >= c.left() && x0 <= c.right() + 1 && y1 >= c.top() && y0 <= c.bottom() + 1;
     }
@@ -498,7 +504,16 @@ void paintDots(const TKAVRI2DPathModel& AModel, DotStamper& stamp)
         TvgPoint prev = FDrawEvent.front().Position;
         const TDrawEvent* still = nullptr; // the first point drawn, while no segment has moved
         bool moved = false;
-        for (const TDrawEvent& ev : FDrawEvent) {
+        const std::vector<TvgRect>& runs = AModel.RunBoxes();
+        constexpr std::size_t run = TKAVRI2DPathModel::RunLength;
+        for (std::size_t i = 0; i < FDrawEvent.size();) {
+            // A run of segments out of the clip is passed over whole, as each of them would be.
+            if (moved && i % run == 0 && !stamp.mayReach(runs[i / run], t)) {
+                i = std::min(FDrawEvent.size(), i + run);
+                prev = FDrawEvent[i - 1].Position;
+                continue;
+            }
+            const TDrawEvent& ev = FDrawEvent[i++];
             if (ev.Pass) {
                 prev = ev.Position;
                 continue;
@@ -636,6 +651,17 @@ void TKAVRI2DPathModel::pointsChanged()
         FPointBox.Top = std::min(FPointBox.Top, ev.Position.Y);
         FPointBox.Right = std::max(FPointBox.Right, ev.Position.X);
         FPointBox.Bottom = std::max(FPointBox.Bottom, ev.Position.Y);
+    }
+    FRunBoxes.clear();
+    for (std::size_t from = 0; from < FDrawEvent.size(); from += RunLength) {
+        const std::size_t to = std::min(FDrawEvent.size(), from + RunLength);
+        const TvgPoint first = FDrawEvent[from > 0 ? from - 1 : 0].Position;
+        TvgRect box {first.X, first.Y, first.X, first.Y};
+        for (std::size_t i = from; i < to; ++i) {
+            const TvgPoint p = FDrawEvent[i].Position;
+            box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X), std::max(box.Bottom, p.Y)};
+        }
+        FRunBoxes.push_back(box);
     }
 }
 

@@ -55,6 +55,10 @@ public:
 
     // The stored points, relative to (MinX, MinY), in layer units.
     const TDrawEventArray& DrawEvent() const { return FDrawEvent; }
+    // The box of each run of RunLength stored points and the point before it, which starts the
+    // run's first segment: a strip of the picture passes over the runs it misses unread.
+    static constexpr std::size_t RunLength = 16;
+    const std::vector<TvgRect>& RunBoxes() const { return FRunBoxes; }
     // Puts back a saved point array (the eraser command's undo and redo); the frame stays.
     void ReplaceDrawEvent(const TDrawEventArray& AValue);
     // Puts back the size of the frame the points were set in (a page reader's rebuilt layer).
@@ -120,6 +124,7 @@ private:
     float FMinY = 0.0f;
     int FLiveCount = 0; // points not erased
     TvgRect FPointBox;  // of the stored points, in path units
+    std::vector<TvgRect> FRunBoxes;
 };
 
 // Round dots of one colour (ARGB) stamped the way a finished pen or brush stroke stamps its own,

@@ -460,6 +460,40 @@ TEST_P(DotsWith, DotsOfEveryWidthAndZoomMatchThePainterBitForBit)
         expectDirectAsPainter(c);
 }
 
+// A long stroke passes over whole runs of its segments away from a strip of the picture; the
+// segments that reach it, also the one joining a run passed over to the next, are all drawn.
+TEST_P(DotsWith, ALongStrokeCutByStripsMatchesThePainterBitForBit)
+{
+    // A run along the top, a long segment down to the next run (up the right side), then back
+    // and forth across the picture, each pass a little lower, so that runs near a strip and runs
+    // far from it take turns; some points erased, one of them ending a run.
+    TDrawEventArray input;
+    for (int i = 0; i < 16; ++i)
+        input.push_back(at(4.0f + i * 4.0f, 10));
+    for (int i = 0; i < 16; ++i)
+        input.push_back(at(110, 80.0f - i * 3.0f));
+    for (int i = 0; i < 68; ++i) {
+        const int leg = i / 10, step = i % 10;
+        const float x = leg % 2 == 0 ? 8.0f + step * 11.0f : 107.0f - step * 11.0f;
+        input.push_back(at(x, 20.0f + i * 0.9f + (step % 3) * 2.0f));
+    }
+    Built b(TPathKind::Pen, 5, input, 0xFF2040C0);
+    for (const int i : {47, 56, 57, 79})
+        ASSERT_TRUE(b.model.Eraser(TKAVRI2DPathModel::EraserSquare(input[std::size_t(i)].Position, 2), b.map()));
+    const QRectF strips[] = {
+        {}, {0, 0, 7, 90}, {12, 0, 3, 90}, {57, 0, 1, 90}, {85, 0, 3, 90}, {104, 0, 7, 90}, {0, 8, 120, 3},
+        {0, 40, 120, 2}, {0, 70, 120, 3}, {30, 30, 4, 4},
+    };
+    for (const QRectF& strip : strips)
+        for (const QPointF shift : {QPointF(0, 0), QPointF(-3.5, 2.25)}) {
+            SCOPED_TRACE(testing::Message() << "strip " << strip.x() << "," << strip.y() << " " << strip.width() << "x"
+                                            << strip.height() << " at " << shift.x() << "," << shift.y());
+            const DirectAndPainter r = paintDirectAndThroughPainter(b.model, shift, strip, 1.0);
+            EXPECT_EQ(r.Differing, 0);
+            EXPECT_TRUE(r.Drawn);
+        }
+}
+
 // A stroke moved by whole pixels is the same pixels moved, also where it hangs off the picture's
 // top-left edge on half a pixel: a board moved by a pan draws only the strip that came into view
 // and must meet what it kept. On a picture and through the painter alike.
