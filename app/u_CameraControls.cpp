@@ -1,6 +1,6 @@
 #include "app/u_CameraControls.h"
 #include "common/u_Language.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "video/unitDShow.h"
 

@@ -11,7 +11,7 @@
 #include "platform/art/ButtonArt.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/core/Application.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/media/Sound.h"
 #include "doctools/unitFormEBook.h"

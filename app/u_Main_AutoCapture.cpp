@@ -4,7 +4,7 @@
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
 #include "common/unitTools.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/media/Sound.h"
 #include "platform/ui/ArrowButton.h"

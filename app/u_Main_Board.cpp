@@ -7,7 +7,7 @@
 #include "common/unitTools.h"
 #include "platform/art/Artwork.h"
 #include "platform/art/ButtonArt.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "common/u_Language.h"
 #include "common/unitTools.h"
 #include "doctools/unitFormOCRTool.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"

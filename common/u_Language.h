@@ -64,7 +64,7 @@ struct TCaption_Popup {
 
 struct TUserMessage {
     QString Saved, RecordStart, RecordStop, CopyToClipboard, NotSupportRes;
-    // What the text recognition tells beyond the original table.
+    // What the text recognition tells; these keys are ours, the shipped language files may lack them.
     QString OCRNoReader, OCRNotStarted, OCRBadArguments, OCRNoPicture, OCRCannotWrite, OCRNoData, OCRNoText,
         OCRFailed, OCRTimedOut, OCRCancelled, OCRBusy;
 };
@@ -142,7 +142,7 @@ struct Tu_OCRConfig {
     QString txtWindow, txtOriginal, txtResult, txtUseOption, txtGroupDeskew, txtLabelDeskew, txtCheckDeskew,
         txtLabelRotate, txtGroupDespeckle, txtLabelDialte, txtLabelMinPixel, txtGroupEtc, txtCheckGreyscale,
         txtCheckRemoveLines, txtButtonApply, txtButtonOk, txtButtonClose, txtPS;
-    QString txtNoAssist; // beyond the original table
+    QString txtNoAssist; // our own key; older language files lack it
 };
 
 class TLanguage {

@@ -2,7 +2,7 @@
 #include "common/u_SettingsFolder.h"
 
 #include "common/u_Config.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/sys/Paths.h"
 #include "platform/ini/TextFile.h"
 

@@ -1,5 +1,5 @@
 #include "common/unitFlashMsg.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "unitexDefine.h"
 
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 
 #include <algorithm>
 #include <cmath>

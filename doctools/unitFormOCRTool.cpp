@@ -4,7 +4,7 @@
 #include "common/u_Language.h"
 #include "doctools/unitWindowTitle.h"
 #include "doctools/unitOCRAssist.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/gfx/Resources.h"
 #include "platform/ui/MessageBox.h"

@@ -9,7 +9,7 @@
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"

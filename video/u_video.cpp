@@ -3,7 +3,7 @@
 #include "common/u_Language.h"
 #include "platform/art/Artwork.h"
 #include "platform/core/Application.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/gfx/SamplePixels.h"
 #include "platform/gfx/TurnPixels.h"

@@ -4,7 +4,7 @@
 #include "common/unitFileName.h"
 #include "common/unitProcess.h"
 #include "platform/core/Application.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/MakeFolder.h"

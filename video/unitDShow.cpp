@@ -4,7 +4,7 @@
 #include "platform/capture/CameraControls.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Pipeline.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/TrackBar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scene's classes under the names the system's design gives them, so that code reads beside it.
-// The two editions of the original vector pack (Tvx and Tvg) are one layer here.
+// The scene's two class families (Tvx for windows, Tvg for the board) are one layer here.
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BitmapStateButton.h"

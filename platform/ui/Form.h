@@ -43,7 +43,7 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // Builds a form and runs its creation event, like the original platform's constructor did.
+    // Builds a form and runs its creation event once the form is whole, so the event may use any member.
     // The pointer runs the destruction event before the form goes.
     template <class T, class... Args>
     static FormPtr<T> create(Args&&... args)

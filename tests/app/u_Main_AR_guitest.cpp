@@ -8,7 +8,7 @@
 #include "common/u_Language.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "support/FakeUpdater.h"

@@ -8,7 +8,7 @@
 #include "common/unitTools.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawThread.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"

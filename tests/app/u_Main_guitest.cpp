@@ -11,7 +11,7 @@
 #include "common/unitTools.h"
 #include "doctools/u_tts.h"
 #include "doctools/unitPowerTTS.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/ini/IniFile.h"
 #include "platform/media/Sound.h"
 #include "platform/sys/Process.h"

@@ -76,7 +76,7 @@ TEST(Language, TheTableHoldsEveryKeyOfTheSeventeenSectionsInOrder)
             "VORNVIEWTTS", "OCRCONFIG_UI" }));
     // The speech window's resume text, its three file messages and its sound-output message, the
     // text recognition's eleven messages, the OCR settings window's missing-library note and the
-    // e-book page list's six messages are keys beyond the original table.
+    // e-book page list's six messages are keys of our own, beyond the fixed ones.
     EXPECT_EQ(entries.size(), 330u); // 331 reads with SpeechCount
     EXPECT_EQ(defaults.size(), 318u); // 319 distinct keys with SpeechCount
 

@@ -8,7 +8,7 @@
 #include "common/unitTools.h"
 #include "draw/CanvasSettle.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"

@@ -7,7 +7,7 @@ set(FUZZ_SOURCES_searchsite
   common/u_SearchSite.cpp
   common/u_Config.cpp
   tests/fuzz/SettingsFolderUnreached.cpp
-  platform/core/Delphi.cpp
+  platform/core/Runtime.cpp
   platform/sys/Paths.cpp
   platform/ini/IniFile.cpp
   platform/ini/TextFile.cpp)

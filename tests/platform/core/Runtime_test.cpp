@@ -1,8 +1,8 @@
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 
 #include <gtest/gtest.h>
 
-TEST(Delphi, RoundGoesHalfToEven)
+TEST(Runtime, RoundGoesHalfToEven)
 {
     const struct {
         double in;
@@ -15,7 +15,7 @@ TEST(Delphi, RoundGoesHalfToEven)
         EXPECT_EQ(core::Round(c.in), c.out) << c.in;
 }
 
-TEST(Delphi, TrimRemovesSpacesAndControlsFromBothEndsOnly)
+TEST(Runtime, TrimRemovesSpacesAndControlsFromBothEndsOnly)
 {
     const struct {
         const char* in;
@@ -26,11 +26,11 @@ TEST(Delphi, TrimRemovesSpacesAndControlsFromBothEndsOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::Trim(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-    // Non-breaking and ideographic spaces are characters, not blanks, to the original trim.
+    // Non-breaking and ideographic spaces are characters, not blanks, to the trim the ini files use.
     EXPECT_EQ(core::Trim(QString::fromUtf8("\u3000a\u00A0")), QString::fromUtf8("\u3000a\u00A0"));
 }
 
-TEST(Delphi, FormatDateTimeSubset)
+TEST(Runtime, FormatDateTimeSubset)
 {
     const QDateTime evening(QDate(2015, 3, 1), QTime(21, 5, 7));
     const QDateTime morning(QDate(987, 12, 31), QTime(9, 0, 59));

@@ -1,4 +1,4 @@
-#include "platform/core/Delphi.h"
+#include "platform/core/Runtime.h"
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+// Rounding, trimming and date formats as the program's settings, names and texts use them.
 namespace core {
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
