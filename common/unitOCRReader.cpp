@@ -246,6 +246,10 @@ TOCRReaderResult TOCRReader::RunInto(const QString& AInput, const QString& APart
         case 4:
             result.Status = TOCRReaderStatus::NoRecognitionData;
             break;
+        case 126: // its engine is there but does not start
+        case 127: // its engine is not there
+            result.Status = TOCRReaderStatus::NotStarted;
+            break;
         default:
             result.Status = TOCRReaderStatus::Failed;
             break;
