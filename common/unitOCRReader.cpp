@@ -251,7 +251,7 @@ TOCRReaderResult TOCRReader::RunInto(const QString& AInput, const QString& APart
             result.Status = TOCRReaderStatus::NoRecognitionData;
             break;
         case 126: // its engine is there but does not start
-        case 127: // its engine is not there
+        case 127: // a shell's code for a program that is not there
             result.Status = TOCRReaderStatus::NotStarted;
             break;
         default:

@@ -11,10 +11,10 @@
 #include <string.h>
 #include <unistd.h>
 
-/* A shell's codes for a program it cannot start, above any of the engine's own: the engine is not
-   there, or it is and did not start. Either is a broken install of the reader, not of the
-   recognition data the engine reports missing. */
-enum { kEngineNotStarted = 126, kEngineMissing = 127 };
+/* Without its engine the reader can read nothing, as without the recognition data: the engine's own
+   code for that. An engine that is there but does not start gets a shell's code for the same,
+   above any of the engine's own. */
+enum { kEngineMissing = 4, kEngineNotStarted = 126 };
 
 static const char kEngine[] = "ReaderEngine";
 

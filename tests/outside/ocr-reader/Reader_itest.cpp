@@ -194,10 +194,9 @@ TEST(Reader, ExitCodesAndNoDocumentAfterFailure)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.txt"))));
 }
 
-// Reader only starts the engine beside it; without one it reads nothing and writes nothing, and
-// says so as a shell would (127 no such program, 126 one that does not start): the recognition
-// data may well be there.
-TEST(Reader, WithoutItsEngineFailsAsAShellWouldAndWritesNothing)
+// Reader only starts the engine beside it; without one it reads nothing and writes nothing: a missing
+// engine is told as missing data are (4), one that is there but does not start as a shell would (126).
+TEST(Reader, WithoutARunnableEngineFailsAndWritesNothing)
 {
     struct Case {
         const char* what;
@@ -205,7 +204,7 @@ TEST(Reader, WithoutItsEngineFailsAsAShellWouldAndWritesNothing)
         bool executable;
         int code;
     };
-    for (const Case& c : { Case { "no engine", nullptr, false, 127 }, Case { "an engine that may not run", "\x7f" "ELF", false, 126 },
+    for (const Case& c : { Case { "no engine", nullptr, false, 4 }, Case { "an engine that may not run", "\x7f" "ELF", false, 126 },
              Case { "an engine that is no program", "no program here", true, 126 } }) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
