@@ -45,16 +45,20 @@ struct TRunningMark {
     TRunningMark& operator=(const TRunningMark&) = delete;
 };
 
-// A name beside AOutput that nothing has, hidden, with AOutput's extension: where the reader
-// writes, so that a document of AOutput's name is touched only once a new one is complete.
-QString PartialName(const QString& AOutput)
+// A name beside AOutput that nothing has, hidden, with the extension of the document type: where
+// the reader writes, so that a document of AOutput's name is touched only once a new one is
+// complete. The finished document waits there for its rename while another copy of the program
+// may start a reader in the same folder, and a reader removes hidden ".partial-" names as what its
+// killed runs left: so this name has no dot but the leading one and the extension's, whatever the
+// document is called.
+QString PartialName(const QString& AOutput, TOCRType AMode)
 {
     const QFileInfo info(AOutput);
-    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    const QString base = info.completeBaseName().left(64);
+    QString base = info.completeBaseName().left(64);
+    base.replace(QLatin1Char('.'), QLatin1Char('_'));
     for (;;) {
-        const QString name = info.absolutePath() + QStringLiteral("/.") + base + QStringLiteral(".partial-")
-            + QString::number(QRandomGenerator::global()->generate(), 36) + ext;
+        const QString name = info.absolutePath() + QStringLiteral("/.~") + base + QStringLiteral("~ocr-")
+            + QString::number(QRandomGenerator::global()->generate(), 36) + OCRFileExts[size_t(AMode)];
         const QFileInfo candidate(name);
         if (!candidate.exists() && !candidate.isSymLink())
             return name;
@@ -166,7 +170,7 @@ TOCRReaderResult TOCRReader::ReadText(const QString& AImageFile, TOCRLanguage AL
     TOCRReaderResult result;
     if (!sys::IsExecutableFile(ProgramPath()))
         return result;
-    const QString partial = PartialName(ResultFileName(AImageFile, ocrText));
+    const QString partial = PartialName(ResultFileName(AImageFile, ocrText), ocrText);
     result = RunInto(AImageFile, partial, ocrText, ALanguage, QFileInfo(AImageFile).absolutePath());
     if (result.ok()) {
         result.Text = ReadOCRText(partial);
@@ -190,7 +194,7 @@ TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, 
         result.Status = TOCRReaderStatus::CannotWrite;
         return result;
     }
-    const QString partial = PartialName(AOutput);
+    const QString partial = PartialName(AOutput, AMode);
     result = RunInto(AInput, partial, AMode, ALanguage, AWorkingFolder);
     result.Output = AOutput;
     // A page without text makes no empty document.
@@ -245,6 +249,10 @@ TOCRReaderResult TOCRReader::RunInto(const QString& AInput, const QString& APart
             break;
         case 4:
             result.Status = TOCRReaderStatus::NoRecognitionData;
+            break;
+        case 126: // its engine is there but does not start
+        case 127: // a shell's code for a program that is not there
+            result.Status = TOCRReaderStatus::NotStarted;
             break;
         default:
             result.Status = TOCRReaderStatus::Failed;

@@ -8,7 +8,7 @@
 enum class TOCRReaderStatus {
     Done,              // finished with exit code 0; the document is in place (or its text taken)
     NoReader,          // no executable reader installed: nothing was started
-    NotStarted,        // the reader could not be started
+    NotStarted,        // the reader could not be started, or it could not start its engine (126, 127)
     BadArguments,      // exit code 1: the reader refused its arguments
     NoPicture,         // exit code 2: no picture to read
     CannotWrite,       // exit code 3, or the finished document could not take its name

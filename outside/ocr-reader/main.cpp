@@ -42,9 +42,9 @@ namespace {
 enum ExitCode {
     kDone = 0,
     kBadArguments = 1,
-    kNoInput = 2,
+    kNoInput = 2, // no picture, or none the engine can read
     kCannotWrite = 3,
-    kRecognitionFailed = 4,
+    kNoRecognitionData = 4, // the language's models cannot be loaded; nothing else
 };
 
 enum class OutputType { Rtf = 0, Pdf = 1, Text = 2 };
@@ -129,7 +129,7 @@ int prepare(const std::string& path, Pix* alreadyRead, PreparedPage& page)
     if (std::fabs(skew) >= kStraightenFrom) {
         PixPtr level = straightened(pix.get(), skew);
         if (!level)
-            return kRecognitionFailed;
+            return kNoInput;
         pix = std::move(level);
         page.straightenedBy = skew;
     }
@@ -167,12 +167,13 @@ int readRows(Engine& engine, const PreparedPage& page, int top, int bottom, read
 {
     if (!engine.started) {
         noModel = true;
-        return kRecognitionFailed;
+        return kNoRecognitionData;
     }
+    // With its models loaded the engine refuses only the picture (too large a page, say).
     PixPtr rows = rowsOf(page.picture.get(), top, bottom);
     if (!rows)
-        return kRecognitionFailed;
-    return engine.read(std::move(rows), page.dotsPerInch, top, text) ? kDone : kRecognitionFailed;
+        return kNoInput;
+    return engine.read(std::move(rows), page.dotsPerInch, top, text) ? kDone : kNoInput;
 }
 
 void readJob(Engines& worker, const PreparedPage& page, const Job& job, Reading& out)
@@ -280,7 +281,7 @@ int run(int argc, char** argv)
     if (pages.size() == 1) {
         const int prepared = prepare(pages[0], nullptr, first);
         if (prepared != kDone)
-            return fail(prepared, (prepared == kNoInput ? "not a picture: " : "cannot read ") + pages[0]);
+            return fail(prepared, "cannot read " + pages[0]);
         if (workerCount >= 2 && models.size() == 1)
             cut = reader::splitRow(first.picture.get());
     }
@@ -303,7 +304,7 @@ int run(int argc, char** argv)
                 models = any->api.GetDatapath();
         }).wait();
         if (models.empty())
-            return fail(kRecognitionFailed, noModel);
+            return fail(kNoRecognitionData, noModel);
         pdf = std::make_unique<reader::PdfDocument>(document.base(), models + "pdf.ttf");
         if (!pdf->begin())
             return fail(kCannotWrite, "cannot write " + output);
@@ -382,7 +383,7 @@ int run(int argc, char** argv)
             PageWork& w = work[i];
             w.done.get();
             if (w.prepared != kDone)
-                return fail(w.prepared, (w.prepared == kNoInput ? "not a picture: " : "cannot read ") + pages[i]);
+                return fail(w.prepared, "cannot read " + pages[i]);
             if (w.readings[0].result != kDone)
                 return readFailure(w.readings[0], pages[i]);
             if (!addPage(w.page, w.readings))

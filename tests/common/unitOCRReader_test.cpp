@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -148,23 +150,32 @@ TEST_F(OCRReaderTest, EveryExitCodeHasItsOwnStatusAndMessage)
         { "exit:2", TOCRReaderStatus::NoPicture },
         { "exit:3", TOCRReaderStatus::CannotWrite },
         { "exit:4", TOCRReaderStatus::NoRecognitionData },
+        // The reader there, but not the engine it starts: a broken reader, not missing data.
+        { "exit:126", TOCRReaderStatus::NotStarted },
+        { "exit:127", TOCRReaderStatus::NotStarted },
         { "exit:9", TOCRReaderStatus::Failed },
         { "none", TOCRReaderStatus::Failed },
     };
-    QStringList texts;
+    std::map<TOCRReaderStatus, QSet<QString>> texts;
     for (const Case& c : cases) {
         FakeReaderEnvironment env(log, c.mode);
         const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
         EXPECT_EQ(r.Status, c.status) << c.mode.constData();
         EXPECT_EQ(r.Output, TOCRReader::ResultFileName(picture, ocrPDF));
-        texts << TOCRReader::FailureText(r);
-        EXPECT_FALSE(texts.last().isEmpty()) << c.mode.constData();
+        const QString text = TOCRReader::FailureText(r);
+        EXPECT_FALSE(text.isEmpty()) << c.mode.constData();
+        texts[r.Status] << text;
     }
-    // The four known failures each say their own thing; the unknown ones share one text.
-    EXPECT_EQ(QSet<QString>(texts.begin(), texts.begin() + 5).size(), 5);
-    EXPECT_EQ(texts[4], texts[5]);
+    // Each status says its own thing, the same for all its exit codes.
+    QSet<QString> all;
+    for (const auto& [status, said] : texts) {
+        EXPECT_EQ(said.size(), 1) << int(status);
+        all += said;
+    }
+    EXPECT_EQ(all.size(), qsizetype(texts.size()));
     // The document that could not be written is named.
-    EXPECT_TRUE(texts[2].contains(TOCRReader::ResultFileName(picture, ocrPDF)));
+    ASSERT_EQ(texts[TOCRReaderStatus::CannotWrite].size(), 1);
+    EXPECT_TRUE(texts[TOCRReaderStatus::CannotWrite].begin()->contains(TOCRReader::ResultFileName(picture, ocrPDF)));
 }
 
 TEST_F(OCRReaderTest, AFolderOfTheDocumentsNameIsNeverReplaced)

@@ -18,6 +18,7 @@ public:
         remember("FAKE_READER_TEXT");
         remember("FAKE_READER_ENCODING");
         remember("FAKE_READER_GATE");
+        remember("FAKE_READER_HOLD");
         const QString programFiles = folder.isEmpty() ? qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/fakes/reader") : folder;
         qputenv("VORNVIEW_PROGRAM_FILES", programFiles.toUtf8());
         qputenv("FAKE_READER_MODE", mode);
@@ -25,6 +26,7 @@ public:
         qunsetenv("FAKE_READER_TEXT");
         qunsetenv("FAKE_READER_ENCODING");
         qunsetenv("FAKE_READER_GATE");
+        qunsetenv("FAKE_READER_HOLD");
     }
     ~FakeReaderEnvironment()
     {
@@ -38,6 +40,8 @@ public:
     void setMode(const QByteArray& mode) { qputenv("FAKE_READER_MODE", mode); }
     // The reader waits until the file `gate` exists before it acts.
     void setGate(const QString& gate) { qputenv("FAKE_READER_GATE", gate.toUtf8()); }
+    // The reader, its document written, waits until the file `hold` exists before it ends.
+    void setHold(const QString& hold) { qputenv("FAKE_READER_HOLD", hold.toUtf8()); }
     void setText(const QString& text, bool utf16 = false)
     {
         qputenv("FAKE_READER_TEXT", text.toUtf8());

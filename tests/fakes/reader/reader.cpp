@@ -7,7 +7,8 @@
 //   hang             sleeps far longer than any test waits
 //   exit:N           writes nothing and exits N
 // With $FAKE_READER_GATE set it first waits until that file exists, so that a test can act while
-// the reader runs.
+// the reader runs; with $FAKE_READER_HOLD set it waits for that file once it has written the
+// document, so that a test can act while the document waits for the caller.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,13 @@ std::string env(const char* name, const char* fallback)
 {
     const char* v = std::getenv(name);
     return v ? v : fallback;
+}
+
+// Waits up to two minutes for the file `path` to exist; not at all when `path` is empty.
+void waitFor(const std::string& path)
+{
+    for (int i = 0; !path.empty() && access(path.c_str(), F_OK) != 0 && i < 12000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void writeDocument(const char* path, const std::string& text, bool utf16)
@@ -70,9 +78,7 @@ int main(int argc, char** argv)
             std::fclose(f);
         }
     }
-    const std::string gate = env("FAKE_READER_GATE", "");
-    for (int i = 0; !gate.empty() && access(gate.c_str(), F_OK) != 0 && i < 12000; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitFor(env("FAKE_READER_GATE", ""));
     const std::string mode = env("FAKE_READER_MODE", "write");
     if (mode.rfind("exit:", 0) == 0)
         return std::atoi(mode.c_str() + 5);
@@ -89,5 +95,6 @@ int main(int argc, char** argv)
         return 1;
     }
     writeDocument(argv[4], env("FAKE_READER_TEXT", "recognised text\n"), env("FAKE_READER_ENCODING", "") == "utf16");
+    waitFor(env("FAKE_READER_HOLD", ""));
     return 0;
 }

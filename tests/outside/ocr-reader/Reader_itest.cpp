@@ -194,22 +194,96 @@ TEST(Reader, ExitCodesAndNoDocumentAfterFailure)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.txt"))));
 }
 
-// Reader only starts the engine beside it; alone in a folder it reads nothing and writes nothing.
-TEST(Reader, WithoutItsEngineFailsAndWritesNothing)
+// Reader only starts the engine beside it; without one it reads nothing and writes nothing: a missing
+// engine is told as missing data are (4), one that is there but does not start as a shell would (126).
+TEST(Reader, WithoutARunnableEngineFailsAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* engine; // what stands beside the reader as its engine, if anything
+        bool executable;
+        int code;
+    };
+    for (const Case& c : { Case { "no engine", nullptr, false, 4 }, Case { "an engine that may not run", "\x7f" "ELF", false, 126 },
+             Case { "an engine that is no program", "no program here", true, 126 } }) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString alone = dir.filePath(QStringLiteral("Reader"));
+        ASSERT_TRUE(QFile::copy(readerPath(), alone));
+        QStringList known = { QStringLiteral("Reader"), QStringLiteral("page.jpg") };
+        if (c.engine) {
+            QFile engine(dir.filePath(QStringLiteral("ReaderEngine")));
+            ASSERT_TRUE(engine.open(QIODevice::WriteOnly));
+            engine.write(c.engine);
+            engine.close();
+            if (c.executable) {
+                ASSERT_TRUE(engine.setPermissions(engine.permissions() | QFileDevice::ExeOwner));
+            }
+            known += QStringLiteral("ReaderEngine");
+        }
+        const QString page = dir.filePath(QStringLiteral("page.jpg"));
+        ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
+        const QString out = dir.filePath(QStringLiteral("out.txt"));
+
+        QProcess p;
+        p.start(alone, { QStringLiteral("0"), QStringLiteral("2"), page, out });
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.code);
+        EXPECT_EQ(leftovers(dir.path(), known), QStringList());
+    }
+}
+
+// Exit 4 says the recognition data are missing and nothing else: a picture the engine refuses
+// (wider than it takes) is no picture to read, whatever the document type.
+TEST(Reader, APictureTheEngineRefusesIsNoPictureAndOnlyMissingDataIsFour)
 {
     QTemporaryDir dir;
-    const QString alone = dir.filePath(QStringLiteral("Reader"));
-    ASSERT_TRUE(QFile::copy(readerPath(), alone));
+    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    QImage strip(33000, 100, QImage::Format_Grayscale8);
+    strip.fill(Qt::white);
+    {
+        QPainter p(&strip);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+        p.drawText(QPointF(20, 70), QStringLiteral("A very long strip of paper"));
+    }
+    ASSERT_TRUE(strip.save(wide));
     const QString page = dir.filePath(QStringLiteral("page.jpg"));
     ASSERT_TRUE(textPage({ QStringLiteral("Hello class") }, { 500, 160 }).save(page, "JPG", 95));
-    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    QTemporaryDir noData;
 
-    QProcess p;
-    p.start(alone, { QStringLiteral("0"), QStringLiteral("2"), page, out });
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 4);
-    EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("Reader"), QStringLiteral("page.jpg") }), QStringList());
+    struct Case {
+        const char* what;
+        QString input;
+        bool withData;
+        int code;
+    };
+    const Case cases[] = {
+        { "too wide a picture", wide, true, 2 },
+        { "a page, no recognition data", page, false, 4 },
+        { "a page", page, true, 0 },
+    };
+    for (const Case& c : cases) {
+        for (const char* language : { "0", "48" }) {
+            for (const char* type : { "0", "1", "2" }) {
+                SCOPED_TRACE(QStringLiteral("%1, language %2, type %3").arg(QLatin1String(c.what), QLatin1String(language), QLatin1String(type)).toStdString());
+                const QString out = dir.filePath(QStringLiteral("out"));
+                QProcess p;
+                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                if (!c.withData)
+                    env.insert(QStringLiteral("TESSDATA_PREFIX"), noData.path());
+                p.setProcessEnvironment(env);
+                p.start(readerPath(), { QString::fromLatin1(language), QString::fromLatin1(type), c.input, out });
+                ASSERT_TRUE(p.waitForFinished(120000));
+                EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(p.exitCode(), c.code);
+                EXPECT_EQ(QFile::exists(out), c.code == 0);
+                QFile::remove(out);
+                EXPECT_EQ(leftovers(dir.path(), { QStringLiteral("wide.png"), QStringLiteral("page.jpg") }), QStringList());
+            }
+        }
+    }
 }
 
 TEST(Reader, PatternTakesMatchingPagesInNaturalOrderInAFolderWithBrackets)
