@@ -131,6 +131,8 @@ void TSettingForm::FormCreate()
             control->setCursor(Qt::PointingHandCursor);
     }
     vxCmbDeviceList->OnChange = [this](ui::Object* s) { core::guarded([this, s] { DeviceChange(s); }); };
+    // The camera already shown chosen again after a reconnect is a choice, though no change.
+    vxCmbDeviceList->OnSelect = vxCmbDeviceList->OnChange;
     vxCmbFormatList->OnChange = [this](ui::Object* s) { core::guarded([this, s] { FormatChange(s); }); };
     FDeviceChangeBound = true;
     FFormatChangeBound = false;
@@ -299,6 +301,10 @@ void TSettingForm::DeviceChange(ui::Object*)
     const QString picked = vxCmbDeviceList->text();
     if (picked != FDSVideo->CurrentVideoDevice())
         FDSVideo->SetCurrentVideoDevice(picked);
+    else if (FDSVideo->VideoDeviceIndex() < 0)
+        // The engine's list was rebuilt, so it has no camera chosen and ignores the same name:
+        // choosing by index starts the camera as choosing another one would.
+        FDSVideo->SetVideoDeviceIndex(vxCmbDeviceList->itemIndex());
 }
 
 void TSettingForm::FormatChange(ui::Object*)
@@ -328,6 +334,15 @@ void TSettingForm::SwitchFormat()
     FFormatChangeBound = true;
 }
 
+void TSettingForm::ShowRunningDevice()
+{
+    // Not a choice: the camera stays stopped until the teacher chooses one.
+    const bool bound = FDeviceChangeBound;
+    FDeviceChangeBound = false;
+    vxCmbDeviceList->setItemIndex(int(FDSVideo->VideoDevices().indexOf(FDSVideo->CurrentVideoDevice())));
+    FDeviceChangeBound = bound;
+}
+
 bool TSettingForm::ConfiguredCameraMissing() const
 {
     // Nothing configured yet is no missing camera: the running one is then the natural choice.
@@ -349,10 +364,13 @@ int TSettingForm::ShownFormatIndex() const
 {
     if (ConfiguredCameraMissing())
         return -1;
-    const bool configuredDevice = Config && FDSVideo->CurrentVideoDevice() == Config->DefaultConfig.VideoDevice;
-    const int configured = configuredDevice ? FDSVideo->GetSFIndex(Config->DefaultConfig.VideoFormat) : -1;
-    if (configured >= 0)
-        return configured;
+    // A configured format the camera does not offer shows as none, so that applying keeps it
+    // rather than storing the stand-in the camera runs.
+    if (Config && !Config->DefaultConfig.VideoFormat.isEmpty()) {
+        const QString& device = Config->DefaultConfig.VideoDevice;
+        const bool configuredDevice = device.isEmpty() || FDSVideo->CurrentVideoDevice() == device;
+        return configuredDevice ? FDSVideo->GetSFIndex(Config->DefaultConfig.VideoFormat) : -1;
+    }
     return FDSVideo->IsPlaying() ? FDSVideo->GetSFIndex(FDSVideo->CurrentVideoFormat()) : -1;
 }
 
@@ -465,6 +483,7 @@ void TSettingForm::ExecuteTag(int Tag)
         if (FDSVideo) {
             FDSVideo->Stop();
             FDSVideo->MakeVideoDeviceList();
+            ShowRunningDevice();
         }
         break;
     case 7:

@@ -173,6 +173,8 @@ private:
     // (none when it is not listed), or for the running one when none is configured.
     int ShownDeviceIndex() const;
     int ShownFormatIndex() const;
+    // Selects the engine's current camera in the rebuilt device list without switching to it.
+    void ShowRunningDevice();
     // A camera is configured and the engine does not list it (unplugged).
     bool ConfiguredCameraMissing() const;
 

@@ -29,15 +29,17 @@ ComboBox::ComboBox(Object* parent)
     m_list->OnChange = [this](Object*) {
         if (m_list->itemIndex() >= 0)
             m_editor->setText(m_list->item(m_list->itemIndex()).text);
+        else if (!m_editable) // no item chosen: the last one's text would pass for the choice
+            m_editor->setText({});
         repaint();
         detail::dispatch(OnChange, this);
     };
     // A click in the open list chooses and closes; so does Enter.
     m_list->OnMouseUp = [this](Object*, MouseButton, ShiftState, float, float y) {
         if (m_list->indexAt(y) >= 0)
-            closeUp();
+            closeUpChosen();
     };
-    m_list->OnActivate = [this](Object*) { closeUp(); };
+    m_list->OnActivate = [this](Object*) { closeUpChosen(); };
 }
 
 ComboBox::~ComboBox() = default;
@@ -118,6 +120,13 @@ void ComboBox::dropDown()
 }
 
 void ComboBox::closeUp() { m_popup->closePopup(); }
+
+void ComboBox::closeUpChosen()
+{
+    closeUp();
+    if (itemIndex() >= 0)
+        detail::dispatch(OnSelect, this);
+}
 
 QRectF ComboBox::textArea() const { return QRectF(5, 0, std::max(0.0f, width() - arrowWidth - 7), height()); }
 QRectF ComboBox::arrowRect() const { return QRectF(width() - arrowWidth, 0, arrowWidth, height()); }

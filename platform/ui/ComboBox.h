@@ -15,7 +15,9 @@ class Popup;
 // A field with a drop-down list of items, each holding a value. Read-only, the field shows the
 // chosen item; Editable, it is a text field whose text a chosen item fills. A click on the arrow
 // (or anywhere on a read-only box), Alt+Down or F4 opens the list; Up and Down choose without
-// opening. OnChange fires on every change of the chosen item, by the user or by the code.
+// opening. OnChange fires on every change of the chosen item, by the user or by the code; OnSelect
+// when the user chooses an item in the open list, also the one already chosen. A read-only box
+// with no chosen item shows no text.
 class ComboBox : public Object {
 public:
     explicit ComboBox(Object* parent = nullptr);
@@ -56,6 +58,7 @@ public:
     QRectF textCursorRect() const override;
 
     std::function<void(Object* Sender)> OnChange;
+    std::function<void(Object* Sender)> OnSelect;
     // An editable box's text changed by typing.
     std::function<void(Object* Sender)> OnTextChange;
 
@@ -70,6 +73,7 @@ private:
     QRectF textArea() const;
     QRectF arrowRect() const;
     void choose(int index);
+    void closeUpChosen();
 
     bool m_editable = false;
     int m_dropRows = 8;

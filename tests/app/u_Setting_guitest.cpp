@@ -12,7 +12,10 @@
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/FolderDialog.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/Scene.h"
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
@@ -324,6 +327,11 @@ TEST_F(SettingTest, OutOfRangeValuesAreNeverWrittenBack)
 {
     TMainForm& t = live();
     TDefaultConfig& c = Config->DefaultConfig;
+    // Shown once with values of the lists, so that their texts are there to be left behind.
+    pressSettings([&](TSettingForm& s) {
+        EXPECT_FALSE(s.vxCmbDefaultRotation->text().isEmpty());
+        EXPECT_FALSE(s.vxCmbRecordResolution->text().isEmpty());
+    });
     c.DefaultRotation = TRotateValue(255);
     c.RecordResolution = TCaptureResolution(9);
     c.SearchSiteIndex = 7;
@@ -332,6 +340,8 @@ TEST_F(SettingTest, OutOfRangeValuesAreNeverWrittenBack)
     pressSettings([&](TSettingForm& s) {
         EXPECT_EQ(s.vxCmbDefaultRotation->itemIndex(), -1);
         EXPECT_EQ(s.vxCmbRecordResolution->itemIndex(), -1);
+        EXPECT_EQ(s.vxCmbDefaultRotation->text(), QString());
+        EXPECT_EQ(s.vxCmbRecordResolution->text(), QString());
         s.ExecuteTag(14);
     });
     EXPECT_EQ(c.DefaultRotation, rvRotate0);
@@ -391,6 +401,35 @@ TEST_F(SettingTest, AnUnpluggedCameraIsKeptByApplyAndAskedAboutByOk)
     EXPECT_EQ(c.VideoDevice, unplugged);
     EXPECT_EQ(c.VideoFormat, Mjpg640);
     EXPECT_TRUE(t.IsVideoPlaying());
+}
+
+// The camera runs a stand-in for the configured format; only the teacher's choice replaces it.
+TEST_F(SettingTest, AConfiguredFormatTheCameraLacksShowsAsNoneAndApplyKeepsIt)
+{
+    TMainForm& t = live();
+    TDefaultConfig& c = Config->DefaultConfig;
+    const QString camera = capture::DeviceCatalogue::builtInCamera().name;
+    const QString lacking = QStringLiteral("Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1280X960, 24 bits");
+    c.VideoDevice = camera;
+    c.VideoFormat = lacking;
+    ASSERT_EQ(engine().GetSFIndex(lacking), -1);
+    ASSERT_TRUE(t.IsVideoPlaying());
+    ui::MessageBoxDouble boxes;
+    boxes.answer = ui::MessageAnswer::Yes;
+    TSettingForm& s = settings();
+    s.show();
+    EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
+    EXPECT_EQ(s.vxCmbFormatList->itemIndex(), -1);
+    EXPECT_EQ(s.vxCmbFormatList->text(), QString());
+    s.ExecuteTag(15);
+    EXPECT_TRUE(s.IsApplied);
+    EXPECT_EQ(c.VideoDevice, camera);
+    EXPECT_EQ(c.VideoFormat, lacking);
+    // OK asks, as for any incomplete camera setting.
+    s.ExecuteTag(14);
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(c.VideoFormat, lacking);
 }
 
 TEST_F(SettingTest, PathsThatDoNotExistAreNamedAndOkKeepsTheWindowOpen)
@@ -542,6 +581,41 @@ TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
     EXPECT_EQ(sample, QSize(engine().VideoHeight(), engine().VideoWidth()));
     EXPECT_NE(sample, before.size());
     FormOCRTool = nullptr;
+}
+
+// The teacher reconnects, finds the running camera in the list and chooses it: it starts at once.
+TEST_F(SettingTest, AfterAReconnectChoosingTheShownCameraStartsItsPicture)
+{
+    TMainForm& t = live();
+    const QString camera = capture::DeviceCatalogue::builtInCamera().name;
+    pressSettings([&](TSettingForm& s) {
+        s.ExecuteTag(6);
+        EXPECT_FALSE(t.IsVideoPlaying());
+        EXPECT_EQ(s.vxCmbDeviceList->itemIndex(), engine().VideoDevices().indexOf(camera));
+        EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
+        // Open the list and click the camera's row, as the teacher does.
+        TvxHudComboBox& list = *s.vxCmbDeviceList;
+        list.dropDown();
+        ASSERT_TRUE(list.isDroppedDown());
+        const QPointF row = list.listBox().localToAbsolute({ 50, 2 + list.listBox().itemHeight() * float(list.itemIndex()) + 10 });
+        ui::Scene& popup = list.popup().form().scene();
+        popup.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, row);
+        popup.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, row);
+        EXPECT_FALSE(list.isDroppedDown());
+        EXPECT_TRUE(t.IsVideoPlaying());
+        EXPECT_EQ(engine().CurrentVideoDevice(), camera);
+        // A live picture: frames keep coming.
+        for (int i = 0; i < 2; ++i) {
+            const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
+            EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }));
+        }
+        EXPECT_GE(s.vxCmbFormatList->itemIndex(), 0);
+        s.ExecuteTag(15);
+        EXPECT_EQ(Config->DefaultConfig.VideoDevice, camera);
+        EXPECT_EQ(Config->DefaultConfig.VideoFormat, engine().CurrentVideoFormat());
+        EXPECT_TRUE(t.IsVideoPlaying());
+    });
+    EXPECT_TRUE(t.IsVideoPlaying());
 }
 
 TEST_F(SettingTest, AReconnectIsFollowedByTheCameraAgainWhenTheWindowCloses)

@@ -82,6 +82,61 @@ TEST_F(ComboFixture, KeysChooseAndTheListOpensAndChooses)
     EXPECT_EQ(combo->itemIndex(), 2);
 }
 
+// A read-only box shows the chosen item or nothing: never the text of an item no longer chosen.
+TEST_F(ComboFixture, AReadOnlyBoxWithNoChosenItemShowsNoText)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int index;
+        QString text;
+    };
+    const Case cases[] = {
+        { "chosen", [&] { combo->setItemIndex(2); }, 2, QStringLiteral("1024x768 (권장)") },
+        { "none chosen", [&] { combo->setItemIndex(-1); }, -1, QString() },
+        { "chosen again", [&] { combo->selectValue(3); }, 1, "800x600" },
+        { "an index past the list", [&] { combo->setItemIndex(7); }, -1, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(combo->itemIndex(), c.index);
+        EXPECT_EQ(combo->text(), c.text);
+    }
+}
+
+// Choosing in the open list is told also when the item was chosen already; keys and code are not.
+TEST_F(ComboFixture, AChoiceInTheOpenListIsToldAlsoWhenNothingChanges)
+{
+    std::vector<int> selects;
+    combo->OnSelect = [&](ui::Object*) { selects.push_back(combo->itemIndex()); };
+    combo->setItemIndex(1);
+    combo->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(selects.empty());
+    ui::Scene& list = combo->popup().form().scene();
+    const auto clickRow = [&](int row) {
+        click({ 100, 20 });
+        ASSERT_TRUE(combo->isDroppedDown());
+        const QPointF at = combo->listBox().localToAbsolute({ 50, 2 + 22.0f * row + 10 });
+        list.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, at);
+        list.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, at);
+        EXPECT_FALSE(combo->isDroppedDown());
+    };
+    clickRow(2); // the one already chosen
+    EXPECT_EQ(selects, (std::vector<int> { 2 }));
+    EXPECT_EQ(changes, (std::vector<int> { 1, 2 }));
+    clickRow(0);
+    combo->dropDown();
+    list.keyEvent(true, Qt::Key_Return, QChar(), 0);
+    EXPECT_EQ(selects, (std::vector<int> { 2, 0, 0 }));
+    EXPECT_EQ(changes, (std::vector<int> { 1, 2, 0 }));
+    // Escape chooses nothing.
+    combo->dropDown();
+    list.keyEvent(true, Qt::Key_Escape, QChar(), 0);
+    EXPECT_EQ(selects.size(), 3u);
+}
+
 TEST_F(ComboFixture, AnEditableBoxTakesTypedTextAndAChosenItemFillsIt)
 {
     combo->setEditable(true);
@@ -96,6 +151,10 @@ TEST_F(ComboFixture, AnEditableBoxTakesTypedTextAndAChosenItemFillsIt)
     EXPECT_EQ(combo->itemIndex(), -1);
     combo->setItemIndex(1);
     EXPECT_EQ(combo->text(), "800x600");
+    // Its text is the user's, also when no item is chosen.
+    combo->setText("typed");
+    combo->setItemIndex(-1);
+    EXPECT_EQ(combo->text(), "typed");
 }
 
 } // namespace
