@@ -976,6 +976,10 @@ void TMainForm::FormShow()
     }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
+    // The speech window is opened over the live picture and belongs to it: a click on the
+    // full-screen picture must not bury it.
+    if (TTSForm && FVideoForm && !TTSForm->visible())
+        TTSForm->setOwner(FVideoForm.get());
     Root->setScale(MenuScale());
     ShowEditionButtons();
 }

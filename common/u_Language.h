@@ -91,6 +91,8 @@ struct TCaption_TTS {
     QString MsgTextTooLarge, MsgTextUnreadable, MsgTextNotSaved;
     // Told once when speech cannot be heard for want of a sound output.
     QString MsgNoSoundOutput;
+    // Asked before new text replaces text the user typed or changed and has not saved.
+    QString MsgReplaceText;
 };
 
 struct Tu_SettingUI {
@@ -123,6 +125,8 @@ struct Tu_EBookUI {
     QString MsgDeletePage, MsgCaptionDeletePage, MsgNoTrash, MsgTrashFailed, MsgPageNotWritten;
     // A shot whose page area lies beside the camera picture.
     QString MsgAreaOutside;
+    // A shot or an e-book before any work folder was chosen.
+    QString MsgNoWorkFolder;
 };
 
 struct Tu_TTSAttr {

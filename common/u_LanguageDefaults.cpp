@@ -177,6 +177,7 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         T(MsgTextUnreadable, "MSG_TEXT_UNREADABLE", u"글 파일을 읽을 수 없습니다."),
         T(MsgTextNotSaved, "MSG_TEXT_NOT_SAVED", u"글을 저장하지 못했습니다."),
         T(MsgNoSoundOutput, "MSG_NO_SOUND_OUTPUT", u"소리를 낼 장치가 없어 읽는 소리를 들을 수 없습니다. 스피커와 소리 설정을 확인하세요."),
+        T(MsgReplaceText, "MSG_REPLACE_TEXT", u"입력하거나 고친 글이 저장되지 않았습니다. 새 글로 바꾸시겠습니까?"),
 #undef T
 
 #define U(fld, key, def) L_("CAPTION_MESSAGE", FUserMessage, fld, key, def)
@@ -334,10 +335,11 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         K(BtnCancel, u"취소"),
         K(MsgDeletePage, u"이 페이지를 휴지통으로 옮기시겠습니까?"),
         K(MsgCaptionDeletePage, u"페이지 삭제"),
-        K(MsgNoTrash, u"이 컴퓨터에는 휴지통 폴더가 없어 페이지를 지우지 않았습니다."),
+        K(MsgNoTrash, u"휴지통 폴더를 만들 수 없어 페이지를 지우지 않았습니다."),
         K(MsgTrashFailed, u"페이지를 휴지통으로 옮기지 못해 그대로 두었습니다."),
         K(MsgPageNotWritten, u"페이지를 저장하지 못했습니다."),
         K(MsgAreaOutside, u"페이지 영역이 카메라 화면 밖에 있어 저장하지 않았습니다."),
+        K(MsgNoWorkFolder, u"먼저 작업 폴더를 선택하세요."),
 #undef K
 
 #define R(fld, def) L_("TTSATTR_UI", Fu_TTSAttr, fld, #fld, def)

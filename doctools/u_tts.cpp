@@ -41,6 +41,9 @@ TTTSForm::TTTSForm()
     , FSpeech(FMessages.handle())
 {
     setBorderStyle(ui::BorderStyle::None);
+    // A tool window of the program: window managers keep it above the program's other windows, so
+    // a click on the full-screen live picture does not bury it.
+    setShowInTaskbar(false);
     setCaption(DocWindowTitle(Language ? Language->Caption_TTS().Caption : QString()));
     setClientSize(566, 378);
     centerOnScreen();
@@ -74,6 +77,7 @@ TTTSForm::TTTSForm()
     vgMemo->setAlign(ui::Align::Client);
     vgMemo->setPadding({ 0, 0, 4, 0 });
     vgMemo->setWordWrap(true);
+    vgMemo->OnChange = [this](ui::Object*) { FTextEdited = true; };
     FAttrGroup = new TAttrTTSGroup(LayoutAttr);
     FAttrGroup->setAlign(ui::Align::Client);
 
@@ -149,15 +153,32 @@ void TTTSForm::SetTTSFile(const QString& AValue)
     QString text;
     if (LoadTTSText(AValue, text) != TTTSTextResult::Ok)
         return;
-    vgMemo->setText(text);
+    PutText(text);
     showModal();
 }
 
 void TTTSForm::ShowWithText(const QString& AText)
 {
-    vgMemo->setText(AText);
     show();
     bringToFront();
+    if (MayReplaceText())
+        PutText(AText);
+}
+
+void TTTSForm::PutText(const QString& AText)
+{
+    vgMemo->setText(AText);
+    FTextEdited = false;
+}
+
+bool TTTSForm::MayReplaceText() const
+{
+    // A teacher's own note is not lost to the next still; an emptied memo holds nothing to lose.
+    if (!FTextEdited || vgMemo->text().isEmpty())
+        return true;
+    return ui::MessageBox::question(
+        Language ? Language->Caption_TTS().MsgReplaceText : QStringLiteral("The text typed here has not been saved. Replace it with the new text?"),
+        Language ? Language->Caption_TTS().Caption : QString());
 }
 
 QString TextForSpeech(const TOCRReaderResult& AResult)
@@ -247,7 +268,8 @@ void TTTSForm::LoadText()
     QString text;
     const TTTSTextResult result = LoadTTSText(file, text);
     if (result == TTTSTextResult::Ok) {
-        vgMemo->setText(text);
+        if (MayReplaceText())
+            PutText(text);
         return;
     }
     if (!Language)
@@ -265,8 +287,10 @@ void TTTSForm::SaveText()
     if (file.isEmpty())
         return;
     FSaveFolder = QFileInfo(file).absolutePath();
-    if (SaveTTSText(file, vgMemo->text()))
+    if (SaveTTSText(file, vgMemo->text())) {
+        FTextEdited = false;
         return;
+    }
     if (Language)
         ui::MessageBox::error(Language->Caption_TTS().MsgTextNotSaved + QStringLiteral("\n") + file,
             Language->u_VornViewTTS().MsgCaptionFailed);

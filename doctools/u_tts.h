@@ -13,12 +13,14 @@ public:
     ~TTTSForm() override;
 
     QString Text() const { return vgMemo->text(); }
-    void SetText(const QString& AValue) { vgMemo->setText(AValue); }
+    void SetText(const QString& AValue) { PutText(AValue); }
+    // Whether the memo holds text typed or changed since it was last put in, read in or saved.
+    bool TextEdited() const { return FTextEdited; }
     QString TTSFile() const { return FTTSFile; }
     // Stores the name; an existing file is loaded into the memo and the window shown modal.
     void SetTTSFile(const QString& AValue);
 
-    // Shows the window holding AText, in front.
+    // Shows the window in front, holding AText unless the user keeps the text typed there.
     void ShowWithText(const QString& AText);
 
     void ButtonClick(ui::Object* Sender);
@@ -56,11 +58,15 @@ private:
     void WMTTSNotify(const core::Message& AMessage);
     void UpdateButtons();
     void SetTexts();
+    void PutText(const QString& AText);
+    // Whether new text may take the memo's place: edited text is only replaced when the user agrees.
+    bool MayReplaceText() const;
 
     core::MessageWindow FMessages;
     TTTSSpeech FSpeech;
     TAttrTTSGroup* FAttrGroup = nullptr;
     bool FFirstTime = true;
+    bool FTextEdited = false;
     QString FTTSFile;
     // The folders the text was last opened from and saved to in this run.
     QString FLoadFolder;

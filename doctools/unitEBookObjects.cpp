@@ -33,13 +33,14 @@ QString EBookText(QString Tu_EBookUI::*AField, const char* AFallback)
     return t ? t->*AField : QString::fromUtf8(AFallback);
 }
 
-void ReportNoFolder()
-{
-    ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoneFolder, "The folder does not exist."),
-        EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Folder"));
-}
-
 } // namespace
+
+void EBookReportNoFolder(const QString& AWorkFolder)
+{
+    const QString text = AWorkFolder.isEmpty() ? EBookText(&Tu_EBookUI::MsgNoWorkFolder, "Choose a work folder first.")
+                                               : EBookText(&Tu_EBookUI::MsgNoneFolder, "The folder does not exist.");
+    ui::MessageBox::error(text, EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Folder"));
+}
 
 QString EBookConfigFileName()
 {
@@ -471,7 +472,7 @@ void TEBookManager::ItemClose(TEBookListBoxItem* Sender)
         case sys::TrashResult::Moved:
             break;
         case sys::TrashResult::NoTrash:
-            ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoTrash, "There is no trash folder, so the page was kept."),
+            ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoTrash, "The trash folder could not be made, so the page was kept."),
                 EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page"));
             return;
         case sys::TrashResult::Failed:
@@ -515,7 +516,7 @@ void TEBookManager::Shot(TvxImage* AImage)
 bool TEBookManager::CaptureArea(TvxImage* AImage)
 {
     if (FWorkFolder.isEmpty() || !QFileInfo(FWorkFolder).isDir()) {
-        ReportNoFolder();
+        EBookReportNoFolder(FWorkFolder);
         return false;
     }
     TEBookArea* area = FShotOrder == eapRight ? _RightArea : _LeftArea;

@@ -57,6 +57,10 @@ TEBookCrop EBookCropRect(const TexRect& AArea, const TexRect& AImage, int ABitma
 // size): either corner may end up top-left, and the area keeps the least size, inside the picture.
 TexRect EBookGripRect(TexPoint AAreaPos, TexPoint& AGrip, const TexRect& APicture);
 
+// Tells why pages cannot be written to AWorkFolder: no work folder was chosen yet (empty), or the
+// chosen one is gone.
+void EBookReportNoFolder(const QString& AWorkFolder);
+
 class TEBookArea : public TvxRectangle {
 public:
     // The area and its grip are children of AParent.

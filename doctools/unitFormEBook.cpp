@@ -39,11 +39,6 @@ QString EBookUIText(QString Tu_EBookUI::*AField)
     return Language ? Language->u_EBookUI().*AField : QString();
 }
 
-void ReportNoFolder()
-{
-    ui::MessageBox::error(EBookUIText(&Tu_EBookUI::MsgNoneFolder), EBookUIText(&Tu_EBookUI::MsgCaptionNoneFolder));
-}
-
 TvxBitmapStateButton* MakeButton(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
 {
     auto* button = new TvxBitmapStateButton(AParent);
@@ -316,6 +311,8 @@ void TFormEbook::ExecuteButton(int ATag)
         FPassFlag = true;
         FEBookManager->Shot(imgCamera);
         FPassFlag = false;
+        // A declined or failed page moves the number on too: the box shows what the next shot writes.
+        PagesChanged();
         break;
     case 6:
         OpenOCRToolWithSnapShot(FDSVideo, ShowOCRToolWindow);
@@ -503,7 +500,7 @@ void TFormEbook::CreatePDF()
 {
     const QString work = FEBookManager->WorkFolder();
     if (work.isEmpty() || !QFileInfo(work).isDir()) {
-        ReportNoFolder();
+        EBookReportNoFolder(work);
         return;
     }
     ui::SaveFileOptions options;
@@ -564,7 +561,7 @@ void TFormEbook::RunEbookProgram()
 {
     const QString work = FEBookManager->WorkFolder();
     if (work.isEmpty() || !QFileInfo(work).isDir()) {
-        ReportNoFolder();
+        EBookReportNoFolder(work);
         return;
     }
     const QString program = FindEbookProgram();

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
@@ -206,6 +207,31 @@ void Form::setShowInTaskbar(bool on)
     applyFlags();
 }
 
+void Form::setOwner(Form* owner)
+{
+    m_owner = owner && owner != this ? owner->nativeWidget() : nullptr;
+    applyOwner();
+}
+
+bool Form::ownedBy(const Form& owner) const
+{
+    const QWindow* own = m_widget->windowHandle();
+    return m_owner == owner.nativeWidget() && own && own->transientParent() == owner.nativeWidget()->windowHandle();
+}
+
+void Form::applyOwner()
+{
+    // Told to the window manager when the window is mapped: the native windows must stand by then.
+    if (!m_owner) {
+        if (QWindow* own = m_widget->windowHandle())
+            own->setTransientParent(nullptr);
+        return;
+    }
+    m_widget->winId();
+    m_owner->winId();
+    m_widget->windowHandle()->setTransientParent(m_owner->windowHandle());
+}
+
 void Form::setCloseEnabled(bool on)
 {
     if (m_closeEnabled == on)
@@ -251,6 +277,8 @@ void Form::applyFlags()
     m_widget->setAttribute(Qt::WA_NoSystemBackground, m_transparent);
     // Setting the flags makes the native window again, with the alpha channel chosen above.
     m_widget->setWindowFlags(flags);
+    if (m_owner)
+        applyOwner();
     // Changing the flags hides a shown window; the form's own state has not changed.
     if (wasVisible && !m_widget->isVisible())
         m_widget->show();
@@ -279,6 +307,8 @@ void Form::showWindow(bool activate)
             return; // the handler hid it again
     }
     m_widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    if (m_owner)
+        applyOwner();
     m_hiddenAsMinimized = false;
     if (m_widget->isMinimized())
         m_widget->showNormal();

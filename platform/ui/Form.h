@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <qnamespace.h>
@@ -108,6 +109,11 @@ public:
     // Whether the window shows a button in the task bar.
     bool showInTaskbar() const { return m_taskbar; }
     void setShowInTaskbar(bool on);
+    // The window this one belongs to, as a dialog belongs to its window: window managers keep it
+    // above that window, a full-screen one too, and raise it with it. nullptr: a window of its own.
+    // Set it while the window is hidden; it holds from the next show.
+    void setOwner(Form* owner);
+    bool ownedBy(const Form& owner) const;
 
     bool visible() const;
     void setVisible(bool on);
@@ -153,6 +159,7 @@ public:
 private:
     friend class FormWidget;
     void applyFlags();
+    void applyOwner();
     void showWindow(bool activate);
     void shown();
     void hidden();
@@ -163,6 +170,7 @@ private:
 
     FormWidget* m_widget = nullptr;
     std::unique_ptr<Scene> m_scene;
+    QPointer<QWidget> m_owner;
     BorderStyle m_border = BorderStyle::Sizeable;
     bool m_stayOnTop = false;
     bool m_alphaBlend = false;

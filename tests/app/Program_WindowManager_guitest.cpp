@@ -13,6 +13,7 @@
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "support/WindowManager.h"
 #include "video/u_video.h"
 #include "video/unitDShow.h"
 
@@ -35,71 +36,10 @@
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-xcb_atom_t atom(const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The atoms of a list property (ATOM[] or WINDOW[]) of a window.
-std::vector<uint32_t> listProperty(xcb_window_t w, const char* name)
-{
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-        xcb_get_property_reply(connection(), xcb_get_property(connection(), 0, w, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr),
-        &std::free);
-    if (!r || r->format != 32)
-        return {};
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
-}
-
-bool mapped(QWidget* w)
-{
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
-        xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), xcb_window_t(w->winId())), nullptr), &std::free);
-    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
 void xdotool(const QStringList& args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
-
-// A window manager on the test display for the life of the object, unless one runs already.
-class WindowManager {
-public:
-    WindowManager()
-    {
-        if (running())
-            return;
-        m_wm.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
-        if (m_wm.waitForStarted(5000))
-            pumpUntil([] { return running(); });
-    }
-    ~WindowManager()
-    {
-        if (m_wm.state() == QProcess::NotRunning)
-            return;
-        m_wm.terminate();
-        m_wm.waitForFinished(5000);
-    }
-    static bool running() { return !listProperty(rootWindow(), "_NET_SUPPORTING_WM_CHECK").empty(); }
-
-private:
-    QProcess m_wm;
-};
 
 // The picture the screen shows in the middle of the video window.
 QImage liveArea(TVideoForm& video)

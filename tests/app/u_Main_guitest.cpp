@@ -1067,6 +1067,7 @@ TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndR
     ASSERT_TRUE(t->vxBtnTTS->visible());
     click(*t, t->vxBtnTTS);
     ASSERT_TRUE(pumpUntil([&] { return speech->visible() && speech->Text() == korean; }));
+    EXPECT_TRUE(speech->ownedBy(*t->VideoForm())) << "kept above the live picture";
     EXPECT_TRUE(speech->vgBtnPlay->enabled());
     EXPECT_TRUE(boxes.shown.isEmpty());
 

@@ -74,11 +74,12 @@ TEST(Language, TheTableHoldsEveryKeyOfTheSeventeenSectionsInOrder)
         (QStringList { "COMMON", "HINT_MENU", "HINT_VIEW", "HINT_BOARD", "HINT_SUBMENU", "CAPTION_POPUP", "CAPTION_TTS",
             "CAPTION_MESSAGE", "SETTING", "AUTO", "SETTING_FORM", "VIDEO_FORM", "MAIN_FORM", "EBOOK_UI", "TTSATTR_UI",
             "VORNVIEWTTS", "OCRCONFIG_UI" }));
-    // The speech window's resume text, its three file messages and its sound-output message, the
-    // text recognition's eleven messages, the OCR settings window's missing-library note and the
-    // e-book page list's six messages are keys of our own, beyond the fixed ones.
-    EXPECT_EQ(entries.size(), 330u); // 331 reads with SpeechCount
-    EXPECT_EQ(defaults.size(), 318u); // 319 distinct keys with SpeechCount
+    // The speech window's resume text, its three file messages, its sound-output message and its
+    // question before replacing edited text, the text recognition's eleven messages, the OCR
+    // settings window's missing-library note and the e-book window's seven messages are keys of our
+    // own, beyond the fixed ones.
+    EXPECT_EQ(entries.size(), 332u); // 333 reads with SpeechCount
+    EXPECT_EQ(defaults.size(), 320u); // 321 distinct keys with SpeechCount
 
     // Every field is filled by exactly one entry: writing a marker through each accessor
     // reaches a different field each time.

@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <QWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,4 +312,102 @@ TEST(TTTSForm, TheWindowIsTitledFromTheLanguageTable)
     Window w;
     EXPECT_EQ(w.form->caption(), Language->Caption_TTS().Caption);
     EXPECT_EQ(w.form->nativeWidget()->windowTitle(), Language->Caption_TTS().Caption);
+}
+
+namespace {
+
+// What a teacher types into the memo, key by key.
+void typeInto(TTTSForm& AForm, const QString& AText)
+{
+    AForm.vgMemo->setFocus();
+    for (const QChar c : AText)
+        AForm.scene().keyEvent(true, 0, c, 0);
+}
+
+}
+
+TEST(TTTSForm, TextTypedHereIsReplacedOnlyWhenTheUserAgrees)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TTTSForm&)> before; // after the first still's text is in
+        ui::MessageAnswer answer;
+        bool asked;
+        bool replaced;
+    };
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("note.txt");
+    const Case cases[] = {
+        { "a still's text untouched", [](TTTSForm&) {}, ui::MessageAnswer::No, false, true },
+        { "a note typed, kept", [](TTTSForm& f) { typeInto(f, QStringLiteral(" my note")); }, ui::MessageAnswer::No, true, false },
+        { "a note typed, given up", [](TTTSForm& f) { typeInto(f, QStringLiteral(" my note")); }, ui::MessageAnswer::Yes, true, true },
+        { "a note typed, then saved",
+            [&](TTTSForm& f) {
+                typeInto(f, QStringLiteral(" my note"));
+                ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return saved; });
+                f.SaveText();
+                ui::SaveFileDialog::setHandler(nullptr);
+            },
+            ui::MessageAnswer::No, false, true },
+        { "all the text typed away", [](TTTSForm& f) {
+             f.vgMemo->selectAll();
+             f.scene().keyEvent(true, Qt::Key_Delete, QChar(), 0);
+         },
+            ui::MessageAnswer::No, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        TTTSForm& f = *w.form;
+        ui::MessageBoxDouble boxes;
+        boxes.answer = c.answer;
+        f.ShowWithText(QStringLiteral("first still"));
+        c.before(f);
+        const QString held = f.Text();
+        boxes.shown.clear();
+        f.ShowWithText(QStringLiteral("second still"));
+        EXPECT_TRUE(f.visible());
+        ASSERT_EQ(boxes.shown.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Question);
+            EXPECT_EQ(boxes.shown[0].text, Language->Caption_TTS().MsgReplaceText);
+        }
+        EXPECT_EQ(f.Text(), c.replaced ? QStringLiteral("second still") : held);
+        // A note kept stays the user's own: the next still asks again.
+        EXPECT_EQ(f.TextEdited(), !c.replaced);
+    }
+}
+
+TEST(TTTSForm, AFileIsOpenedOverTypedTextOnlyWhenTheUserAgrees)
+{
+    Window w;
+    TTTSForm& f = *w.form;
+    ui::MessageBoxDouble boxes;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lesson.txt");
+    ASSERT_TRUE(testfiles::WriteBytes(file, "lesson"));
+    ui::OpenFileDialog::setHandler([&](const QString&, const QString&) { return file; });
+    typeInto(f, QStringLiteral("my note"));
+    boxes.answer = ui::MessageAnswer::No;
+    w.click(f.vgBtnLoad);
+    EXPECT_EQ(f.Text(), QStringLiteral("my note"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Question);
+    boxes.answer = ui::MessageAnswer::Yes;
+    w.click(f.vgBtnLoad);
+    EXPECT_EQ(f.Text(), QStringLiteral("lesson"));
+    EXPECT_EQ(boxes.shown.size(), 2);
+    // Read in: nothing of the user's own to lose.
+    w.click(f.vgBtnLoad);
+    EXPECT_EQ(boxes.shown.size(), 2);
+    ui::OpenFileDialog::setHandler(nullptr);
+}
+
+TEST(TTTSForm, TheSpeechWindowIsAToolWindowOfTheProgram)
+{
+    // Window managers keep a program's tool windows above its other windows, the full-screen live
+    // picture among them.
+    Window w;
+    EXPECT_FALSE(w.form->showInTaskbar());
+    EXPECT_EQ(w.form->nativeWidget()->windowType(), Qt::Tool);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Scene.h"
+#include "support/DataHome.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
@@ -302,23 +303,6 @@ TEST_F(EBook, StartPageIsClamped)
 
 namespace {
 
-// Points the desktop's data folder (where its trash lives) somewhere for a test's lifetime.
-struct DataHome {
-    explicit DataHome(const QString& APath)
-        : old(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", APath.toUtf8());
-    }
-    ~DataHome()
-    {
-        if (old.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", old);
-    }
-    QByteArray old;
-};
-
 // The page list as the window has it, in a window of its own; taken from the manager again
 // before the window goes.
 struct PageList {
@@ -363,27 +347,47 @@ TEST_F(EBook, DeleteAsksThenMovesThePageToTheTrash)
     EXPECT_FALSE(QDir(data.path() + "/Trash/files").entryList({ "Book_00000*" }).isEmpty());
 }
 
-TEST_F(EBook, WithoutATrashThePageIsKeptAndThatIsTold)
+TEST_F(EBook, ThePageGoesToATrashMadeWhereMissingAndIsKeptOnlyWhereNoneCanBe)
 {
-    QTemporaryDir data;
-    DataHome home(data.filePath("missing"));
-    QTemporaryDir current;
-    const QString wasCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(current.path()));
-    choose(QStringLiteral("Book"));
-    right->SetSelected(false);
-    manager.Shot(image);
-    ASSERT_EQ(manager.Items().size(), 1u);
-    boxes.answer = MessageAnswer::Yes;
-    TEBookListBoxItem* first = manager.Items()[0].get();
-    first->OnItemClose(first);
-    QDir::setCurrent(wasCurrent);
-    ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.shown[1].kind, MessageKind::Error);
-    EXPECT_EQ(pages(), QStringList { "Book_00000.jpg" });
-    EXPECT_EQ(manager.Items().size(), 1u);
-    EXPECT_TRUE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        << "nothing lands under the current folder";
+    struct Case {
+        const char* name;
+        const char* fileInTheWay; // a file where the data folder would have to be made
+        bool trashed;
+    };
+    const Case cases[] = {
+        { "a fresh account without a data folder", nullptr, true },
+        { "no trash can be made", "local", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        if (c.fileInTheWay)
+            touchPicture(data.filePath(c.fileInTheWay));
+        DataHome home(data.filePath("local/share"));
+        QTemporaryDir current;
+        const QString wasCurrent = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(current.path()));
+        choose(QStringLiteral("Book"));
+        right->SetSelected(false);
+        manager.Shot(image);
+        ASSERT_EQ(manager.Items().size(), 1u);
+        boxes.shown.clear();
+        boxes.answer = MessageAnswer::Yes;
+        TEBookListBoxItem* first = manager.Items()[0].get();
+        first->OnItemClose(first);
+        QDir::setCurrent(wasCurrent);
+        EXPECT_TRUE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << "nothing lands under the current folder";
+        EXPECT_EQ(QFile::exists(data.filePath("local/share/Trash/files/Book_00000.jpg")), c.trashed);
+        EXPECT_EQ(pages(), c.trashed ? QStringList {} : QStringList { "Book_00000.jpg" });
+        EXPECT_EQ(manager.Items().size(), c.trashed ? 0u : 1u);
+        // The question, and when the page stays, why.
+        ASSERT_EQ(boxes.shown.size(), c.trashed ? 1 : 2);
+        if (!c.trashed)
+            EXPECT_EQ(boxes.shown[1].kind, MessageKind::Error);
+        for (const QString& f : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + f);
+    }
 }
 
 TEST_F(EBook, ARowShowsItsPictureAboveItsNameWithACloseButton)

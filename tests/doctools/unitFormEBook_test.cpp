@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTransform>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -397,3 +399,63 @@ TEST(EBookFrames, QuarterTurnsClockwise)
 }
 
 }
+
+namespace {
+
+TEST_F(EBookWindow, AfterADeclinedPageTheStartPageShowsWhatTheNextShotWrites)
+{
+    // A camera picture with the left page area on it.
+    exSetBounds(form->imgCamera, TexRect { 0, 0, 400, 300 });
+    QImage frame(800, 600, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    form->imgCamera->setBitmap(TvxBitmap(frame));
+    exSetBounds(form->AreaLeft(), TexRect { 10, 10, 180, 280 });
+    form->AreaLeft()->SetSelected(true);
+    form->AreaRight()->SetSelected(false);
+    page(work + QStringLiteral("Novel_00000.jpg"));
+    chooseNovel();
+    form->edtStartPage->setText(QStringLiteral("0"));
+    form->edtStartPageKillFocus();
+
+    boxes.answer = ui::MessageAnswer::No;
+    form->ExecuteButton(5);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Question);
+    EXPECT_EQ(form->EBookManager().LastPage(), 1);
+    EXPECT_EQ(form->edtStartPage->text(), QStringLiteral("1"));
+    // The box is what the next shot takes: page 1, written without a question.
+    form->ExecuteButton(5);
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(QFile::exists(work + QStringLiteral("Novel_00001.jpg")));
+    EXPECT_EQ(form->edtStartPage->text(), QStringLiteral("2"));
+}
+
+TEST_F(EBookWindow, WithoutAWorkFolderShotAndEBookSayOneMustBeChosen)
+{
+    WithLanguage english(qEnvironmentVariable("VORNVIEW_SOURCE_DIR") + "/resources/shipped/");
+    const Tu_EBookUI& t = Language->u_EBookUI();
+    ASSERT_NE(t.MsgNoWorkFolder, t.MsgNoneFolder);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "shot", [&] { form->ExecuteButton(5); } },
+        { "PDF", [&] { form->CreatePDF(); } },
+        { "e-book program", [&] { form->RunEbookProgram(); } },
+    };
+    // None chosen yet; then one chosen that has gone since.
+    for (const bool chosen : { false, true }) {
+        if (chosen) {
+            chooseNovel();
+            ASSERT_TRUE(QDir(work).removeRecursively());
+        }
+        for (const auto& [name, command] : commands) {
+            SCOPED_TRACE(std::string(name) + (chosen ? ", folder gone" : ", none chosen"));
+            boxes.shown.clear();
+            command();
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+            EXPECT_EQ(boxes.shown[0].text, chosen ? t.MsgNoneFolder : t.MsgNoWorkFolder);
+            EXPECT_EQ(boxes.shown[0].caption, t.MsgCaptionNoneFolder);
+        }
+    }
+}
+
+} // namespace

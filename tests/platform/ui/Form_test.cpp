@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,6 +280,33 @@ TEST(Form, WindowPropertiesReachTheNativeWindow)
     EXPECT_NEAR(w->windowOpacity(), 128 / 255.0, 0.01);
     form->setAlphaBlend(false);
     EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
+}
+
+// An owned window is a transient of its owner's native window, which window managers keep it
+// above; the tie outlives a change of flags, which makes the native window again.
+TEST(Form, AnOwnedWindowBelongsToItsOwnersWindow)
+{
+    auto owner = ui::Form::create<ui::Form>();
+    auto owned = ui::Form::create<ui::Form>();
+    auto other = ui::Form::create<ui::Form>();
+    owned->setShowInTaskbar(false);
+    EXPECT_FALSE(owned->ownedBy(*owner));
+    owned->setOwner(owner.get());
+    owner->show();
+    owned->show();
+    EXPECT_TRUE(owned->ownedBy(*owner));
+    EXPECT_FALSE(owned->ownedBy(*other));
+    owned->setStayOnTop(true);
+    EXPECT_TRUE(owned->nativeWidget()->isVisible());
+    EXPECT_TRUE(owned->ownedBy(*owner));
+    owned->hide();
+    owned->setOwner(nullptr);
+    owned->show();
+    EXPECT_FALSE(owned->ownedBy(*owner));
+    EXPECT_EQ(owned->nativeWidget()->windowHandle()->transientParent(), nullptr);
+    // Its own owner it cannot be.
+    owned->setOwner(owned.get());
+    EXPECT_FALSE(owned->ownedBy(*owned));
 }
 
 TEST(Form, ShowWithoutFocusLeavesTheActiveWindow)
