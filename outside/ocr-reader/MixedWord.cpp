@@ -65,7 +65,7 @@ bool readsSyllable(const Symbol& s, const Symbol* before, const Box& syllable)
     return s.box.right > syllable.left && (s.box.left >= syllable.left || !isLatinLetter(cp));
 }
 
-// A syllable the Korean model made of the end of an English word ("Tablet" read as "1361라") has a
+// A syllable the Korean model made of the end of an English word ("Teacher에게" read as "163대라에게") has a
 // letter the English model is sure of starting well inside it; the English reading of a real
 // syllable starts at its edge and is less sure.
 bool madeOfLetters(const Symbol& syllable, const std::vector<Word>& english)
@@ -81,8 +81,31 @@ bool madeOfLetters(const Symbol& syllable, const std::vector<Word>& english)
     return false;
 }
 
+// An English word the English model is sure of symbol by symbol, capitals only where a word may
+// have them and nothing after its letters but closing signs: over a syllable, the syllable is what
+// the Korean model made of its letters (the English reading of a real syllable is a sign or a
+// letter it is less sure of) ("stopwatch," read as "5【00\\라다,").
+bool sureEnglishWord(const Word& e)
+{
+    bool lower = false, closed = false;
+    for (const Symbol& s : e.symbols) {
+        const char32_t cp = firstCodePoint(s.text);
+        if (s.confidence < kSureLetter)
+            return false;
+        if (isClosingSign(cp)) {
+            closed = true;
+            continue;
+        }
+        if (closed || !isLatinLetter(cp) || (lower && !isLower(cp)))
+            return false;
+        lower = isLower(cp);
+    }
+    return !e.symbols.empty();
 }
 
+}
+
+// `others` are the Korean reading's words of the line, whose Hangul the letters may not cover.
 std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& others, const Line& english)
 {
     std::optional<size_t> tail = hangulTail(unit.symbols);
@@ -121,6 +144,8 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& ot
                });
         if ((!overHead && !intoParticle) || e.symbols.empty())
             continue;
+        if (sureEnglishWord(e) && e.box.right > (first.left + first.right) / 2)
+            return std::nullopt;
         Word piece;
         const Symbol* before = nullptr;
         for (const Symbol& s : e.symbols) {
