@@ -2,6 +2,7 @@
 #include "WordChoice.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace reader;
 
@@ -119,8 +120,8 @@ struct S {
     float confidence;
 };
 
-// A line of words given symbol by symbol, a space before each word; a word's confidence the mean
-// of its symbols'.
+// A line of words given symbol by symbol, a space before each word; a word's confidence, as the
+// engine gives it, near that of its least sure symbol.
 Line symbolLine(std::initializer_list<std::initializer_list<S>> words, int top = 100, int bottom = 140)
 {
     Line l;
@@ -130,7 +131,7 @@ Line symbolLine(std::initializer_list<std::initializer_list<S>> words, int top =
             const Box box { s.left, top, s.right, bottom };
             word.box = word.symbols.empty() ? box : unite(word.box, box);
             word.text += s.text;
-            word.confidence += s.confidence / static_cast<float>(symbols.size());
+            word.confidence = word.symbols.empty() ? s.confidence : std::min(word.confidence, s.confidence);
             word.symbols.push_back({ s.text, box, s.confidence });
         }
         l.box = l.words.empty() ? word.box : unite(l.box, word.box);
@@ -196,6 +197,19 @@ TEST(WordChoice, WordsHoldingBothScriptsTakeEachScriptFromItsModel)
             symbolLine({ { { "모", 100, 134, 99 }, { "1", 134, 150, 60 }, { "둠", 150, 184, 95 }, { "은", 184, 210, 99 } } }),
             symbolLine({ { { "B", 100, 134, 99 }, { "E", 134, 150, 99 }, { "E", 150, 184, 60 }, { "S", 184, 210, 50 } } }),
             "모1둠은\n" },
+        { "syllables the Korean model made of an English word the English model is sure of throughout",
+            symbolLine({ { { "5", 647, 662, 99 }, { "【", 664, 676, 86 }, { "0", 678, 696, 95 }, { "0", 700, 717, 97 },
+                { "\\", 720, 829, 93 }, { "라", 752, 793, 86 }, { "다", 792, 822, 95 }, { ",", 821, 839, 91 } } }),
+            symbolLine({ { { "s", 647, 662, 100 }, { "t", 664, 676, 100 }, { "o", 678, 696, 99 }, { "p", 700, 717, 99 },
+                { "w", 720, 745, 100 }, { "a", 736, 755, 100 }, { "t", 749, 765, 100 }, { "c", 768, 780, 100 },
+                { "h", 782, 798, 100 }, { ",", 802, 829, 99 } } }),
+            "stopwatch,\n" },
+        { "the particle read as a closing sign the English model is unsure of",
+            symbolLine({ { { "0", 1468, 1491, 91 }, { "6", 1495, 1509, 86 }, { "6", 1511, 1527, 98 }, { "8", 1530, 1545, 88 },
+                { "「", 1549, 1598, 86 }, { "을", 1564, 1589, 99 } } }),
+            symbolLine({ { { "O", 1468, 1491, 99 }, { "c", 1495, 1509, 100 }, { "e", 1511, 1527, 100 }, { "a", 1530, 1545, 99 },
+                { "n", 1549, 1565, 99 }, { "\u2019", 1568, 1598, 82 } } }),
+            "Ocean을\n" },
         { "digits before a syllable read the same either way",
             symbolLine({ { { "1", 100, 112, 99 }, { "2", 114, 130, 99 }, { "부", 134, 164, 99 }, { "터", 166, 196, 99 } } }),
             symbolLine({ { { "1", 100, 112, 99 }, { "2", 114, 130, 99 }, { "¥", 134, 164, 80 }, { "E", 166, 196, 90 } } }),
