@@ -5,13 +5,16 @@
 // turned 1, 2 or 3 degrees either way, slightly blurred and noisy, JPEG quality 88.
 // Counters: cer the reader's character error rate in percent, tess the same for `tesseract` with
 // default settings (English pages with eng; Korean pages with kor and with kor+eng, the better
-// counted), time_x the reader's time over that of `tesseract` with one model on the same page,
+// counted; tess_kor with kor alone), time_x the reader's time over that of `tesseract` with one
+// model on the same page, time_x2 over that with kor+eng (t_both),
 // time_xl over that on the same text level (on a turned page `tesseract` often gives up early and
 // fast), skew_err how far the clean-up library's GetSkewAngle is off.
 // With VORNVIEW_BENCH_PAGES naming a folder, each page and its reference text are kept there as
-// <sample>_<angle>.jpg and .txt, to try the reader on them by hand.
-// Goals: cer <= tess on every page; <= 1 % English, <= 3 % Korean; a turned page at most one point
-// above the same page level; time_x <= 1.3; skew_err <= 0.2.
+// <sample>_<angle>.jpg and .txt, to try the reader on them by hand. A subset of the pages runs with
+// --benchmark_filter, e.g. --benchmark_filter=attached_ or --benchmark_filter='_serif/(0|-3)/'.
+// Goals: cer <= tess on every page; <= 1 % English, <= 3 % Korean; Korean pages at most tess_kor +
+// 0.5; pages of English words against Korean particles (attached_) <= 5 %; a turned page at most
+// one point above the same page level; time_x <= 1.3, time_x2 <= 1.3; skew_err <= 0.2.
 #include "platform/sys/DynamicLibrary.h"
 #include "tests/support/CameraPages.h"
 #include "tests/support/OcrPages.h"
@@ -44,6 +47,10 @@ const Sample kSamples[] = {
     { "ko_serif", "NanumMyeongjo", ocrtest::koreanPassage, true },
     { "mixed_sans", "NanumGothic", ocrtest::mixedPassage, true },
     { "mixed_serif", "NanumMyeongjo", ocrtest::mixedPassage, true },
+    { "spring_sans", "NanumGothic", ocrtest::springPassage, true },
+    { "spring_serif", "NanumMyeongjo", ocrtest::springPassage, true },
+    { "attached_sans", "NanumGothic", ocrtest::attachedPassage, true },
+    { "attached_serif", "NanumMyeongjo", ocrtest::attachedPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 
@@ -134,21 +141,29 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
         // Bare Tesseract with the model of the page's language; Korean pages with both ways. The
         // two timed sides take turns, a few times each, and each keeps its median: one run of a
         // second is at the mercy of whatever else the machine did in that second.
-        std::vector<Timed> singles, reads;
+        std::vector<Timed> singles, reads, boths;
         for (int k = 0; k < kTimedRuns; ++k) {
             singles.push_back(tesseract(page, dir.path(), sample.korean ? "kor" : "eng"));
             reads.push_back(reader(page, dir.path(), sample.korean ? "48" : "0"));
+            if (sample.korean)
+                boths.push_back(tesseract(page, dir.path(), "kor+eng"));
         }
         const Timed single = median(singles);
         const Timed read = median(reads);
-        const Timed both = sample.korean ? tesseract(page, dir.path(), "kor+eng") : Timed {};
+        const Timed both = sample.korean ? median(boths) : Timed {};
         if (single.seconds < 0 || read.seconds < 0 || (sample.korean && both.seconds < 0)) {
             state.SkipWithError("a reading failed");
             return;
         }
-        double tess = ocrtest::characterErrorRate(reference, single.text);
-        if (sample.korean)
+        const double tessSingle = ocrtest::characterErrorRate(reference, single.text);
+        double tess = tessSingle;
+        if (sample.korean) {
             tess = std::min(tess, ocrtest::characterErrorRate(reference, both.text));
+            // The reader against `tesseract` with the two models it reads with.
+            state.counters["tess_kor"] = 100 * tessSingle;
+            state.counters["t_both"] = both.seconds;
+            state.counters["time_x2"] = read.seconds / both.seconds;
+        }
         state.counters["cer"] = 100 * ocrtest::characterErrorRate(reference, read.text);
         state.counters["tess"] = 100 * tess;
         state.counters["t_reader"] = read.seconds;

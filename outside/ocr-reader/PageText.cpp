@@ -13,6 +13,30 @@ Box unite(const Box& a, const Box& b)
     return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom) };
 }
 
+namespace {
+
+// The symbols of the word the iterator stands at.
+std::vector<Symbol> symbolsOf(const tesseract::ResultIterator& at)
+{
+    std::vector<Symbol> out;
+    tesseract::LTRResultIterator it(at);
+    const auto symbol = tesseract::RIL_SYMBOL;
+    do {
+        if (it.Empty(symbol))
+            continue;
+        Symbol s;
+        const std::unique_ptr<char[]> text(it.GetUTF8Text(symbol));
+        s.text = text ? text.get() : "";
+        it.BoundingBox(symbol, &s.box.left, &s.box.top, &s.box.right, &s.box.bottom);
+        s.confidence = it.Confidence(symbol);
+        if (!s.text.empty())
+            out.push_back(std::move(s));
+    } while (!it.IsAtFinalElement(tesseract::RIL_WORD, symbol) && it.Next(symbol));
+    return out;
+}
+
+}
+
 PageText pageTextOf(tesseract::TessBaseAPI& api)
 {
     PageText page;
@@ -34,6 +58,7 @@ PageText pageTextOf(tesseract::TessBaseAPI& api)
         it->BoundingBox(word, &w.box.left, &w.box.top, &w.box.right, &w.box.bottom);
         w.confidence = it->Confidence(word);
         w.spaceBefore = it->BlanksBeforeWord() > 0;
+        w.symbols = symbolsOf(*it);
         Line& line = page.back();
         if (line.words.empty())
             w.spaceBefore = true;
@@ -69,6 +94,7 @@ std::vector<Word> wholeWords(const std::vector<Word>& words)
         if (!out.empty() && !w.spaceBefore) {
             Word& last = out.back();
             last.text += w.text;
+            last.symbols.insert(last.symbols.end(), w.symbols.begin(), w.symbols.end());
             last.box = unite(last.box, w.box);
             const auto n = static_cast<float>(++pieces.back());
             last.confidence += (w.confidence - last.confidence) / n;

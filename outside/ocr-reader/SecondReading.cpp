@@ -17,7 +17,7 @@ bool plainHangul(const std::string& utf8)
     bool syllable = false;
     for (size_t i = 0; i < utf8.size();) {
         const char32_t cp = nextCodePoint(utf8, i);
-        if (cp >= 0xAC00 && cp <= 0xD7A3)
+        if (isHangulSyllable(cp))
             syllable = true;
         else if (cp >= 0x80 || (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z'))
             return false;

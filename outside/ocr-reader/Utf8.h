@@ -17,4 +17,16 @@ inline char32_t nextCodePoint(const std::string& utf8, size_t& i)
     return cp;
 }
 
+// The first code point of a text, 0 for none.
+inline char32_t firstCodePoint(const std::string& utf8)
+{
+    size_t i = 0;
+    return utf8.empty() ? 0 : nextCodePoint(utf8, i);
+}
+
+inline bool isHangulSyllable(char32_t cp)
+{
+    return cp >= 0xAC00 && cp <= 0xD7A3;
+}
+
 }

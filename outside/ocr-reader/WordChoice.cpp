@@ -1,7 +1,9 @@
 #include "WordChoice.h"
+#include "MixedWord.h"
 #include "Utf8.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 namespace reader {
@@ -22,11 +24,6 @@ constexpr float kEnglishOverHangul = 8.0f;
 // reading of the same stretch wins there however sure the Korean one is. Korean words with digits
 // ("2024년", "3월") have their share of syllables.
 constexpr double kFewSyllables = 0.2;
-
-int overlap(int a0, int a1, int b0, int b1)
-{
-    return std::max(0, std::min(a1, b1) - std::max(a0, b0));
-}
 
 bool sameLine(const Box& a, const Box& b)
 {
@@ -56,6 +53,7 @@ float meanConfidence(const std::vector<Word>& words)
 struct Chosen {
     const Word* word;
     bool korean;
+    bool keepsSpacing = false; // a piece of a word that holds both scripts: its own spacing holds
 };
 
 Line chosenLine(const Line& korean, const Line& english)
@@ -67,9 +65,21 @@ Line chosenLine(const Line& korean, const Line& english)
     // with it. A syllable it is unsure of that touches sure English is a piece of that English.
     const std::vector<Word> units = wholeWords(korean.words);
     std::vector<const Word*> hangul;
+    std::vector<Chosen> chosen;
+    std::deque<MixedWord> mixed;
+    std::vector<const Word*> taken; // English words whose letters went into a word of both scripts
     for (const Word& k : units) {
         if (!hasHangul(k.text))
             continue;
+        if (std::optional<MixedWord> both = mixedWord(k, units, english)) {
+            const MixedWord& m = mixed.emplace_back(std::move(*both));
+            for (const Word& piece : m.pieces) {
+                chosen.push_back({ &piece, true, true });
+                hangul.push_back(&piece);
+            }
+            taken.insert(taken.end(), m.english.begin(), m.english.end());
+            continue;
+        }
         const bool outdone = std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
             if (e.confidence < kSureEnglish)
                 return false;
@@ -77,15 +87,16 @@ Line chosenLine(const Line& korean, const Line& english)
                 return overlap(k.box.left, k.box.right, e.box.left, e.box.right) > 0;
             return sameStretch(k.box, e.box) && (e.confidence >= k.confidence + kEnglishOverHangul || hangulShare(k.text) < kFewSyllables);
         });
-        if (!outdone)
+        if (!outdone) {
             hangul.push_back(&k);
+            chosen.push_back({ &k, true });
+        }
     }
     // The English model reads everything else: Latin, digits, signs. Where it stands over kept
     // Hangul it read Korean as Latin garbage.
-    std::vector<Chosen> chosen;
-    for (const Word* k : hangul)
-        chosen.push_back({ k, true });
     for (const Word& e : english.words) {
+        if (std::find(taken.begin(), taken.end(), &e) != taken.end())
+            continue;
         // A sure word's box may reach into the next word; it is garbage only where Hangul covers
         // half of it. An unsure one touching Hangul is garbage.
         int underHangul = 0;
@@ -116,7 +127,7 @@ Line chosenLine(const Line& korean, const Line& english)
     for (size_t i = 0; i < chosen.size(); ++i) {
         Word w = *chosen[i].word;
         // The Korean words are whole, so where the readings meet the Korean one has a space.
-        if (i == 0 || chosen[i - 1].korean != chosen[i].korean)
+        if (i == 0 || (!chosen[i].keepsSpacing && chosen[i - 1].korean != chosen[i].korean))
             w.spaceBefore = true;
         out.words.push_back(std::move(w));
     }
@@ -133,7 +144,7 @@ double hangulShare(const std::string& utf8)
         if (cp == U' ' || cp == U'\t' || cp == U'\n')
             continue;
         ++letters;
-        if (cp >= 0xAC00 && cp <= 0xD7A3)
+        if (isHangulSyllable(cp))
             ++hangul;
     }
     return letters == 0 ? 0.0 : static_cast<double>(hangul) / static_cast<double>(letters);

@@ -23,8 +23,11 @@ bool Engine::read(PixPtr rows, int dotsPerInch, int top, PageText& text)
     text = pageTextOf(api);
     for (Line& line : text) {
         line.box.top += top, line.box.bottom += top;
-        for (Word& w : line.words)
+        for (Word& w : line.words) {
             w.box.top += top, w.box.bottom += top;
+            for (Symbol& s : w.symbols)
+                s.box.top += top, s.box.bottom += top;
+        }
     }
     api.Clear();
     return true;

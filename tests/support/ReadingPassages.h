@@ -54,4 +54,35 @@ inline QStringList mixedPassage()
     };
 }
 
+// Korean school prose with English words set against their particles, no space between: on every
+// line a word that holds both scripts.
+inline QStringList attachedPassage()
+{
+    return {
+        QStringLiteral("이번 주 Science 시간에는 Water Cycle을 배웁니다. 먼저 Worksheet에 있는 그림을 보고 "
+                       "Cloud, Rain, River의 순서를 적어 보세요. 모르는 단어는 Dictionary에서 찾고, 그 뜻을 "
+                       "Notebook에 옮겨 적습니다."),
+        QStringLiteral("모둠마다 Poster를 하나씩 만들어 Monday까지 교실 뒤 Board에 붙입니다. 그림에는 Sun과 "
+                       "Ocean을 꼭 넣고, 화살표 옆에는 Evaporation이나 Rain 같은 말을 씁니다."),
+        QStringLiteral("질문이 있으면 Teacher에게 직접 묻거나 email로 보내도 됩니다. 숙제는 page 12부터 "
+                       "page 15까지이며, Friday에는 Quiz를 봅니다. 준비물은 Marker와 Scissors, 그리고 "
+                       "Glue입니다. Tablet은 집에 두고 오세요."),
+    };
+}
+
+// Korean prose of another season and other syllables.
+inline QStringList springPassage()
+{
+    return {
+        QStringLiteral("봄이 오면 학교 화단에 꽃이 피기 시작합니다. 지난주에는 우리 반 학생들이 작은 화분에 씨앗을 "
+                       "심었고, 오늘 아침에는 흙 위로 새싹이 돋아난 것을 보았습니다. 모두 신기해하며 자를 대고 "
+                       "길이를 재어 보았습니다."),
+        QStringLiteral("선생님께서는 식물이 자라려면 햇빛과 물, 그리고 알맞은 온도가 필요하다고 설명해 주셨습니다. "
+                       "창가에 둔 화분의 새싹이 그늘에 둔 것보다 더 빨리 자랐기 때문에 학생들은 햇빛이 얼마나 "
+                       "중요한지 직접 알 수 있었습니다."),
+        QStringLiteral("다음 주에는 꽃잎의 색깔과 잎의 모양을 관찰하여 그림으로 그리고, 한 달 동안의 변화를 "
+                       "관찰 일지에 꼼꼼히 적을 예정입니다."),
+    };
+}
+
 }

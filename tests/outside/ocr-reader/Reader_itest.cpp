@@ -661,6 +661,57 @@ TEST(Reader, PageOfKoreanAndEnglishReadsTheSameOnTwoCoresAsOnFour)
     expectSameTextOnCores(mixedPassage(), "NanumGothic", -1, "48", 4, 2, 0.03);
 }
 
+// English words set against Korean particles with no space between ("Worksheet에", "Teacher에게")
+// come back whole, each script read by its own model, on one core (the English model reading
+// again the lines that want it) as on two (each model reading the page whole); the RTF and the
+// PDF's text layer carry the same words as the text.
+TEST(Reader, WordsOfEnglishAgainstKoreanParticlesReadRightInEveryOutput)
+{
+    QTemporaryDir dir;
+    CameraLook look;
+    look.skewDegrees = 2;
+    const CameraPage made = cameraPage(attachedPassage(), QStringLiteral("NanumGothic"), look);
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
+    const QString reference = made.lines.join(u'\n');
+    static const QRegularExpression bothScripts(QStringLiteral("^[A-Za-z]+[\\x{AC00}-\\x{D7A3}]+[.,]?$"));
+    QStringList mixed;
+    for (const QString& w : wordsOf(reference))
+        if (bothScripts.match(w).hasMatch())
+            mixed += w;
+    ASSERT_GE(mixed.size(), 15);
+
+    const QString text = readerText(page, "48", dir.filePath(QStringLiteral("page.txt")), 2);
+    EXPECT_LE(characterErrorRate(reference, text), 0.05) << qPrintable(text);
+    EXPECT_GE(wordShare(mixed, text), 0.8) << qPrintable(text);
+    const QString oneCore = readerText(page, "48", dir.filePath(QStringLiteral("one.txt")), 1);
+    EXPECT_LE(characterErrorRate(reference, oneCore), 0.05) << qPrintable(oneCore);
+
+    const QString rtf = dir.filePath(QStringLiteral("page.rtf"));
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    for (const auto& [type, out] : { std::pair { "0", rtf }, std::pair { "1", pdf } }) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setChildProcessModifier([] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(0, &set);
+            CPU_SET(1, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+        });
+        p.start(readerPath(), { QStringLiteral("48"), QString::fromLatin1(type), page, out });
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0);
+    }
+    QFile rf(rtf);
+    ASSERT_TRUE(rf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wordsOf(rtfText(rf.readAll())), wordsOf(text));
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(toText.waitForFinished(20000));
+    EXPECT_EQ(wordsOf(QString::fromUtf8(toText.readAllStandardOutput())), wordsOf(text));
+}
+
 // The text layer of a Korean PDF gives the words the text output gives, not a syllable at a time.
 TEST(Reader, KoreanPdfTextLayerReadsAsTheTextOutput)
 {

@@ -2,6 +2,7 @@
 #include "WordChoice.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace reader;
 
@@ -108,4 +109,129 @@ TEST(WordChoice, HangulShareCountsSyllablesAmongLetters)
     EXPECT_DOUBLE_EQ(hangulShare("river speed"), 0.0);
     EXPECT_DOUBLE_EQ(hangulShare("ㅁ"), 0.0); // a lone letter of the alphabet is no syllable
     EXPECT_DOUBLE_EQ(hangulShare(""), 0.0);
+}
+
+namespace {
+
+// A symbol as a reading gives it: text, left and right edge, confidence.
+struct S {
+    const char* text;
+    int left, right;
+    float confidence;
+};
+
+// A line of words given symbol by symbol, a space before each word; a word's confidence, as the
+// engine gives it, near that of its least sure symbol.
+Line symbolLine(std::initializer_list<std::initializer_list<S>> words, int top = 100, int bottom = 140)
+{
+    Line l;
+    for (const auto& symbols : words) {
+        Word word;
+        for (const S& s : symbols) {
+            const Box box { s.left, top, s.right, bottom };
+            word.box = word.symbols.empty() ? box : unite(word.box, box);
+            word.text += s.text;
+            word.confidence = word.symbols.empty() ? s.confidence : std::min(word.confidence, s.confidence);
+            word.symbols.push_back({ s.text, box, s.confidence });
+        }
+        l.box = l.words.empty() ? word.box : unite(l.box, word.box);
+        l.words.push_back(word);
+    }
+    return l;
+}
+
+}
+
+// Readings as the two models give them of English words set against Korean particles: the
+// Korean model reads the letters as digits and signs, the English model the particle as a sign or
+// a capital, its last real letter's box often reaching into the syllable.
+TEST(WordChoice, WordsHoldingBothScriptsTakeEachScriptFromItsModel)
+{
+    struct Case {
+        const char* what;
+        Line korean, english;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "the particle read by the English model as a sign",
+            symbolLine({ { { "\\", 972, 998, 99 }, { "6", 996, 1013, 97 }, { "ㅁ", 1015, 1039, 95 }, { "9", 1048, 1058, 93 },
+                { "1", 1060, 1077, 86 }, { "6", 1080, 1093, 92 }, { "6", 1095, 1149, 98 }, { "에", 1121, 1149, 96 } } }),
+            symbolLine({ { { "W", 964, 998, 100 }, { "o", 996, 1013, 100 }, { "r", 1015, 1027, 100 }, { "k", 1029, 1045, 100 },
+                { "s", 1048, 1058, 100 }, { "h", 1060, 1077, 100 }, { "e", 1080, 1093, 100 }, { "e", 1095, 1108, 100 },
+                { "t", 1110, 1119, 100 }, { "]", 1122, 1149, 95 } } }),
+            "Worksheet에\n" },
+        { "the particle read as a capital after small letters",
+            symbolLine({ { { "(", 618, 639, 93 }, { "+", 641, 657, 92 }, { "0", 658, 672, 96 }, { "1", 675, 681, 98 },
+                { "6", 683, 729, 99 }, { "을", 703, 725, 99 } } }),
+            symbolLine({ { { "C", 618, 639, 99 }, { "y", 641, 657, 99 }, { "c", 658, 672, 99 }, { "l", 675, 697, 99 },
+                { "e", 692, 711, 99 }, { "S", 698, 729, 99 } } }),
+            "Cycle을\n" },
+        { "the last letter's box reaching into the particle",
+            symbolLine({ { { "1", 550, 573, 99 }, { "1", 567, 599, 91 }, { "0", 601, 639, 97 }, { "3", 660, 766, 96 },
+                { "에", 696, 743, 86 }, { "서", 742, 766, 99 } } }),
+            symbolLine({ { { "D", 550, 573, 97 }, { "i", 563, 579, 100 }, { "c", 577, 599, 100 }, { "t", 601, 611, 100 },
+                { "i", 613, 619, 100 }, { "o", 622, 639, 100 }, { "n", 641, 658, 100 }, { "a", 660, 674, 100 },
+                { "r", 677, 689, 100 }, { "y", 690, 735, 100 }, { "]", 740, 766, 87 } } }),
+            "Dictionary에서\n" },
+        { "syllables the Korean model made of the word's last letters go to the English reading",
+            symbolLine({ { { "1", 355, 372, 99 }, { "6", 371, 387, 98 }, { "3", 389, 535, 88 }, { "대", 412, 447, 98 },
+                { "라", 446, 482, 78 }, { "에", 481, 513, 99 }, { "게", 512, 535, 100 } } }),
+            symbolLine({ { { "T", 355, 372, 98 }, { "e", 371, 387, 99 }, { "a", 389, 404, 99 }, { "c", 408, 422, 99 },
+                { "h", 426, 441, 99 }, { "e", 445, 461, 99 }, { "r", 465, 474, 99 }, { "O", 476, 497, 98 }, { "l", 500, 503, 94 },
+                { "7", 509, 529, 92 }, { "|", 532, 535, 87 } } }),
+            "Teacher에게\n" },
+        { "the particle parted from its word by the Korean model",
+            symbolLine({ { { "0", 284, 300, 87 }, { "0", 300, 318, 99 }, { "5", 321, 333, 99 }, { "[", 335, 346, 94 },
+                             { "6", 348, 364, 98 }, { "[", 367, 377, 85 } },
+                { { "를", 372, 400, 99 } } }),
+            symbolLine({ { { "P", 285, 301, 100 }, { "o", 303, 320, 100 }, { "s", 322, 333, 100 }, { "t", 335, 345, 100 },
+                { "e", 346, 359, 100 }, { "r", 363, 373, 100 }, { "s", 374, 405, 97 } } }),
+            "Poster를\n" },
+        { "English garbage reaching into a Korean word after Korean stays out of it",
+            symbolLine({ { { "이", 146, 171, 100 }, { "번", 178, 205, 100 } },
+                { { "시", 384, 406, 99 }, { "간", 419, 442, 99 }, { "에", 455, 492, 99 }, { "는", 491, 514, 99 } } }),
+            symbolLine({ { { "O", 146, 162, 90 }, { "o", 156, 161, 94 }, { "}", 165, 205, 90 } },
+                { { "A", 368, 383, 99 }, { "4", 384, 399, 95 }, { "Z", 412, 442, 99 }, { "F", 455, 492, 99 } } }),
+            "이번 시간에는\n" },
+        { "a Korean word with a misread syllable is no English word",
+            symbolLine({ { { "모", 100, 134, 99 }, { "1", 134, 150, 60 }, { "둠", 150, 184, 95 }, { "은", 184, 210, 99 } } }),
+            symbolLine({ { { "B", 100, 134, 99 }, { "E", 134, 150, 99 }, { "E", 150, 184, 60 }, { "S", 184, 210, 50 } } }),
+            "모1둠은\n" },
+        { "syllables the Korean model made of an English word the English model is sure of throughout",
+            symbolLine({ { { "5", 647, 662, 99 }, { "【", 664, 676, 86 }, { "0", 678, 696, 95 }, { "0", 700, 717, 97 },
+                { "\\", 720, 829, 93 }, { "라", 752, 793, 86 }, { "다", 792, 822, 95 }, { ",", 821, 839, 91 } } }),
+            symbolLine({ { { "s", 647, 662, 100 }, { "t", 664, 676, 100 }, { "o", 678, 696, 99 }, { "p", 700, 717, 99 },
+                { "w", 720, 745, 100 }, { "a", 736, 755, 100 }, { "t", 749, 765, 100 }, { "c", 768, 780, 100 },
+                { "h", 782, 798, 100 }, { ",", 802, 829, 99 } } }),
+            "stopwatch,\n" },
+        { "the particle read as a closing sign the English model is unsure of",
+            symbolLine({ { { "0", 1468, 1491, 91 }, { "6", 1495, 1509, 86 }, { "6", 1511, 1527, 98 }, { "8", 1530, 1545, 88 },
+                { "「", 1549, 1598, 86 }, { "을", 1564, 1589, 99 } } }),
+            symbolLine({ { { "O", 1468, 1491, 99 }, { "c", 1495, 1509, 100 }, { "e", 1511, 1527, 100 }, { "a", 1530, 1545, 99 },
+                { "n", 1549, 1565, 99 }, { "\u2019", 1568, 1598, 82 } } }),
+            "Ocean을\n" },
+        { "digits before a syllable read the same either way",
+            symbolLine({ { { "1", 100, 112, 99 }, { "2", 114, 130, 99 }, { "부", 134, 164, 99 }, { "터", 166, 196, 99 } } }),
+            symbolLine({ { { "1", 100, 112, 99 }, { "2", 114, 130, 99 }, { "¥", 134, 164, 80 }, { "E", 166, 196, 90 } } }),
+            "12부터\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english })), c.expected);
+    }
+}
+
+TEST(WordChoice, AWordHoldingBothScriptsLiesOverItsLettersAndSyllablesAsOne)
+{
+    const Line korean = symbolLine({ { { "이", 100, 125, 100 }, { "번", 132, 159, 100 } },
+        { { "5", 175, 190, 98 }, { "0", 192, 208, 93 }, { "1", 210, 224, 98 }, { "을", 226, 252, 99 } } });
+    const Line english = symbolLine({ { { "O", 100, 125, 90 }, { "}", 132, 159, 90 } },
+        { { "S", 175, 190, 100 }, { "u", 192, 208, 100 }, { "n", 210, 224, 100 }, { "S", 226, 252, 96 } } });
+    const PageText page = chooseWords({ korean }, { english });
+    ASSERT_EQ(page.size(), 1u);
+    const std::vector<Word> words = wholeWords(page[0].words);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1].text, "Sun을");
+    EXPECT_EQ(words[1].box.left, 175);
+    EXPECT_EQ(words[1].box.right, 252);
 }
