@@ -538,6 +538,14 @@ void TMainForm::ExecuteCommand(int Tag)
             SetMenuType(mtDraw);
         break;
     case 25:
+        if (RefusedDuringSeries())
+            break;
+        // The still is for the reader alone: without it the window opens empty once told why.
+        if (RefusedWithoutReader()) {
+            if (TTSForm)
+                TTSForm->ShowWithText(QString());
+            break;
+        }
         // No board folder set: the capture folder, never the root of the file system.
         if (TakeStillShotCompletion([this](TVideoForm* s, const QString& f) { TTSShotDone(s, f); }))
             video.StillShot(config.BoardSavePath.trimmed().isEmpty() ? config.SavePath : config.BoardSavePath, false);

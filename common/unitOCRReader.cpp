@@ -6,6 +6,7 @@
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,11 @@ QString TOCRReader::Folder()
 QString TOCRReader::ProgramPath()
 {
     return Folder() + QStringLiteral("Reader");
+}
+
+bool TOCRReader::Installed()
+{
+    return sys::IsExecutableFile(ProgramPath());
 }
 
 QString TOCRReader::ResultFileName(const QString& AImageFile, TOCRType AMode)
@@ -272,6 +278,16 @@ bool RefusedWhileReading()
         return false;
     if (FlashMsgBox)
         FlashMsgBox->ShowMsg(Messages().OCRBusy, 1.5f);
+    return true;
+}
+
+bool RefusedWithoutReader()
+{
+    if (TOCRReader::Installed())
+        return false;
+    TOCRReaderResult missing;
+    missing.Status = TOCRReaderStatus::NoReader;
+    ui::MessageBox::error(TOCRReader::FailureText(missing), QStringLiteral("OCR"));
     return true;
 }
 

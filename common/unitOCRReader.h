@@ -36,6 +36,8 @@ public:
     // Where the OCR component is installed, trailing "/".
     static QString Folder();
     static QString ProgramPath();
+    // Whether the reader is there to be run.
+    static bool Installed();
     // AImageFile with its extension replaced by that of the document type.
     static QString ResultFileName(const QString& AImageFile, TOCRType AMode);
 
@@ -73,6 +75,10 @@ private:
 // True, with the busy note shown, when a reader's run is under way: a command given meanwhile is
 // refused rather than run inside the wait.
 bool RefusedWhileReading();
+
+// True, with the user told, when no reader is installed: a command then writes no picture that
+// only the reader would have read.
+bool RefusedWithoutReader();
 
 // A text document as the reader writes it: UTF-8, or UTF-16/UTF-8 with a byte-order mark. Line
 // breaks become "\n". Empty when the file cannot be read.

@@ -175,6 +175,9 @@ TOCRReaderResult TCanvasForm::ExecuteOCRText(const QString& AImageFile, TOCRLang
 
 void TCanvasForm::OCRArea(TOCRType AMode)
 {
+    // The area's picture would be written for the reader alone.
+    if (RefusedWithoutReader())
+        return;
     QString picture;
     if (!SaveArea(BoardFolder(), picture))
         return;
@@ -188,6 +191,9 @@ void TCanvasForm::OCRArea(TOCRType AMode)
 
 void TCanvasForm::OCRAreaToClipboard()
 {
+    // The area's picture would be written for the reader alone.
+    if (RefusedWithoutReader())
+        return;
     QString picture;
     if (!SaveArea(BoardFolder(), picture))
         return;
@@ -222,6 +228,9 @@ bool TCanvasForm::SaveOCRImage(QString& AFileName)
 
 void TCanvasForm::SearchArea()
 {
+    // The area's picture would be written for the reader alone.
+    if (RefusedWithoutReader())
+        return;
     QString picture;
     if (!SaveOCRImage(picture))
         return;

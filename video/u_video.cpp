@@ -486,6 +486,13 @@ void TVideoForm::FireChange()
         Callback_Change(this);
 }
 
+void TVideoForm::FollowRunningFormat()
+{
+    // Every start in another format is told, so that the toolbar's size text is the running one.
+    ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+    FireChange();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Camera
 
@@ -508,8 +515,7 @@ void TVideoForm::OpenVideoWith(const QString& ADevice, const QString& AFormat)
         ReportError(QString::fromUtf8(e.what()));
         return;
     }
-    ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
-    FireChange();
+    FollowRunningFormat();
 }
 
 bool TVideoForm::PlayWithRetries()

@@ -125,8 +125,9 @@ public:
     void ShowMoviePick(ui::Object* AButton);
     QString StillShotFileName() const { return FStillShotFileName; }
     QString SavedVideoFormat() const { return FSavedVideoFormat; }
-    // Writes a still or area picture whole or not at all (JPEG at quality 95, 300 dpi for ".JPG").
-    static bool SavePicture(const QImage& APicture, const QString& AFileName, QString& AError);
+    // Writes a still or area picture whole or not at all (JPEG at quality 95); with APrintDensity
+    // a ".JPG" carries 300 dpi, else the encoder's own density.
+    static bool SavePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity);
     // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
     static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
 
@@ -258,6 +259,8 @@ private:
     void OCRStillReady(TVideoForm* Sender, const QString& AFileName);
     void RecogniseAndTell(const QString& APicture, bool ANamePicture);
     void OCRToClipboard(TVideoForm* Sender, const QString& AFileName);
+    // A text run's text onto the clipboard and the user told so, or told why there is none.
+    void CopyTextAndTell(const TOCRReaderResult& AResult);
     void FrameReceived(TDSVideo* Sender, const QImage& AFrame);
     void SendNavigation(const QImage& AFrame);
     bool PlayWithRetries();
@@ -272,6 +275,8 @@ private:
     void FormShow();
     void FormClose(ui::CloseAction& AAction);
     void FireChange();
+    // The picture's size, and the change told, after the camera started in a format.
+    void FollowRunningFormat();
     void ReportError(const QString& AText);
     void ReportRecording(const QString& AError, bool ATell);
     void GraphError(const QString& AError, bool ARecordingEnded, bool ARunning);

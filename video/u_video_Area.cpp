@@ -229,7 +229,7 @@ void TVideoForm::SaveAreaWithDialog()
     if (name.isEmpty())
         return;
     QString why;
-    if (!SavePicture(crop, name, why))
+    if (!SavePicture(crop, name, why, false))
         ReportError(QStringLiteral("The picture could not be saved as %1.\n%2").arg(Quoted(name), why));
 }
 
@@ -259,7 +259,7 @@ QString TVideoForm::SaveAreaToFile()
     }
     const QString name = BoardPictureName(folder, false, QStringLiteral(".jpg"));
     QString why;
-    if (!SavePicture(crop, name, why)) {
+    if (!SavePicture(crop, name, why, true)) {
         ReportError(QStringLiteral("The picture could not be saved as %1.\n%2").arg(Quoted(name), why));
         return {};
     }
@@ -290,6 +290,8 @@ TOCRReaderResult TVideoForm::ExecuteOCRText(const QString& AFileName, TOCRLangua
 
 void TVideoForm::SearchAreaText()
 {
+    if (RefusedWithoutReader())
+        return;
     const QString picture = SaveAreaToFile();
     if (picture.isEmpty())
         return;
@@ -310,9 +312,11 @@ void TVideoForm::ReadAreaAloud()
     if (!TTSForm)
         return;
     QString text;
-    const QString picture = SaveAreaToFile();
-    if (!picture.isEmpty())
-        text = TextForSpeech(ExecuteOCRText(picture, OCRMode()));
+    if (!RefusedWithoutReader()) {
+        const QString picture = SaveAreaToFile();
+        if (!picture.isEmpty())
+            text = TextForSpeech(ExecuteOCRText(picture, OCRMode()));
+    }
     TTSForm->ShowWithText(text);
 }
 
@@ -428,9 +432,10 @@ void TVideoForm::SetOCRMode(TOCRLanguage AValue)
 void TVideoForm::OCRButton(int ATag)
 {
     FOCRType = ATag == 27 ? ocrPDF : ATag == 28 ? ocrWord : ocrText;
-    if (pnlOCRSub->tag() == 0) {
+    const bool whole = pnlOCRSub->tag() == 0;
+    SetModeOCR(false);
+    if (whole) {
         // The whole live picture: a still into the board folder, recognised when written.
-        SetModeOCR(false);
         const QString folder = TCanvasForm::BoardFolder();
         if (folder.trimmed().isEmpty()) {
             ReportError(QStringLiteral("No folder is set for the pictures. Choose one in the settings."));
@@ -443,6 +448,11 @@ void TVideoForm::OCRButton(int ATag)
             done = [this](TVideoForm* s, const QString& f) { OCRStillReady(s, f); };
         if (!TakeStillShotCompletion(std::move(done)))
             return;
+        // The still is for the reader alone.
+        if (RefusedWithoutReader()) {
+            OnStillShotCallBack = nullptr;
+            return;
+        }
         if (!FDSVideo->IsPlaying()) {
             OnStillShotCallBack = nullptr;
             ReportError(QStringLiteral("The camera gives no picture to recognise."));
@@ -451,10 +461,20 @@ void TVideoForm::OCRButton(int ATag)
         StillShot(folder, false);
         return;
     }
+    // The area's picture is for the reader alone.
+    if (RefusedWithoutReader())
+        return;
     const QString picture = SaveAreaToFile();
-    SetModeOCR(false);
-    if (!picture.isEmpty())
+    if (picture.isEmpty())
+        return;
+    if (ATag != 31) {
         RecogniseAndTell(picture, false);
+        return;
+    }
+    // Only the text is wanted: the area's picture, made for the reader, goes once it was read.
+    const TOCRReaderResult r = ExecuteOCRText(picture, OCRMode());
+    QFile::remove(picture);
+    CopyTextAndTell(r);
 }
 
 void TVideoForm::OCRStillReady(TVideoForm*, const QString& AFileName)
@@ -478,13 +498,19 @@ void TVideoForm::OCRToClipboard(TVideoForm*, const QString& AFileName)
 {
     OnStillShotCallBack = nullptr;
     const TOCRReaderResult r = ExecuteOCRText(AFileName, OCRMode());
-    if (!r.ok()) {
-        ui::MessageBox::error(TOCRReader::FailureText(r), OCRCaption);
+    // The still was taken for this copy alone; when it gave no text it is kept to be looked at.
+    if (r.ok())
+        QFile::remove(AFileName);
+    CopyTextAndTell(r);
+}
+
+void TVideoForm::CopyTextAndTell(const TOCRReaderResult& AResult)
+{
+    if (!AResult.ok()) {
+        ui::MessageBox::error(TOCRReader::FailureText(AResult), OCRCaption);
         return;
     }
-    ui::Clipboard::setText(r.Text);
-    // The still was taken for this copy alone.
-    QFile::remove(AFileName);
+    ui::Clipboard::setText(AResult.Text);
     ui::MessageBox::information(Language ? Language->UserMessage().CopyToClipboard : QString(), OCRCaption);
 }
 

@@ -39,7 +39,7 @@ QString TVideoForm::CaptureFileName(const QString& AFolder, const QDateTime& AWh
     return QStringLiteral("%1/%2/%3").arg(AFolder, date, time) + AExt;
 }
 
-bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError)
+bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity)
 {
     const QByteArray format = gfx::formatForFileName(AFileName);
     QByteArray bytes = format.isEmpty() ? QByteArray() : gfx::encodeImage(APicture, format, StillJpegQuality);
@@ -47,7 +47,7 @@ bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, Q
         AError = QStringLiteral("The picture could not be encoded.");
         return false;
     }
-    if (QFileInfo(AFileName).suffix().compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0)
+    if (APrintDensity && QFileInfo(AFileName).suffix().compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0)
         SetJpegDpi(bytes, 300, 300);
     return sys::writeFileAtomically(AFileName, bytes, &AError);
 }
@@ -76,7 +76,7 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         FStillShotFileName = ::UniqueFileName(FStillShotFileName);
         // Written whole or not at all: a full disk leaves no cut-off picture behind. A folder that
         // cannot be made is told with its own reason, not as a missing file.
-        if (picture.isNull() || !MakeFolderOf(FStillShotFileName, &why) || !SavePicture(picture, FStillShotFileName, why))
+        if (picture.isNull() || !MakeFolderOf(FStillShotFileName, &why) || !SavePicture(picture, FStillShotFileName, why, true))
             failure = FStillShotFileName;
     } catch (const std::exception& e) {
         failure = FStillShotFileName;
@@ -153,7 +153,7 @@ void TVideoForm::RestoreVideoFormat()
         ui::MessageBox::error(QString::fromUtf8(e.what()), caption());
         return;
     }
-    ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+    FollowRunningFormat();
 }
 
 void TVideoForm::RecordStart()
@@ -182,11 +182,11 @@ void TVideoForm::RecordStart()
                 // told below with the recording's own failure
             }
         }
-        ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+        FollowRunningFormat();
         ReportError(QStringLiteral("The recording could not start.\n") + QString::fromUtf8(e.what()));
         return;
     }
-    ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
+    FollowRunningFormat();
 }
 
 void TVideoForm::RecordStop()
@@ -244,10 +244,8 @@ void TVideoForm::GraphError(const QString& AError, bool ARecordingEnded, bool AR
             FDSVideo->SetCurrentVideoFormat(FSavedVideoFormat);
         }
     }
-    if (ARunning) {
-        ImgFrame->setSize(float(FDSVideo->VideoWidth()), float(FDSVideo->VideoHeight()));
-        FireChange();
-    }
+    if (ARunning)
+        FollowRunningFormat();
     if (ARecordingEnded) {
         ShowMoviePick(vxBtnMovieStop);
         ReportRecording(ARunning ? AError : AError + QStringLiteral("\nThe camera has stopped."), true);

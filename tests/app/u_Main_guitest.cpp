@@ -783,6 +783,28 @@ TEST_F(ToolbarCommands, TheRecordPanelShowsTheLivePictureUnrotatedBesideTheToolb
     TearDownToolbar(t);
 }
 
+TEST_F(ToolbarCommands, DuringARecordingTheSizeTextIsTheRecordingsAndAfterItTheOldOne)
+{
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    const QString before = t->ResolutionText();
+    ASSERT_EQ(before, video.Resolution());
+    // A record size that differs from the running one in both directions, so that it is switched to.
+    const bool at640 = video.DSVideo()->VideoWidth() == 640;
+    Config->DefaultConfig.RecordResolution = at640 ? cr800x600 : cr640x480;
+    const QString recording = at640 ? QStringLiteral("800X600") : QStringLiteral("640X480");
+    click(*t, t->vxBtnMovie);
+    video.ToolButtonClick(video.vxBtnMovieRecord);
+    ASSERT_TRUE(video.DSVideo()->IsRecording());
+    EXPECT_EQ(video.Resolution(), recording);
+    EXPECT_EQ(t->ResolutionText(), recording);
+    video.ToolButtonClick(video.vxBtnMovieStop);
+    EXPECT_FALSE(video.DSVideo()->IsRecording());
+    EXPECT_EQ(t->ResolutionText(), before);
+    ASSERT_EQ(boxes.shown.size(), 1); // the recording's name
+    TearDownToolbar(t);
+}
+
 TEST_F(ToolbarCommands, CompareShowsAFreshStillBesideTheLivePictureUntilItsEscape)
 {
     auto t = liveToolbar();
@@ -1006,6 +1028,8 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
     ProgramEdition = 2;
     QTemporaryDir board;
     const QString day = core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime::currentDateTime());
+    // The still is the reader's; with no speech window to give its text to, the reader is not run.
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")));
     auto t = liveToolbar();
     for (const QString& folder : { board.path(), QString() }) {
         SCOPED_TRACE(folder.toStdString());
@@ -1021,6 +1045,7 @@ TEST_F(ToolbarCommands, TheSpeechStillGoesToTheBoardFolderOrElseTheCaptureFolder
         EXPECT_TRUE(boxes.shown.isEmpty());
         EXPECT_FALSE(t->VideoForm()->DSVideo()->WaitSnapShotFlush());
     }
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("reader.log"))));
     // Later captures keep working.
     t->ExecuteCommand(10);
     EXPECT_TRUE(pumpUntil([&] { return toast->visible(); }));
@@ -1109,6 +1134,9 @@ TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonSaysSoAndOpensTheWindowEm
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader));
+    // Nothing was written for a reader that is not there.
+    EXPECT_FALSE(t->VideoForm()->DSVideo()->SnapShotQueried());
+    EXPECT_FALSE(QFileInfo::exists(todaysFolder()));
     TearDownToolbar(t);
     TTSForm = nullptr;
 }

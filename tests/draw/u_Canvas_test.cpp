@@ -22,11 +22,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -313,6 +315,33 @@ TEST_F(CanvasFormTest, AFailedRecognitionIsReportedAsSuch)
         EXPECT_FALSE(boxes.shown[0].text.startsWith(QStringLiteral("Saved As")));
         EXPECT_TRUE(filesIn(today(Config->DefaultConfig.SavePath), QStringLiteral("*.rtf")).isEmpty());
     }
+}
+
+TEST_F(CanvasFormTest, WithoutTheReaderTheAreasReaderToolsWriteNoPicture)
+{
+    QTemporaryDir nothingInstalled;
+    FakeReaderEnvironment env(home.file(QStringLiteral("reader.log")), "write", nothingInstalled.path());
+    BrowserDouble browser;
+    board->SetBackground(0, 0, Quarters(400, 300));
+    const std::pair<const char*, std::function<void()>> tools[] = {
+        { "pdf", [&] { board->OCRArea(ocrPDF); } },
+        { "text", [&] { board->OCRArea(ocrText); } },
+        { "text copy", [&] { board->OCRAreaToClipboard(); } },
+        { "web search", [&] { board->SearchArea(); } },
+    };
+    for (const auto& [name, tool] : tools) {
+        SCOPED_TRACE(name);
+        boxes.shown.clear();
+        board->AreaSelected({ 10, 10, 110, 60 });
+        tool();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader)) << boxes.shown[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(today(Config->DefaultConfig.SavePath)));
+        EXPECT_TRUE(filesIn(Config->DefaultConfig.SavePath, QStringLiteral("*")).isEmpty());
+    }
+    EXPECT_EQ(clipboard.puts, 0);
+    EXPECT_TRUE(browser.opened.isEmpty());
 }
 
 TEST_F(CanvasFormTest, RecognisedTextReachesTheClipboardInEitherEncoding)

@@ -10,6 +10,7 @@
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/gfx/ImageCodec.h"
 #include "support/FakeReader.h"
+#include "support/JpegDensity.h"
 #include "support/TempHome.h"
 #include "video/FakeCaptureLayer.h"
 
@@ -251,6 +252,115 @@ TEST_F(AreaTest, SaveCopyAndCutTakeTheCropAndEndAreaMode)
     form->ToolButtonClick(form->vxBtnAreaAFCut);
     EXPECT_EQ(cut.size(), QSize(40, 20));
     EXPECT_EQ(parent, (QList<intptr_t> { 13, 13, 13 }));
+}
+
+TEST_F(AreaTest, TheDialogSaveKeepsTheEncodersDensityAndOnlyTheReadersPictureHas300Dpi)
+{
+    Place(1, 0);
+    Select(QRectF(210, 160, 40, 20));
+    Config->DefaultConfig.BoardSavePath = home.file("board");
+    QImage crop;
+    ASSERT_TRUE(form->AssignAreaBitmap(crop));
+    const JpegDensity encoders = JpegDensity::of(gfx::encodeImage(crop, "JPEG"));
+    ASSERT_NE(encoders, (JpegDensity { 1, 300, 300 }));
+    for (const QString& name : { QStringLiteral("area.JPG"), QStringLiteral("area.jpg") }) {
+        SCOPED_TRACE(name.toStdString());
+        const QString target = home.file(name);
+        QFile::remove(target);
+        ui::SaveFileDialog::setHandler([&](const ui::SaveFileOptions&) { return target; });
+        form->ToolButtonClick(form->vxBtnAreaAFSave);
+        ui::SaveFileDialog::setHandler(nullptr);
+        EXPECT_EQ(JpegDensity::ofFile(target), encoders);
+    }
+    EXPECT_EQ(JpegDensity::ofFile(form->SaveAreaToFile()), (JpegDensity { 1, 300, 300 }));
+}
+
+TEST_F(AreaTest, TheAreaTextCopyPutsTheTextOnTheClipboardAndLeavesNoFile)
+{
+    const QString log = home.file("reader.log");
+    const QString board = home.file("board");
+    Config->DefaultConfig.BoardSavePath = board;
+    Place(1, 0);
+    ProgramEdition = 1;
+    ui::ClipboardDouble clipboard;
+    struct Case {
+        QByteArray mode;
+        QString text;
+        bool copied;
+    };
+    const Case cases[] = {
+        { "write", QString::fromUtf8("영역의 글\nsecond line"), true },
+        { "exit:4", QString(), false },
+        { "write", QStringLiteral(" \n"), false }, // a page without text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.constData());
+        FakeReaderEnvironment reader(log, c.mode);
+        if (!c.text.isEmpty())
+            reader.setText(c.text);
+        boxes.shown.clear();
+        const int puts = clipboard.puts;
+        Select(QRectF(210, 160, 40, 20));
+        form->ToolButtonClick(form->vxBtnAreaEbookOCR);
+        ASSERT_TRUE(form->ModeOCR());
+        form->ToolButtonClick(form->vxBtnOCRTextCopy);
+        EXPECT_FALSE(form->ModeOCR());
+        ASSERT_FALSE(FakeReaderEnvironment::logLines(log).isEmpty()) << "the reader was run";
+        ASSERT_EQ(boxes.shown.size(), 1);
+        if (c.copied) {
+            EXPECT_EQ(clipboard.puts, puts + 1);
+            EXPECT_EQ(clipboard.text(), c.text);
+            EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Information);
+            EXPECT_EQ(boxes.shown[0].text, Language->UserMessage().CopyToClipboard);
+        } else {
+            EXPECT_EQ(clipboard.puts, puts);
+            EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        }
+        EXPECT_FALSE(boxes.shown[0].text.startsWith("Saved As"));
+        // Neither the area's picture nor a text document, nor the reader's working file.
+        EXPECT_EQ(QDir(board).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(log);
+    }
+}
+
+TEST_F(AreaTest, WithoutTheReaderNoAreaToolOfTheReaderWritesAPicture)
+{
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    const QString board = home.file("board");
+    Config->DefaultConfig.BoardSavePath = board;
+    QTemporaryDir nothingInstalled;
+    FakeReaderEnvironment none(home.file("none.log"), "write", nothingInstalled.path());
+    Place(1, 0);
+    ProgramEdition = 2;
+    int ends = 0;
+    form->CallParentCommand = [&](ui::Object*) { ++ends; };
+    const std::pair<TvxBitmapStateButton*, bool> buttons[] = {
+        { form->vxBtnPDF, true },
+        { form->vxBtnWord, true },
+        { form->vxBtnText, true },
+        { form->vxBtnOCRTextCopy, true },
+        { form->vxBtnAreaTTSInternet, false },
+        { form->vxBtnAreaTTSTTS, false },
+    };
+    for (const auto& [button, onTheOCRTool] : buttons) {
+        SCOPED_TRACE(button->name().toStdString());
+        boxes.shown.clear();
+        Select(QRectF(210, 160, 40, 20));
+        if (onTheOCRTool)
+            form->SetModeOCR(true);
+        form->ToolButtonClick(button);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader)) << boxes.shown[0].text.toStdString();
+        EXPECT_FALSE(form->ModeOCR());
+        EXPECT_FALSE(QFileInfo::exists(board)) << "no picture was written for the reader";
+    }
+    // The speech window opens all the same, empty; the web search and speech end area mode.
+    EXPECT_TRUE(speech->visible());
+    EXPECT_EQ(speech->Text(), QString());
+    EXPECT_EQ(ends, 2);
+    TTSForm = nullptr;
 }
 
 TEST_F(AreaTest, AreaPictureFallsBackToTheCaptureFolderWithUniqueNames)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <thread>
@@ -139,6 +140,24 @@ TEST_F(WholePictureOCR, AStillAskedForWhileTheReaderRunsTouchesNoOtherPicture)
     const QString still = ReadersPicture();
     EXPECT_FALSE(QFileInfo::exists(still));
     EXPECT_TRUE(QDir(QFileInfo(still).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(WholePictureOCR, WithoutTheReaderNoStillIsTakenAndTheUserIsToldSo)
+{
+    QTemporaryDir nothingInstalled;
+    FakeReaderEnvironment reader(log, "write", nothingInstalled.path());
+    for (TvxBitmapStateButton* button : { form->vxBtnPDF, form->vxBtnWord, form->vxBtnText, form->vxBtnOCRTextCopy }) {
+        SCOPED_TRACE(button->name().toStdString());
+        boxes.shown.clear();
+        Press(button);
+        ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
+        EXPECT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(Language->UserMessage().OCRNoReader)) << boxes.shown[0].text.toStdString();
+        EXPECT_FALSE(form->ModeOCR());
+        EXPECT_FALSE(form->DSVideo()->SnapShotQueried()) << "no still was asked for";
+        EXPECT_FALSE(QFileInfo::exists(home.file("board"))) << "no still was written";
+    }
 }
 
 TEST_F(WholePictureOCR, EveryExitOfTheReaderIsToldInItsOwnWords)

@@ -11,6 +11,7 @@
 #include "platform/ui/WindowHooks.h"
 #include "platform/capture/AviReader.h"
 #include "support/FileSizeLimit.h"
+#include "support/JpegDensity.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "video/ChipFakes.h"
@@ -94,22 +95,6 @@ bool Uniform(const QImage& AImage)
             if (AImage.pixel(x, y) != first)
                 return false;
     return true;
-}
-
-// The JFIF density: unit and the two densities of the APP0 header.
-struct Density {
-    int unit = -1, x = -1, y = -1;
-};
-Density ReadDensity(const QString& AFile)
-{
-    QFile f(AFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.read(20);
-    if (b.size() < 18 || b.mid(6, 4) != "JFIF")
-        return {};
-    auto u8 = [&](int i) { return int(uint8_t(b[i])); };
-    return { u8(13), u8(14) << 8 | u8(15), u8(16) << 8 | u8(17) };
 }
 
 TEST_F(VideoForm, ShowsTheLivePictureAndItMoves)
@@ -220,10 +205,7 @@ TEST_F(VideoForm, StillIsWrittenWithDensityAndDateFolder)
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_TRUE(name.startsWith(Config->DefaultConfig.SavePath + "/" + day + "/")) << name.toStdString();
     EXPECT_TRUE(name.endsWith(QStringLiteral(".JPG")));
-    const Density d = ReadDensity(name);
-    EXPECT_EQ(d.unit, 1);
-    EXPECT_EQ(d.x, 300);
-    EXPECT_EQ(d.y, 300);
+    EXPECT_EQ(JpegDensity::ofFile(name), (JpegDensity { 1, 300, 300 }));
     const QImage picture(name);
     EXPECT_EQ(picture.size(), QSize(640, 480));
     EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());

@@ -231,6 +231,22 @@ TEST_F(VideoFailures, RecordingEndedByAnErrorGivesPreviewAndStillsTheirFormatBac
     }
 }
 
+TEST_F(VideoFailures, TheSizeToldIsTheRecordingsWhileItRunsAndTheOldOneAfter)
+{
+    // What the toolbar's size text is made of, each time the window tells a change.
+    QStringList told;
+    form->Callback_Change = [&](TVideoForm* s) { told << s->Resolution(); };
+    form->RecordStart();
+    ASSERT_TRUE(form->DSVideo()->IsRecording());
+    ASSERT_EQ(form->DSVideo()->VideoWidth(), 1024);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), "1024X768");
+    EXPECT_EQ(form->ImgFrame->width(), 1024);
+    form->RecordStop();
+    ExpectRunningAt640();
+    EXPECT_EQ(told.last(), "640X480");
+}
+
 TEST_F(VideoFailures, StillDuringARecordingDoesNotSwitchOrRestart)
 {
     Config->DefaultConfig.RecordResolution = cr640x480;
