@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -34,56 +37,68 @@ protected:
     }
 };
 
+// A small window away from the screen's corner, watched by a probe of its own.
+class XPointerProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        probe = benchx::TPointerProbe::Open(why);
+        ASSERT_TRUE(probe) << why;
+        spot.setGeometry(120, 90, 300, 200);
+        spot.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&spot));
+        window = uint64_t(spot.winId());
+        probe->Watch(window);
+    }
+    // Runs the probe's side on a thread of its own while this thread runs the window's loop,
+    // until it is done and the window holds.
+    template <typename F>
+    auto aside(F AProbeSide, const std::function<bool()>& AWindowSide = [] { return true; })
+    {
+        auto done = std::async(std::launch::async, AProbeSide);
+        EXPECT_TRUE(pumpUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready && AWindowSide(); }));
+        return done.get();
+    }
+    TSpot spot;
+    std::unique_ptr<benchx::TPointerProbe> probe;
+    uint64_t window = 0;
+};
+
 } // namespace
 
-TEST(XPointerProbe, PressMadeInTheServerReachesTheWindowsPointAndItsPixelsAreReportedThere)
+TEST_F(XPointerProbe, PressMadeInTheServerReachesTheWindowsPointAndItsPixelsAreReportedThere)
 {
-    std::string why;
-    const std::unique_ptr<benchx::TPointerProbe> probe = benchx::TPointerProbe::Open(why);
-    ASSERT_TRUE(probe) << why;
-    TSpot spot;
-    spot.setGeometry(120, 90, 300, 200);
-    spot.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spot));
-    const uint64_t window = uint64_t(spot.winId());
-    probe->Watch(window);
     for (const QPoint at : {QPoint(40, 50), QPoint(250, 170), QPoint(7, 190)}) {
         spot.Pressed = {-1, -1};
-        std::future<bool> drawn = std::async(std::launch::async, [&] {
-            probe->MoveTo(window, at.x(), at.y());
-            probe->Button(true);
-            const bool seen = probe->WaitDrawnAt(window, at.x(), at.y(), benchx::Clock::now() + std::chrono::milliseconds(kEventBudgetMs)).has_value();
-            probe->Button(false);
-            return seen;
-        });
-        ASSERT_TRUE(pumpUntil([&] { return drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready && spot.Pressed == at; }))
-            << "pressed at " << spot.Pressed.x() << "," << spot.Pressed.y();
-        EXPECT_TRUE(drawn.get());
+        const bool drawn = aside(
+            [&] {
+                probe->MoveTo(window, at.x(), at.y());
+                probe->Button(true);
+                const bool seen = probe->WaitDrawnAt(window, at.x(), at.y(), benchx::Clock::now() + std::chrono::milliseconds(kEventBudgetMs)).has_value();
+                probe->Button(false);
+                return seen;
+            },
+            [&] { return spot.Pressed == at; });
+        EXPECT_EQ(spot.Pressed, at);
+        EXPECT_TRUE(drawn);
     }
 }
 
-TEST(XPointerProbe, PixelsDrawnElsewhereAreNotTakenForThePoint)
+TEST_F(XPointerProbe, PixelsDrawnElsewhereAreNotTakenForThePoint)
 {
-    std::string why;
-    const std::unique_ptr<benchx::TPointerProbe> probe = benchx::TPointerProbe::Open(why);
-    ASSERT_TRUE(probe) << why;
-    TSpot spot;
-    spot.setGeometry(120, 90, 300, 200);
-    spot.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&spot));
-    const uint64_t window = uint64_t(spot.winId());
-    probe->Watch(window);
     const QPoint at(60, 60), elsewhere(200, 150);
     // Whatever the window drew before is read first: the press's box is then the only news.
-    std::future<void> quiet = std::async(std::launch::async, [&] { probe->WaitQuiet(std::chrono::milliseconds(300), benchx::Clock::now() + std::chrono::milliseconds(kEventBudgetMs)); });
-    ASSERT_TRUE(pumpUntil([&] { return quiet.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    std::future<bool> drawnElsewhere = std::async(std::launch::async, [&] {
-        probe->MoveTo(window, at.x(), at.y());
-        probe->Button(true);
-        const bool seen = probe->WaitDrawnAt(window, elsewhere.x(), elsewhere.y(), benchx::Clock::now() + std::chrono::milliseconds(500)).has_value();
-        probe->Button(false);
-        return seen;
-    });
-    ASSERT_TRUE(pumpUntil([&] { return drawnElsewhere.wait_for(std::chrono::seconds(0)) == std::future_status::ready && spot.Pressed == at; }));
-    EXPECT_FALSE(drawnElsewhere.get());
+    aside([&] { probe->WaitQuiet(std::chrono::milliseconds(300), benchx::Clock::now() + std::chrono::milliseconds(kEventBudgetMs)); });
+    const bool drawnElsewhere = aside(
+        [&] {
+            probe->MoveTo(window, at.x(), at.y());
+            probe->Button(true);
+            const bool seen = probe->WaitDrawnAt(window, elsewhere.x(), elsewhere.y(), benchx::Clock::now() + std::chrono::milliseconds(500)).has_value();
+            probe->Button(false);
+            return seen;
+        },
+        [&] { return spot.Pressed == at; });
+    EXPECT_EQ(spot.Pressed, at);
+    EXPECT_FALSE(drawnElsewhere);
 }
