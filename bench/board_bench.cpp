@@ -3,10 +3,10 @@
 // pointer's pace, and timed until the server reports that a rectangle of the window's pixels
 // holding the event's point has been drawn (Damage). In between lie the server, the toolkit, the
 // event loop with the draw thread, the scene, the window's repaint and the hand-over of its
-// pixels. Beside it, in the same run and taking turns stroke by stroke, a minimal Qt pen board
-// (one widget that draws each segment into its picture and repaints that box) is timed the same
-// way. The argument is the number of strokes already on the board; the pen board's figures do
-// not depend on it.
+// pixels. The board lies over a still of a page, as board mode has it. Beside it, in the same run
+// and taking turns stroke by stroke, a minimal Qt pen board (one widget that draws each segment
+// into its picture and repaints that box) is timed the same way. The argument is the number of
+// strokes already on the board; the pen board's figures do not depend on it.
 //
 // The backlog benchmark draws strokes at one pointer event a millisecond through the X server,
 // as a quick hand would, whatever the window is doing, and gives the time from the last event
@@ -23,6 +23,7 @@
 #include "draw/u_Canvas.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
+#include "support/CameraStream.h"
 #include "support/CanvasTrace.h"
 #include "support/RunBenchmarks.h"
 #include "support/ThreadedCost.h"
@@ -145,6 +146,8 @@ struct ShownBoardWindow {
     bool fits() const { return int(canvas.width()) == BoardW && int(canvas.height()) == BoardH; }
     void show(int AStrokes)
     {
+        // Board mode is entered over a still of the live picture.
+        form->SetBackground(0, 0, gfx::Bitmap(bench::CameraPage(BoardW, BoardH).convertToFormat(QImage::Format_ARGB32_Premultiplied)));
         fillBoard(canvas, AStrokes);
         form->SetDrawTool(dtPen);
         form->show();
