@@ -1,28 +1,37 @@
-// The board window shown on the screen, pointer event to pixels: each event of a handwriting
-// trace is posted to the window as the window system delivers it and timed until the window has
-// handed the pixels that show it to the display server, through the event loop with the draw
-// thread, the scene and the window's repaint all on their usual paths. Beside it, in the same run
-// and taking turns event by event, a minimal Qt pen board: one widget that draws each segment
-// into its picture and repaints that box. The argument is the number of strokes already on the
-// board; the pen board's figures do not depend on it.
+// The board window shown on the screen, pointer to pixels as a program outside sees them: each
+// pen event of a handwriting trace is made by the X server (XTest) on the real board window, at a
+// pointer's pace, and timed until the server reports that a rectangle of the window's pixels
+// holding the event's point has been drawn (Damage). In between lie the server, the toolkit, the
+// event loop with the draw thread, the scene, the window's repaint and the hand-over of its
+// pixels. The board lies over a still of a page, as board mode has it. Beside it, in the same run
+// and taking turns stroke by stroke, a minimal Qt pen board (one widget that draws each segment
+// into its picture and repaints that box) is timed the same way. The argument is the number of
+// strokes already on the board; the pen board's figures do not depend on it.
 //
-// The backlog benchmark draws strokes at one pointer event a millisecond from a thread of its
-// own, as a quick hand would, whatever the window is doing, and gives the time from the last
-// event until every event is drawn and on the screen.
+// The backlog benchmark draws strokes at one pointer event a millisecond through the X server,
+// as a quick hand would, whatever the window is doing, and gives the time from the last event
+// until the last pixels the window draws for them reach the server.
 //
-// Needs a real display (the window is mapped) whose work area is 1920 x 1080. Meant to run pinned
-// to two cores, the classroom machine:
+// The events are made and the pixels watched on a thread of the bench's own with an X connection
+// of its own; it and the window's event loop each block until they have something to do.
+//
+// Needs an X display (QT_QPA_PLATFORM=xcb) whose work area is 1920 x 1080, with XTest and Damage.
+// Meant to run pinned to two cores, the classroom machine:
 //   flock /tmp/bench.lock taskset -c 6,7 xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb build/bench/b_board_bench
-// The "cores" counter gives the cores the run had.
+// The "cores" counter gives the cores the run had, "cpu_share" the CPU of every thread of the
+// process over the run's wall time.
 #include "draw/u_Canvas.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 
+#include "support/CameraStream.h"
 #include "support/CanvasTrace.h"
 #include "support/RunBenchmarks.h"
 #include "support/ThreadedCost.h"
+#include "support/XPointerProbe.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,52 +41,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 using namespace benchtrace;
+using benchx::Clock;
+using benchx::TPointerProbe;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msBetween(Clock::time_point A, Clock::time_point B) { return std::chrono::duration<double, std::milli>(B - A).count(); }
 
-// Counts the repaints of one top-level window as they finish: a window's repaint ends with its
-// pixels handed to the display server.
-class WatchedApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* AReceiver, QEvent* AEvent) override
-    {
-        const bool watched = AEvent == Watched;
-        const bool flush = AEvent->type() == QEvent::UpdateRequest && AReceiver == Window;
-        const bool result = QApplication::notify(AReceiver, AEvent);
-        if (watched) {
-            Watched = nullptr;
-            Delivered = true;
-        }
-        if (flush) {
-            ++Flushes;
-            LastFlush = std::chrono::steady_clock::now();
-        }
-        if (AfterEvent)
-            AfterEvent();
-        return result;
-    }
-    const QEvent* Watched = nullptr;
-    const QObject* Window = nullptr; // whose repaints are counted
-    bool Delivered = false;
-    uint64_t Flushes = 0;
-    std::chrono::steady_clock::time_point LastFlush;
-    std::function<void()> AfterEvent;
-};
-
-WatchedApp& app() { return *static_cast<WatchedApp*>(QCoreApplication::instance()); }
+// A 125 Hz pointer, the usual rate of a USB mouse.
+constexpr auto PointerPace = 8ms;
+// An event whose point is not drawn within this counts as not shown.
+constexpr auto ShownWithin = 1s;
 
 // The least a Qt program can do to follow a pen: one picture, a segment drawn into it per move,
 // and a repaint of the segment's box.
@@ -122,53 +108,37 @@ private:
     QPointF FLast;
 };
 
-QMouseEvent* mouseEvent(TInputEvent AKind, QPointF AAt)
+// Runs the driver on a thread of its own while this thread runs the windows' event loop, as the
+// program's own loop would, until the driver is done.
+void runBeside(const std::function<void()>& ADriver)
 {
-    const QEvent::Type type = AKind == ieDown ? QEvent::MouseButtonPress : AKind == ieMove ? QEvent::MouseMove : QEvent::MouseButtonRelease;
-    const Qt::MouseButton button = AKind == ieMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = AKind == ieUp ? Qt::NoButton : Qt::LeftButton;
-    return new QMouseEvent(type, AAt, AAt, button, held, Qt::NoModifier);
+    QEventLoop loop;
+    std::thread driver([&] {
+        ADriver();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    driver.join();
 }
 
-// A board under test: where its events go, and whether the last one has been drawn.
-struct Target {
-    QWidget* Input;
-    std::function<bool()> Drawn;
-};
-
-// One event posted to the target, until a repaint that began after it was drawn has finished.
-double timedEvent(const Target& ATarget, const TraceEvent& AEvent)
+// Pen strokes only, each from its press to its release: every event of the trace puts pixels on
+// the screen.
+std::vector<std::vector<TraceEvent>> penStrokes(int AEvents)
 {
-    WatchedApp& a = app();
-    QMouseEvent* ev = mouseEvent(AEvent.Kind, QPointF(AEvent.P.X, AEvent.P.Y));
-    a.Watched = ev;
-    a.Window = ATarget.Input->window();
-    a.Delivered = false;
-    uint64_t drawnAt = UINT64_MAX;
-    a.AfterEvent = [&] {
-        if (drawnAt == UINT64_MAX && a.Delivered && ATarget.Drawn())
-            drawnAt = a.Flushes;
-    };
-    const auto t0 = Clock::now();
-    QCoreApplication::postEvent(ATarget.Input, ev);
-    QElapsedTimer guard;
-    guard.start();
-    while ((drawnAt == UINT64_MAX || a.Flushes <= drawnAt) && guard.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double ms = msSince(t0);
-    a.AfterEvent = nullptr;
-    return ms;
+    std::vector<std::vector<TraceEvent>> strokes;
+    int n = 0;
+    for (const TraceEvent& e : recordedTrace()) {
+        if (e.Tool != dtPen || n >= AEvents)
+            continue;
+        if (e.Kind == ieDown)
+            strokes.emplace_back();
+        strokes.back().push_back(e);
+        ++n;
+    }
+    return strokes;
 }
 
-// Pen strokes only: every event of the trace puts pixels on the screen.
-std::vector<TraceEvent> penTrace(int AEvents)
-{
-    std::vector<TraceEvent> trace;
-    for (const TraceEvent& e : recordedTrace())
-        if (e.Tool == dtPen && int(trace.size()) < AEvents)
-            trace.push_back(e);
-    return trace;
-}
+int px(float AV) { return int(std::lround(AV)); }
 
 struct ShownBoardWindow {
     ui::FormPtr<TCanvasForm> form = ui::Form::create<TCanvasForm>();
@@ -178,26 +148,84 @@ struct ShownBoardWindow {
     bool fits() const { return int(canvas.width()) == BoardW && int(canvas.height()) == BoardH; }
     void show(int AStrokes)
     {
+        // Board mode is entered over a still of the live picture.
+        form->SetBackground(0, 0, gfx::Bitmap(bench::CameraPage(BoardW, BoardH).convertToFormat(QImage::Format_ARGB32_Premultiplied)));
         fillBoard(canvas, AStrokes);
         form->SetDrawTool(dtPen);
         form->show();
-        settle();
     }
-    // Until nothing is left to draw or to paint.
-    void settle() const
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    uint64_t window() const { return uint64_t(input->window()->winId()); }
     bool drawn() const { return canvas.DrawThread(0)->Pending() == 0; }
+    // From the driver's thread: whether the board has drawn every event it has taken in.
+    bool drawnFromAside() const
+    {
+        bool done = false;
+        QMetaObject::invokeMethod(input, [&] { done = drawn(); }, Qt::BlockingQueuedConnection);
+        return done;
+    }
 };
+
+// From the driver's thread: until the window has shown nothing new for AQuiet and the board has
+// nothing left to draw; the time of the last pixels drawn on the way.
+std::optional<Clock::time_point> settle(TPointerProbe& AProbe, const ShownBoardWindow& ABoard, Clock::duration AQuiet)
+{
+    std::optional<Clock::time_point> last;
+    const auto deadline = Clock::now() + 600s;
+    for (;;) {
+        if (const auto d = AProbe.WaitQuiet(AQuiet, deadline))
+            last = d;
+        if (ABoard.drawnFromAside() || Clock::now() > deadline)
+            return last;
+    }
+}
+
+// The X server's pointer on a shown window, or why there is none.
+std::unique_ptr<TPointerProbe> openProbe(benchmark::State& state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("the windows must be on an X display: run with QT_QPA_PLATFORM=xcb");
+        return nullptr;
+    }
+    std::string why;
+    auto probe = TPointerProbe::Open(why);
+    if (!probe)
+        state.SkipWithError(why.c_str());
+    return probe;
+}
+
+// Each event of a stroke made by the server on the window, timed until its point is drawn; the
+// next event comes at the pointer's pace once the window has drawn nothing for a moment.
+void timedStroke(TPointerProbe& AProbe, uint64_t AWindow, const std::vector<TraceEvent>& AStroke, std::vector<double>& ATimes, int& AUnshown)
+{
+    // The window comes to the top where the stroke begins, and its repaint is over before the
+    // first event.
+    AProbe.Raise(AWindow);
+    const int x0 = px(AStroke.front().P.X), y0 = px(AStroke.front().P.Y);
+    AProbe.MoveTo(AWindow, x0, y0);
+    AProbe.WaitDrawnAt(AWindow, x0, y0, Clock::now() + 5s);
+    AProbe.WaitQuiet(50ms, Clock::now() + 5s);
+    for (const TraceEvent& e : AStroke) {
+        const int x = px(e.P.X), y = px(e.P.Y);
+        const auto t0 = Clock::now();
+        if (e.Kind == ieMove)
+            AProbe.MoveTo(AWindow, x, y);
+        else
+            AProbe.Button(e.Kind == ieDown);
+        if (const auto shown = AProbe.WaitDrawnAt(AWindow, x, y, t0 + ShownWithin))
+            ATimes.push_back(msBetween(t0, *shown));
+        else
+            ++AUnshown;
+        AProbe.ReadUntil(t0 + PointerPace - 1ms);
+        AProbe.WaitQuiet(1ms, t0 + ShownWithin);
+    }
+}
 
 } // namespace
 
 static void BM_BoardWindowPointerToPixels(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
-    const std::vector<TraceEvent> trace = penTrace(2000);
+    const std::vector<std::vector<TraceEvent>> trace = penStrokes(2000);
     ShownBoardWindow board;
     if (!board.fits()) {
         state.SkipWithError("the board is not 1920 x 1080: run on a screen of that work area");
@@ -206,15 +234,28 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
     board.show(strokes);
     MinimalPenBoard pen;
     pen.show();
-    board.settle();
-    const Target boardTarget {board.input, [&] { return board.drawn(); }};
-    const Target penTarget {&pen, [] { return true; }};
+    // Declared after the windows, so that it goes before them.
+    const std::unique_ptr<TPointerProbe> probe = openProbe(state);
+    if (!probe)
+        return;
+    const uint64_t boardWindow = board.window(), penWindow = uint64_t(pen.winId());
+    probe->Watch(boardWindow);
+    probe->Watch(penWindow);
     std::vector<double> b, p;
+    int boardUnshown = 0, penUnshown = 0;
+    double cpuMs = 0, wallMs = 0;
     for (auto _ : state) {
-        for (const TraceEvent& e : trace) {
-            b.push_back(timedEvent(boardTarget, e));
-            p.push_back(timedEvent(penTarget, e));
-        }
+        runBeside([&] {
+            settle(*probe, board, 200ms);
+            const double cpu0 = benchcost::processCpuMs();
+            const auto t0 = Clock::now();
+            for (const std::vector<TraceEvent>& stroke : trace) {
+                timedStroke(*probe, boardWindow, stroke, b, boardUnshown);
+                timedStroke(*probe, penWindow, stroke, p, penUnshown);
+            }
+            cpuMs += benchcost::processCpuMs() - cpu0;
+            wallMs += msBetween(t0, Clock::now());
+        });
     }
     const double boardP50 = percentile(b, 0.5), penP50 = percentile(p, 0.5);
     state.counters["strokes"] = strokes;
@@ -223,14 +264,18 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
     state.counters["pen_p50_ms"] = penP50;
     state.counters["pen_p99_ms"] = percentile(p, 0.99);
     state.counters["p50_ratio"] = penP50 > 0 ? boardP50 / penP50 : 0;
+    // Events whose point was not drawn within a second: none is expected.
+    state.counters["board_unshown"] = boardUnshown;
+    state.counters["pen_unshown"] = penUnshown;
+    state.counters["cpu_share"] = wallMs > 0 ? cpuMs / wallMs : 0;
     benchcost::reportCores(state);
 }
 BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(500)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Strokes of a press, four drags and a release queued at one event a millisecond from a thread of
-// their own for the shown board window, whatever it is doing, each taken in when the window's
-// loop comes to it; "idle_ms" is the time from the last event until every event has been drawn
-// and the window has shown it.
+// Strokes of a press, four drags and a release made by the X server at one event a millisecond on
+// the shown board window, whatever it is doing; "idle_ms" is the time from the last event until
+// the last pixels the window draws reach the server, once it has drawn every event it took in
+// and shown nothing new for half a second.
 static void BM_BoardWindowBacklog(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
@@ -240,68 +285,50 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
         return;
     }
     board.show(0);
-    WatchedApp& a = app();
-    a.Window = board.input->window();
+    const std::unique_ptr<TPointerProbe> probe = openProbe(state);
+    if (!probe)
+        return;
+    const uint64_t window = board.window();
+    probe->Watch(window);
+    double cpuMs = 0, wallMs = 0;
     for (auto _ : state) {
-        std::atomic<bool> done {false};
-        std::atomic<int64_t> lastPosted {0};
-        Clock::time_point last;
-        std::thread feeder([&] {
+        runBeside([&] {
+            probe->Raise(window);
+            settle(*probe, board, 200ms);
+            const double cpu0 = benchcost::processCpuMs();
+            const auto t0 = Clock::now();
             Lcg r {99u};
-            auto next = Clock::now();
+            auto next = t0;
             for (int s = 0; s < strokes; ++s) {
                 const std::vector<TvgPoint> pts = wavy(r, 5);
                 for (int i = 0; i <= 5; ++i) {
-                    const TInputEvent kind = i == 0 ? ieDown : i == 5 ? ieUp : ieMove;
+                    next += 1ms;
+                    probe->ReadUntil(next);
                     const TvgPoint at = pts[std::size_t(std::min(i, 4))];
-                    next += std::chrono::milliseconds(1);
-                    std::this_thread::sleep_until(next);
-                    // The event is made where it is taken in: a pointer event made on this thread
-                    // would share the pointing device's state with the GUI thread.
-                    QMetaObject::invokeMethod(
-                        board.input,
-                        [input = board.input, kind, at] {
-                            std::unique_ptr<QMouseEvent> ev(mouseEvent(kind, QPointF(at.X, at.Y)));
-                            QCoreApplication::sendEvent(input, ev.get());
-                        },
-                        Qt::QueuedConnection);
+                    if (i == 0)
+                        probe->MoveTo(window, px(at.X), px(at.Y));
+                    if (i == 0 || i == 5)
+                        probe->Button(i == 0);
+                    else
+                        probe->MoveTo(window, px(at.X), px(at.Y));
                 }
             }
-            last = Clock::now();
-            done = true;
+            const auto last = Clock::now();
+            const auto lastDrawn = settle(*probe, board, 500ms);
+            state.counters["idle_ms"] = lastDrawn && *lastDrawn > last ? msBetween(last, *lastDrawn) : 0;
+            cpuMs += benchcost::processCpuMs() - cpu0;
+            wallMs += msBetween(t0, Clock::now());
         });
-        // The window takes the events as they come, as the program's own loop would.
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        feeder.join();
-        // Every queued event taken in and drawn, and the window's last repaint after that: the
-        // window is idle once it has drawn everything and shown nothing new for half a second.
-        Clock::time_point drawnAt {};
-        QElapsedTimer guard;
-        guard.start();
-        while (guard.elapsed() < 600000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QCoreApplication::sendPostedEvents();
-            if (!board.drawn()) {
-                drawnAt = {};
-                continue;
-            }
-            if (drawnAt == Clock::time_point {})
-                drawnAt = Clock::now();
-            if (Clock::now() - std::max(drawnAt, a.LastFlush) > std::chrono::milliseconds(500))
-                break;
-        }
-        const Clock::time_point idleFrom = std::max(drawnAt, a.LastFlush);
-        state.counters["idle_ms"] = std::chrono::duration<double, std::milli>(idleFrom - last).count();
         state.counters["layers"] = double(board.canvas.Layers().size());
     }
     state.counters["strokes"] = strokes;
+    state.counters["cpu_share"] = wallMs > 0 ? cpuMs / wallMs : 0;
     benchcost::reportCores(state);
 }
 BENCHMARK(BM_BoardWindowBacklog)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    WatchedApp a(argc, argv);
+    QApplication a(argc, argv);
     return runBenchmarks(argc, argv);
 }

@@ -18,9 +18,9 @@
 
 namespace bench {
 
-inline std::vector<std::vector<uint8_t>> CameraJpegs(int AWidth, int AHeight, int ACount)
+// A page with text under the camera, without the sensor's noise.
+inline QImage CameraPage(int AWidth, int AHeight)
 {
-    std::vector<std::vector<uint8_t>> out;
     QImage page(AWidth, AHeight, QImage::Format_RGB32);
     {
         QPainter p(&page);
@@ -36,6 +36,13 @@ inline std::vector<std::vector<uint8_t>> CameraJpegs(int AWidth, int AHeight, in
         for (int y = line; y < AHeight; y += line)
             p.drawText(AWidth / 20, y, QStringLiteral("Photosynthesis turns light, water and carbon dioxide into sugar %1").arg(y));
     }
+    return page;
+}
+
+inline std::vector<std::vector<uint8_t>> CameraJpegs(int AWidth, int AHeight, int ACount)
+{
+    std::vector<std::vector<uint8_t>> out;
+    const QImage page = CameraPage(AWidth, AHeight);
     std::mt19937 random(23);
     std::normal_distribution<float> noise(0.f, 6.f);
     tjhandle tj = tjInitCompress();
