@@ -322,21 +322,37 @@ void TSettingForm::SwitchFormat()
         return;
     // A format picked while no device is: the running one.
     const QString device = vxCmbDeviceList->itemIndex() >= 0 ? vxCmbDeviceList->text() : FDSVideo->CurrentVideoDevice();
-    const QString format = FDSVideo->GetLFbySF(vxCmbFormatList->text());
+    OpenStream(device, FDSVideo->GetLFbySF(vxCmbFormatList->text()));
+}
+
+void TSettingForm::OpenStream(const QString& ADevice, const QString& AFormat)
+{
     FDeviceChangeBound = false;
     FFormatChangeBound = false;
     FSwitching = true;
     FDSVideo->Stop();
     if (Callback_OpenVideo)
-        Callback_OpenVideo(device, format);
+        Callback_OpenVideo(ADevice, AFormat);
     FSwitching = false;
     FDeviceChangeBound = true;
     FFormatChangeBound = true;
 }
 
+void TSettingForm::ResumeAfterReconnect()
+{
+    // A reconnect stops the camera and leaves the engine's rebuilt list with none chosen; until the
+    // teacher chooses, applying is the sign to see the picture again.
+    if (!FDSVideo || FDSVideo->IsPlaying() || FDSVideo->VideoDeviceIndex() >= 0 || vxCmbDeviceList->itemIndex() < 0)
+        return;
+    if (vxCmbFormatList->itemIndex() >= 0)
+        SwitchFormat();
+    else // no format shown (one the camera lacks): the stand-in that ran, which applying did not store
+        OpenStream(vxCmbDeviceList->text(), FDSVideo->CurrentVideoFormat());
+}
+
 void TSettingForm::ShowRunningDevice()
 {
-    // Not a choice: the camera stays stopped until the teacher chooses one.
+    // Not a choice: the camera stays stopped until the teacher chooses one or applies.
     const bool bound = FDeviceChangeBound;
     FDeviceChangeBound = false;
     vxCmbDeviceList->setItemIndex(int(FDSVideo->VideoDevices().indexOf(FDSVideo->CurrentVideoDevice())));
@@ -508,7 +524,8 @@ void TSettingForm::ExecuteTag(int Tag)
             CloseWith(ui::mrOk);
         break;
     case 15:
-        ApplySettings(true);
+        if (ApplySettings(true))
+            ResumeAfterReconnect();
         break;
     case 16:
         Cancel();

@@ -160,6 +160,10 @@ private:
     void DeviceChange(ui::Object* Sender);
     void FormatChange(ui::Object* Sender);
     void SwitchFormat();
+    // Restarts the stream with these, the lists' own changes meanwhile not taken as the user's.
+    void OpenStream(const QString& ADevice, const QString& AFormat);
+    // After a reconnect, starts the camera the device list shows again, with the shown format.
+    void ResumeAfterReconnect();
     void BindDeviceChange(bool AOn);
     void BindFormatChange(bool AOn);
     void SetMenuSize(bool ALarge);

@@ -618,6 +618,54 @@ TEST_F(SettingTest, AfterAReconnectChoosingTheShownCameraStartsItsPicture)
     EXPECT_TRUE(t.IsVideoPlaying());
 }
 
+// The teacher reconnects and presses Apply without choosing: the shown camera's picture comes back,
+// and the file keeps the configured camera, also a format the camera lacks and runs a stand-in for.
+TEST_F(SettingTest, AfterAReconnectApplyStartsTheShownCameraAndKeepsTheConfiguredFormat)
+{
+    const QString camera = capture::DeviceCatalogue::builtInCamera().name;
+    struct Case {
+        const char* name;
+        QString format;
+        bool formatShown;
+    };
+    const Case cases[] = {
+        { "a format the camera has", Mjpg640, true },
+        { "a format the camera lacks", QStringLiteral("Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1280X960, 24 bits"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config->DefaultConfig.VideoDevice = camera;
+        Config->DefaultConfig.VideoFormat = c.format;
+        TMainForm& t = live();
+        const QString running = engine().CurrentVideoFormat();
+        pressSettings([&](TSettingForm& s) {
+            s.ExecuteTag(6);
+            ASSERT_FALSE(t.IsVideoPlaying());
+            EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
+            EXPECT_EQ(s.vxCmbFormatList->itemIndex() >= 0, c.formatShown);
+            s.ExecuteTag(15);
+            EXPECT_TRUE(s.visible());
+            ASSERT_TRUE(t.IsVideoPlaying());
+            EXPECT_EQ(engine().CurrentVideoDevice(), camera);
+            EXPECT_EQ(engine().CurrentVideoFormat(), running);
+            for (int i = 0; i < 2; ++i) {
+                const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
+                EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }));
+            }
+            // What the lists show is unchanged, so a later OK stores the same.
+            EXPECT_EQ(s.vxCmbFormatList->itemIndex() >= 0, c.formatShown);
+        });
+        EXPECT_TRUE(t.IsVideoPlaying());
+        toolbar.reset();
+        MainForm = nullptr;
+        u_Config::Finalization();
+        const ini::IniFile f(home.file(QStringLiteral("config.ini")));
+        EXPECT_EQ(f.ReadString(QStringLiteral("DEVICE"), QStringLiteral("Device"), {}), camera);
+        EXPECT_EQ(f.ReadString(QStringLiteral("DEVICE"), QStringLiteral("Format"), {}), c.format);
+        u_Config::Initialization();
+    }
+}
+
 TEST_F(SettingTest, AReconnectIsFollowedByTheCameraAgainWhenTheWindowCloses)
 {
     TMainForm& t = live();
