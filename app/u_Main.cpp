@@ -269,6 +269,7 @@ void TMainForm::CreateChildWindows()
     video.OnEventAreaSelect = [this](ui::Object* s) { core::guarded([this, s] { VideoAreaSelect(s); }); };
     video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
     video.OnStillRefused = [this] { ShowSeriesRunningToast(); };
+    video.OnStillShotCompletionTaken = [this] { EndBoardStillWait(); };
     FCanvasForm = ui::Form::create<TCanvasForm>();
     FCanvasForm->hWndOwner = this;
 
@@ -981,6 +982,12 @@ void TMainForm::FormShow()
         FormEbook->SetOwnerForm(this);
         FormEbook->OnMinimizeApplication = [this] { MinimizeApplication(); };
         ui::setRestoreHandler(*FormEbook, [this] { core::guarded([this] { RestoreApplication(); }); });
+        // The window manager's minimise (title bar, task bar) is the window's own: the whole
+        // program goes down with it.
+        ui::setMinimizeHandler(*FormEbook, [this] {
+            if (!FApplicationMinimized)
+                core::guarded([this] { MinimizeApplication(); });
+        });
     }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();

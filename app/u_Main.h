@@ -304,6 +304,9 @@ private:
     void RequestBoardStill();
     void BoardStillTimeout();
     void BoardShotFailed();
+    // The board's still will not come (another command took the still over, or it failed): the
+    // board button answers again.
+    void EndBoardStillWait();
     ui::PopupMenu* MakeBoardMenu(const TBoardMenu& AItems);
     void BuildColorPopup();
     void BuildLayout();
@@ -347,6 +350,9 @@ private:
     QPointF FNavigationMovePos;
     // Set while the windows are minimised together, so that bringing one back brings all.
     bool FApplicationMinimized = false;
+    // The windows that minimising took down, the ones that restoring brings back: a window that
+    // was hidden then (the live window in board mode) stays hidden.
+    std::vector<ui::Form*> FMinimizedForms;
     bool FARProgramRunning = false;
     std::vector<ui::Object*> FCommandControls;
 };

@@ -250,10 +250,15 @@ void TMainForm::BoardShotDone(TVideoForm*, const QString& AFileName)
 void TMainForm::BoardShotFailed()
 {
     // The video window has said why the still could not be written; one box is enough.
-    FBoardStillTimer.setEnabled(false);
-    FBoardStillPending = false;
+    EndBoardStillWait();
     FVideoForm->OnStillShotCallBack = nullptr;
     FVideoForm->OnStillShotFailed = nullptr;
+}
+
+void TMainForm::EndBoardStillWait()
+{
+    FBoardStillTimer.setEnabled(false);
+    FBoardStillPending = false;
 }
 
 QRectF TMainForm::LivePictureScreenRect() const
@@ -323,8 +328,7 @@ void TMainForm::ShowBoardWindow()
 
 void TMainForm::LeaveBoard()
 {
-    FBoardStillPending = false;
-    FBoardStillTimer.setEnabled(false);
+    EndBoardStillWait();
     FMenuType = mtVideo;
     TVideoForm& video = *FVideoForm;
     if (video.DSVideo()->IsPlaying())

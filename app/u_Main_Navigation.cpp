@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -185,18 +186,19 @@ void TMainForm::IconDoubleClick()
 
 void TMainForm::MinimizeApplication()
 {
-    // Every window out of sight; the carrier's taskbar entry brings them back. The carrier goes
-    // first, so that the focus leaving the other windows cannot fall on it.
+    // Every shown window out of sight; the carrier's taskbar entry brings them back. A hidden
+    // window is left alone: minimised, it would come up iconified in the task bar. The carrier
+    // goes first, so that the focus leaving the other windows cannot fall on it; the e-book window
+    // stands in for the toolbar while it is open.
     FApplicationMinimized = true;
-    if (FormDummy)
-        FormDummy->minimize();
-    if (FVideoForm)
-        FVideoForm->minimize();
-    if (FCanvasForm && FCanvasForm->visible())
-        FCanvasForm->minimize();
-    // The e-book window stands in for the toolbar while it is open.
-    if (FormEbook && FormEbook->visible())
-        FormEbook->minimize();
+    FMinimizedForms.clear();
+    for (ui::Form* form : { static_cast<ui::Form*>(FormDummy), static_cast<ui::Form*>(FVideoForm.get()),
+             static_cast<ui::Form*>(FCanvasForm.get()), static_cast<ui::Form*>(FormEbook) }) {
+        if (!form || !form->visible())
+            continue;
+        FMinimizedForms.push_back(form);
+        form->minimize();
+    }
     minimize();
 }
 
@@ -209,12 +211,10 @@ void TMainForm::RestoreApplication()
     if (minimized())
         restore();
     scene().root().repaint();
-    if (FormDummy && FormDummy->minimized())
-        FormDummy->restore();
-    if (FMenuType == mtVideo && FVideoForm && FVideoForm->minimized())
-        FVideoForm->restore();
-    if (FMenuType == mtDraw && FCanvasForm && FCanvasForm->minimized())
-        FCanvasForm->restore();
+    const std::vector<ui::Form*> down = std::exchange(FMinimizedForms, {});
+    for (ui::Form* form : down)
+        if (form != FormEbook && form->minimized())
+            form->restore();
     // Last, so that it comes back over the live window it covered.
     if (FormEbook && FormEbook->visible()) {
         if (FormEbook->minimized())

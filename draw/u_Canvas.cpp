@@ -5,6 +5,7 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "platform/art/Artwork.h"
 #include "platform/art/ButtonArt.h"
+#include "platform/core/Application.h"
 #include "platform/core/Guard.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/WindowHooks.h"
@@ -62,6 +63,9 @@ TCanvasForm::TCanvasForm()
 {
     setCaption(QStringLiteral("VornView Board"));
     setShowInTaskbar(false);
+    // Hidden only by leaving board mode. A close request (Alt+F4 under a window manager; there is
+    // no title bar to send one) ends the program, as it does over the live window.
+    OnCloseRequest = [] { core::Application::terminate(); };
     OnShow = [this] { core::guarded([this] { FormShow(); }); };
     // The toolbar stays over the board: it holds the board's commands.
     ui::setActivateHandler(*this, [this] {

@@ -115,8 +115,8 @@ std::unique_ptr<gfx::Bitmap> TKAVRI2DDrawCanvas::Image_SaveToBitmap()
         boxes.reserve(FLayers.size());
         for (const TKAVRI2DLayer* layer : FLayers)
             boxes.push_back(layer->SceneBox());
-        const TKAVRIPixelBox box = KAVRIUnionPixels(boxes);
-        const QSize size = KAVRIBoardPictureSize(box, width(), height());
+        const TKAVRIPixelBox box = KAVRIBoardPictureBox(KAVRIUnionPixels(boxes), width(), height());
+        const QSize size = KAVRIBoardPictureSize(box);
         result->setSize(size.width(), size.height());
         // A board too large for one picture gives an empty one, which the caller can tell.
         if (result->isEmpty())

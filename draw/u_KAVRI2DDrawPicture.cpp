@@ -67,10 +67,14 @@ TKAVRIPixelBox KAVRIUnionPixels(const std::vector<TvgRect>& ARects)
     return box;
 }
 
-QSize KAVRIBoardPictureSize(const TKAVRIPixelBox& ABox, float ACanvasWidth, float ACanvasHeight)
+TKAVRIPixelBox KAVRIBoardPictureBox(const TKAVRIPixelBox& ALayers, float ACanvasWidth, float ACanvasHeight)
+{
+    return { std::min<int64_t>(ALayers.Left, 0), std::min<int64_t>(ALayers.Top, 0),
+        std::max<int64_t>(ALayers.Right, wholePixels(ACanvasWidth)), std::max<int64_t>(ALayers.Bottom, wholePixels(ACanvasHeight)) };
+}
+
+QSize KAVRIBoardPictureSize(const TKAVRIPixelBox& ABox)
 {
     constexpr int64_t limit = std::numeric_limits<int>::max();
-    const int64_t w = std::max<int64_t>(ABox.Right - ABox.Left, wholePixels(ACanvasWidth));
-    const int64_t h = std::max<int64_t>(ABox.Bottom - ABox.Top, wholePixels(ACanvasHeight));
-    return QSize(int(std::clamp<int64_t>(w, 0, limit)), int(std::clamp<int64_t>(h, 0, limit)));
+    return QSize(int(std::clamp<int64_t>(ABox.Right - ABox.Left, 0, limit)), int(std::clamp<int64_t>(ABox.Bottom - ABox.Top, 0, limit)));
 }

@@ -30,5 +30,9 @@ struct TKAVRIPixelBox {
 };
 TKAVRIPixelBox KAVRIUnionPixels(const std::vector<TvgRect>& ARects);
 
-// The size of a picture that holds the box and is at least the canvas's size.
-QSize KAVRIBoardPictureSize(const TKAVRIPixelBox& ABox, float ACanvasWidth, float ACanvasHeight);
+// The box of the board's picture: the canvas (0, 0, width, height) in whole pixels, grown to hold
+// ALayers. Whatever lies on the canvas keeps its place in the picture, as the teacher saw it.
+TKAVRIPixelBox KAVRIBoardPictureBox(const TKAVRIPixelBox& ALayers, float ACanvasWidth, float ACanvasHeight);
+
+// The size of a picture of the box, each side held to what one picture can have.
+QSize KAVRIBoardPictureSize(const TKAVRIPixelBox& ABox);

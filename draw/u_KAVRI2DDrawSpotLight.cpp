@@ -186,14 +186,21 @@ QRectF TKAVRI2DSpotLight::HoleBox() const
 
 QRect TKAVRI2DSpotLight::TileRect() const { return HoleBox().toAlignedRect(); }
 
+QRect TKAVRI2DSpotLight::ShownTileRect() const
+{
+    const float r = float(FOldRadius) + FStrokeThickness;
+    return QRectF(FOldx - r, FOldy - r, 2 * r, 2 * r).toAlignedRect();
+}
+
 void TKAVRI2DSpotLight::PaintHole(float X, float Y)
 {
-    // Whatever the centre, even off the board: the old box is always repainted, so no hole is
-    // left behind.
+    // Whatever the centre, even off the board: the box of the hole on screen is always repainted,
+    // at the size it was cut, so no part of a larger hole is left behind.
     if (FHasHole)
-        repaint(QRectF(TileRect()));
+        repaint(QRectF(ShownTileRect()));
     FOldx = X;
     FOldy = Y;
+    FOldRadius = FRadius;
     FHasHole = true;
     repaint(QRectF(TileRect()));
     PlaceControls();

@@ -96,10 +96,14 @@ private:
     void PlaceControls();
     // The hole's box on whole pixels, and its tile at the device pixel ratio.
     QRect TileRect() const;
+    // The box of the hole now on screen, cut at FOldRadius.
+    QRect ShownTileRect() const;
     const QImage& Tile(qreal ADpr);
 
     float FOldx = 0;
     float FOldy = 0;
+    // The radius of the hole now on screen: a new radius is stored before the old box is repainted.
+    int32_t FOldRadius = 100;
     bool FHasHole = false;
     ui::Image* FSizeImage = nullptr;
     ui::Image* FBtnOpacityInc = nullptr;

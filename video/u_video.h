@@ -146,6 +146,9 @@ public:
     // window has told why) unless a series owns them; false (OnStillRefused told) when refused.
     bool TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed = nullptr);
     std::function<void()> OnStillRefused;
+    // Told each time a new still completion (a series' included) takes the place of whatever was
+    // set: the one it replaces hears of no still any more.
+    std::function<void()> OnStillShotCompletionTaken;
 
     // Area selection: the toolbar switches it; selection and area tools hang on these.
     bool ModeArea() const { return FModeArea; }
@@ -271,6 +274,7 @@ private:
     void ImgFrameMouseUp();
     void StillShotReady(TDSVideo* Sender, const QImage& AValue);
     void ChangeFormatTo(TCaptureResolution AResolution, bool AForStill);
+    void SetStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed);
     void FormActivate();
     void FormShow();
     void FormClose(ui::CloseAction& AAction);

@@ -291,8 +291,15 @@ void TVideoForm::ShowMoviePick(ui::Object* AButton)
 void TVideoForm::BeginStillSeries(TCallback_StillShot ADone, TVideoFormEvent AFailed)
 {
     FStillSeries = true;
+    SetStillShotCompletion(std::move(ADone), std::move(AFailed));
+}
+
+void TVideoForm::SetStillShotCompletion(TCallback_StillShot ADone, TVideoFormEvent AFailed)
+{
     OnStillShotCallBack = std::move(ADone);
     OnStillShotFailed = std::move(AFailed);
+    if (OnStillShotCompletionTaken)
+        OnStillShotCompletionTaken();
 }
 
 void TVideoForm::EndStillSeries()
@@ -315,7 +322,6 @@ bool TVideoForm::TakeStillShotCompletion(TCallback_StillShot ADone, TVideoFormEv
             OnStillRefused();
         return false;
     }
-    OnStillShotCallBack = std::move(ADone);
-    OnStillShotFailed = std::move(AFailed);
+    SetStillShotCompletion(std::move(ADone), std::move(AFailed));
     return true;
 }

@@ -70,10 +70,12 @@ public:
     std::function<void()> m_handler;
 };
 
-class RestoreObject : public QObject {
+// Calls its handler when the window goes into (or, with `into` false, comes out of) the minimised state.
+class MinimizedStateObject : public QObject {
 public:
-    RestoreObject(QObject* parent, std::function<void()> handler)
+    MinimizedStateObject(QObject* parent, bool into, std::function<void()> handler)
         : QObject(parent)
+        , m_into(into)
         , m_handler(std::move(handler))
     {
     }
@@ -83,10 +85,12 @@ public:
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-        if (w && (change->oldState() & Qt::WindowMinimized) && !(w->windowState() & Qt::WindowMinimized))
+        const bool was = change->oldState() & Qt::WindowMinimized;
+        if (w && was != m_into && bool(w->windowState() & Qt::WindowMinimized) == m_into)
             m_handler();
         return false;
     }
+    bool m_into;
     std::function<void()> m_handler;
 };
 
@@ -129,7 +133,15 @@ void setRestoreHandler(Form& form, std::function<void()> handler)
     QWidget* window = form.nativeWidget();
     if (!window)
         return;
-    replaceFilter(window, QStringLiteral("ui.restoreHandler"), handler ? new RestoreObject(window, std::move(handler)) : nullptr);
+    replaceFilter(window, QStringLiteral("ui.restoreHandler"), handler ? new MinimizedStateObject(window, false, std::move(handler)) : nullptr);
+}
+
+void setMinimizeHandler(Form& form, std::function<void()> handler)
+{
+    QWidget* window = form.nativeWidget();
+    if (!window)
+        return;
+    replaceFilter(window, QStringLiteral("ui.minimizeHandler"), handler ? new MinimizedStateObject(window, true, std::move(handler)) : nullptr);
 }
 
 void raiseWithoutActivating(Form& other)

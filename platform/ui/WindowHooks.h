@@ -25,6 +25,9 @@ void setActivateHandler(Form& form, std::function<void()> handler);
 // Called each time the form comes back from the minimised state (from the task bar, by the window
 // manager or by restore()). nullptr removes it.
 void setRestoreHandler(Form& form, std::function<void()> handler);
+// Called each time the form goes into the minimised state (from the task bar, by the window
+// manager, or by minimize() of a form with a task-bar entry). nullptr removes it.
+void setMinimizeHandler(Form& form, std::function<void()> handler);
 
 // Puts `other` above the other windows without moving, resizing or activating it.
 void raiseWithoutActivating(Form& other);

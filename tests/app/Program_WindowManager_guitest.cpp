@@ -2,10 +2,13 @@
 // test-needs: fake_wmclose
 // The whole program under a window manager (openbox), as a teacher meets it: real message boxes
 // closed by the mouse and the keyboard, quick clicks on the toolbar (none of it may end the program
-// or take a window away), and the window manager's close on the video window, which ends it.
+// or take a window away), the window manager's close on the video window and on the board, which
+// ends it, and its minimise of the e-book window, which takes the whole program down.
 #include "app/Program.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
+#include "doctools/u_tts.h"
+#include "doctools/unitFormEBook.h"
 #include "platform/core/Application.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Scene.h"
@@ -277,6 +280,58 @@ TEST_F(ProgramUnderWm, ACloseRequestToTheVideoWindowEndsTheProgramAsAltF4Does)
         if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+// Asks the window to close the way a window manager does (its close button, Alt+F4 over it).
+void sendCloseRequest(QWidget* w)
+{
+    const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+    ASSERT_TRUE(QFile::exists(wmclose));
+    QProcess::execute(wmclose, { QString::number(w->winId()) });
+}
+
+// The board has no title bar: a close request can only mean Alt+F4, which ends the program as over
+// the live window. The speech window's close request closes only it.
+TEST_F(ProgramUnderWm, ACloseRequestToTheBoardEndsTheProgramOneToTheSpeechWindowClosesOnlyIt)
+{
+    bool ended = false;
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        ASSERT_NE(TTSForm, nullptr);
+        TTSForm->show();
+        ASSERT_TRUE(pumpUntil([] { return mapped(TTSForm->nativeWidget()); }));
+        sendCloseRequest(TTSForm->nativeWidget());
+        EXPECT_TRUE(pumpUntil([] { return !TTSForm->visible(); }));
+        checkRunningOn(toolbar, video, "the speech window closed");
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        toolbar.ExecuteCommand(26);
+        ASSERT_TRUE(pumpUntil([&] { return toolbar.MenuType() == mtDraw && mapped(toolbar.CanvasForm()->nativeWidget()); }));
+        sendCloseRequest(toolbar.CanvasForm()->nativeWidget());
+        ended = pumpUntil([] { return core::Application::terminated(); });
+    });
+    EXPECT_TRUE(ended) << "the program ran on with the board out of sight";
+}
+
+// The window manager's minimise of the e-book window (task bar, title bar) takes the whole program
+// down, as the window's own minimise button does; bringing the e-book window back brings all back.
+TEST_F(ProgramUnderWm, TheWindowManagersMinimiseOfTheEBookWindowMinimisesTheProgram)
+{
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        ASSERT_NE(FormEbook, nullptr);
+        toolbar.ExecuteCommand(24);
+        QWidget* ebook = FormEbook->nativeWidget();
+        ASSERT_TRUE(pumpUntil([&] { return mapped(ebook); }));
+        xdotool({ QStringLiteral("windowminimize"), QString::number(ebook->winId()) });
+        EXPECT_TRUE(pumpUntil([&] { return FormEbook->minimized() && video.minimized() && !mapped(video.nativeWidget()); }))
+            << "the live window stayed up";
+        EXPECT_TRUE(toolbar.minimized() || !mapped(toolbar.nativeWidget()));
+        xdotool({ QStringLiteral("windowactivate"), QString::number(ebook->winId()) });
+        EXPECT_TRUE(pumpUntil([&] { return mapped(ebook) && !FormEbook->minimized(); }));
+        EXPECT_TRUE(pumpUntil([&] { return mapped(video.nativeWidget()) && !video.minimized(); })) << "the live window stayed down";
+        FormEbook->close();
+        EXPECT_TRUE(pumpUntil([&] { return mapped(toolbar.nativeWidget()); }));
+    });
 }
 
 TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)

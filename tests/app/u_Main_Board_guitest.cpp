@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -308,4 +309,69 @@ TEST_F(BoardWalkThrough, AStillThatCannotBeWrittenIsToldOnceWithItsReason)
     form->ExecuteCommand(26);
     EXPECT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; }));
     EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+// The board button, then within the same frame another command that takes a still: that command
+// gets the still, and the board button answers again afterwards, whichever it was.
+TEST_F(BoardWalkThrough, ACommandThatTakesTheStillOverLeavesTheBoardButtonWorking)
+{
+    // An editor that opens and is gone at once.
+    Config->DefaultConfig.ImageEditorPath = QStringLiteral("true");
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<bool()> done;
+        std::function<void()> after;
+    };
+    TVideoForm& video = *form->VideoForm();
+    const Case cases[] = {
+        { "capture", [&] { form->ExecuteCommand(10); }, [] { return true; }, [] {} },
+        { "compare", [&] { form->ExecuteCommand(16); }, [&] { return !video.imgCompare->bitmap().isEmpty(); },
+            [&] { form->ExecuteCommand(16); } },
+        { "editor", [&] { form->ExecuteCommand(18); }, [] { return true; }, [] {} },
+        { "timed series",
+            [&] {
+                form->nbxAutoCaptureCount->setValue(1);
+                form->AutoCaptureCommand(7);
+            },
+            [&] { return !form->AutoCapture(); }, [] {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ExecuteCommand(26);
+        ASSERT_TRUE(form->BoardStillPending());
+        c.press();
+        ASSERT_FALSE(form->BoardStillPending()) << "the board waits for a still that went elsewhere";
+        ASSERT_TRUE(pumpUntil([&] { return !video.DSVideo()->SnapShotQueried() && c.done(); }));
+        EXPECT_EQ(form->MenuType(), mtVideo);
+        c.after();
+        form->ExecuteCommand(26);
+        ASSERT_TRUE(pumpUntil([&] { return form->MenuType() == mtDraw; })) << "the board button is dead";
+        form->ExecuteBoardCommand(3);
+        ASSERT_TRUE(liveRuns());
+    }
+}
+
+// Minimised in board mode, only the board and the toolbar go down, and only they come back: the
+// live window stays hidden, with no entry in the task bar.
+TEST_F(BoardWalkThrough, MinimiseAndRestoreInBoardModeLeaveTheLiveWindowHidden)
+{
+    enterBoard();
+    ASSERT_EQ(form->MenuType(), mtDraw);
+    QWidget* live = form->VideoForm()->nativeWidget();
+    ASSERT_FALSE(live->isVisible());
+    form->ExecuteBoardCommand(2);
+    EXPECT_FALSE(live->isVisible()) << "the hidden live window came up iconified";
+    EXPECT_FALSE(live->isMinimized());
+    EXPECT_TRUE(board().minimized());
+    form->RestoreApplication();
+    EXPECT_FALSE(board().minimized());
+    EXPECT_TRUE(board().nativeWidget()->isVisible());
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_FALSE(live->isMinimized());
+    // Back to live: the live window shows as ever.
+    form->ExecuteBoardCommand(3);
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_FALSE(live->isMinimized());
+    EXPECT_TRUE(liveRuns());
 }

@@ -124,7 +124,9 @@ TEST(CanvasBackground, StreamSetsThePicture)
     EXPECT_FALSE(c.BackgroundBitmap().isEmpty());
 }
 
-TEST(CanvasBackground, BoardPictureStartsAtTheLayersAndLeavesTheBackgroundPictureOut)
+// The saved board is what the teacher saw: a layer inside the canvas keeps its place, not moved
+// to the picture's corner.
+TEST(CanvasBackground, BoardPictureKeepsTheLayersWhereTheyAreShownAndLeavesTheBackgroundPictureOut)
 {
     TKAVRI2DDrawCanvas c(nullptr, 1000, 800);
     c.SetBackgroundColor("#FF00FF00");
@@ -136,9 +138,30 @@ TEST(CanvasBackground, BoardPictureStartsAtTheLayersAndLeavesTheBackgroundPictur
     const std::unique_ptr<gfx::Bitmap> board = c.Image_SaveToBitmap();
     ASSERT_EQ(board->width(), 1000);
     ASSERT_EQ(board->height(), 800);
-    EXPECT_EQ(board->pixel(50, 50), Red);
-    EXPECT_EQ(board->pixel(500, 400), Green);
+    EXPECT_EQ(board->pixel(500, 400), Red);
+    EXPECT_EQ(board->pixel(455, 355), Red);
+    EXPECT_EQ(board->pixel(50, 50), Green);
     EXPECT_EQ(board->pixel(990, 790), Green);
+}
+
+// A stroke drawn low on the right of an emptied board, as the board's save writes it.
+TEST(CanvasBackground, SavedBoardHoldsAStrokeWhereItWasDrawn)
+{
+    TKAVRI2DDrawCanvas c(nullptr, 1600, 900);
+    c.SetBackgroundColor("#FFFFFFFF");
+    c.Clear();
+    ASSERT_NE(c.AddRectangleLayer(info(dtRectangle, 6.0f, Red), {at(1000, 700, 1), at(1400, 800, 1)}), nullptr);
+    const QImage shown = c.makeScreenshot();
+    const std::unique_ptr<gfx::Bitmap> board = c.Image_SaveToBitmap();
+    ASSERT_EQ(board->width(), 1600);
+    ASSERT_EQ(board->height(), 900);
+    // The rectangle's four sides, and the white inside and around it.
+    for (const QPoint p : {QPoint(1000, 750), QPoint(1400, 750), QPoint(1200, 700), QPoint(1200, 800)})
+        EXPECT_EQ(board->pixel(p.x(), p.y()), Red) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(1200, 750), QPoint(990, 690), QPoint(3, 3), QPoint(200, 100), QPoint(1410, 810)})
+        EXPECT_EQ(board->pixel(p.x(), p.y()), 0xFFFFFFFFu) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(1000, 750), QPoint(1200, 800), QPoint(1200, 750), QPoint(3, 3)})
+        EXPECT_EQ(board->pixel(p.x(), p.y()), shown.pixel(p)) << p.x() << "," << p.y();
 }
 
 TEST(CanvasBackground, BoardPictureWithoutLayersIsTheColourOnly)
@@ -161,8 +184,10 @@ TEST(CanvasBackground, BoardPictureGrowsToHoldLayersOutsideTheCanvas)
     ASSERT_NE(l, nullptr);
     const TvgRect box = l->SceneBox();
     const std::unique_ptr<gfx::Bitmap> board = c.Image_SaveToBitmap();
-    EXPECT_EQ(board->width(), std::max<int>(400, int(std::nearbyint(box.Right) - std::nearbyint(box.Left))));
+    // From the layer's left edge to the canvas's right one: the canvas keeps its place in it.
+    EXPECT_EQ(board->width(), std::max<int>(400, int(std::nearbyint(box.Right))) - int(std::nearbyint(box.Left)));
     EXPECT_EQ(board->height(), 300);
+    EXPECT_EQ(board->pixel(int(std::nearbyint(-box.Left)) + 380, 250), Red) << "the corner drawn at (380, 250)";
 }
 
 TEST(CanvasBackground, SaveToFileFollowsTheExtensionAndReportsFailure)

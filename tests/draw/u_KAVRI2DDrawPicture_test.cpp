@@ -43,20 +43,40 @@ TEST(BackgroundPicture, EmptyPictureGivesThePlainColourAndNoCanvasNoPicture)
     EXPECT_TRUE(KAVRIBackgroundPicture(gfx::Bitmap(4, 4), 0, 10, 0xFF102030).isEmpty());
 }
 
-TEST(BoardPicture, UnionRoundsEachEdgeAndGrowsToTheCanvas)
+TEST(BoardPicture, UnionRoundsEachEdge)
 {
     const TKAVRIPixelBox box = KAVRIUnionPixels({{500.4f, 300.6f, 600.2f, 400.5f}, {-10.6f, 350, 20, 360}});
     EXPECT_EQ(box.Left, -11);
     EXPECT_EQ(box.Top, 301);
     EXPECT_EQ(box.Right, 600);
     EXPECT_EQ(box.Bottom, 400); // half to even
-    EXPECT_EQ(KAVRIBoardPictureSize(box, 1000, 800), QSize(1000, 800));
-    EXPECT_EQ(KAVRIBoardPictureSize(KAVRIUnionPixels({{-100, 0, 1200, 900}}), 1000, 800), QSize(1300, 900));
 }
 
-TEST(BoardPicture, NoLayersGiveTheCanvasSize)
+// The picture keeps the canvas's own corner: layers inside it stay where they are shown, layers
+// beyond an edge grow the picture that way.
+TEST(BoardPicture, PictureBoxIsTheCanvasGrownToHoldTheLayers)
 {
-    EXPECT_EQ(KAVRIBoardPictureSize(KAVRIUnionPixels({}), 1000.2f, 799.7f), QSize(1000, 800));
+    struct Case {
+        const char* name;
+        std::vector<TvgRect> layers;
+        float canvasWidth, canvasHeight;
+        TKAVRIPixelBox box;
+    };
+    const Case cases[] = {
+        {"one stroke inside", {{1000, 700, 1400, 800}}, 1920, 1080, {0, 0, 1920, 1080}},
+        {"inside and beyond the left", {{500.4f, 300.6f, 600.2f, 400.5f}, {-10.6f, 350, 20, 360}}, 1000, 800, {-11, 0, 1000, 800}},
+        {"beyond every edge", {{-100, -50, 1200, 900}}, 1000, 800, {-100, -50, 1200, 900}},
+        {"no layers", {}, 1000.2f, 799.7f, {0, 0, 1000, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TKAVRIPixelBox box = KAVRIBoardPictureBox(KAVRIUnionPixels(c.layers), c.canvasWidth, c.canvasHeight);
+        EXPECT_EQ(box.Left, c.box.Left);
+        EXPECT_EQ(box.Top, c.box.Top);
+        EXPECT_EQ(box.Right, c.box.Right);
+        EXPECT_EQ(box.Bottom, c.box.Bottom);
+        EXPECT_EQ(KAVRIBoardPictureSize(box), QSize(int(c.box.Right - c.box.Left), int(c.box.Bottom - c.box.Top)));
+    }
 }
 
 TEST(BackgroundPicture, CanvasSizedPictureShowsTheColourOnlyThroughTransparentPixels)
@@ -83,6 +103,7 @@ TEST(BoardPicture, EdgesOutOfRangeAreHeldAndBoxesThatAreNoNumberLeftOut)
     EXPECT_EQ(box.Top, 5);
     EXPECT_EQ(box.Bottom, 20);
     // Far too wide for one picture; the caller gets a size it can try and see fail.
-    EXPECT_EQ(KAVRIBoardPictureSize(box, 100, 100).height(), 100);
-    EXPECT_EQ(KAVRIBoardPictureSize(box, 100, 100).width(), std::numeric_limits<int>::max());
+    const QSize size = KAVRIBoardPictureSize(KAVRIBoardPictureBox(box, 100, 100));
+    EXPECT_EQ(size.height(), 100);
+    EXPECT_EQ(size.width(), std::numeric_limits<int>::max());
 }

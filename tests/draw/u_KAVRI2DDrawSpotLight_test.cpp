@@ -3,18 +3,85 @@
 #include "draw/u_KAVRI2DDrawSpotLight.h"
 
 #include "draw/BoardWithStill.h"
+#include "tests/support/Pump.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HudButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/Scene.h"
 
+#include <QGraphicsView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QColor Surround = QColor::fromRgb(0x2F2F2F);
 const QColor Outline = QColor::fromRgb(0x00FF00);
+
+// The screen as a view keeps it: a view of the board's scene that repaints only what the objects
+// ask to have repainted; the rest of it shows what it showed before.
+class RepaintedScreen : public QObject {
+public:
+    explicit RepaintedScreen(ui::Scene& AScene)
+        : m_scene(AScene)
+    {
+        auto* shown = qobject_cast<QGraphicsView*>(AScene.nativeWidget()->parentWidget());
+        m_view.setScene(shown->scene());
+        m_view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        m_view.setFrameShape(QFrame::NoFrame);
+        m_view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const QRect all(0, 0, int(AScene.width()), int(AScene.height()));
+        m_view.setSceneRect(all);
+        m_view.resize(all.size());
+        m_view.viewport()->installEventFilter(this);
+        m_view.show();
+        // The first paints after the show cover the whole view; from then on only what is asked.
+        m_ready = pumpUntil([this] { return m_paints > 0; });
+        shown->scene()->update(QRectF(0, 0, 1, 1));
+        m_ready = m_ready && pumpUntil([this] { return m_paints > 1; });
+        m_screen = AScene.grab();
+    }
+    // Shown, and painting when asked.
+    bool ready() const { return m_ready; }
+    // The screen once the next paint is done.
+    QImage afterNextPaint()
+    {
+        const int before = m_paints;
+        m_painted = QRegion();
+        if (!pumpUntil([&] { return m_paints > before; }))
+            return {};
+        const QImage fresh = m_scene.grab();
+        QPainter p(&m_screen);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : m_painted)
+            p.drawImage(r.topLeft(), fresh, r);
+        p.end();
+        return m_screen;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint) {
+            m_painted += static_cast<QPaintEvent*>(AEvent)->region();
+            ++m_paints;
+        }
+        return false;
+    }
+
+private:
+    ui::Scene& m_scene;
+    QGraphicsView m_view;
+    QImage m_screen;
+    QRegion m_painted;
+    int m_paints = 0;
+    bool m_ready = false;
+};
 
 class SpotLightTest : public ::testing::Test {
 protected:
@@ -128,6 +195,24 @@ TEST_F(SpotLightTest, ResizeHandleStopsAt70And400)
     // Shrinking again repaints the larger box: no see-through ring is left.
     spot->SetRadius(70);
     expectSurround(board.scene->grab(), QRect(640 - 405, 400 - 405, 810, 130));
+}
+
+// What the screen shows after each change of the radius, where only what the spotlight asks to
+// have repainted is drawn again: a smaller hole leaves nothing of the larger one.
+TEST_F(SpotLightTest, AChangedRadiusLeavesNothingOfTheOldHoleOnTheScreen)
+{
+    RepaintedScreen screen(*board.scene);
+    ASSERT_TRUE(screen.ready());
+    for (const int32_t radius : {150, 400, 70, 300, 120}) {
+        SCOPED_TRACE(radius);
+        spot->SetRadius(radius);
+        const QImage shown = screen.afterNextPaint();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == board.scene->grab()) << "the screen differs from the scene drawn whole";
+        // The band above the hole's box and its buttons, where any larger hole had its top, is surround.
+        const float buttons = spot->BtnShape()->position().y();
+        expectSurround(shown, QRect(235, 0, 810, int(buttons) - 1));
+    }
 }
 
 TEST_F(SpotLightTest, LighterAndDarkerStepByATenthWithinHalfAndFull)

@@ -68,7 +68,16 @@ public:
         m_wm.terminate();
         m_wm.waitForFinished(5000);
     }
-    static bool running() { return !listProperty(rootWindow(), "_NET_SUPPORTING_WM_CHECK").empty(); }
+    // A manager that ended may leave its check window's id on the root: the window must still be there.
+    static bool running()
+    {
+        const std::vector<uint32_t> check = listProperty(rootWindow(), "_NET_SUPPORTING_WM_CHECK");
+        if (check.empty())
+            return false;
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+            xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), xcb_window_t(check[0])), nullptr), &std::free);
+        return r != nullptr;
+    }
 
 private:
     QProcess m_wm;
