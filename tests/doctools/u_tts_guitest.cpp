@@ -28,8 +28,11 @@ TEST(TTTSFormUnderWm, AClickOnTheFullScreenLivePictureLeavesTheSpeechWindowAbove
     speech->show();
     QWidget* liveWindow = live->nativeWidget();
     QWidget* speechWindow = speech->nativeWidget();
-    // The teacher works in the speech window.
-    ASSERT_TRUE(pumpUntil([&] { return mapped(liveWindow) && speech->active() && stackedAbove(speechWindow, liveWindow); }));
+    // The teacher works in the speech window. A manager still starting may hand the focus to the
+    // window it took in last, so the speech window is activated as a task bar would.
+    ASSERT_TRUE(pumpUntil([&] { return mapped(liveWindow) && mapped(speechWindow); }));
+    QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), QString::number(speechWindow->winId()) });
+    ASSERT_TRUE(pumpUntil([&] { return speech->active() && stackedAbove(speechWindow, liveWindow); }));
 
     // A click on the picture beside the speech window, as a teacher points at the page.
     const QPoint beside(area.x() + 40, area.y() + 40);
