@@ -38,6 +38,9 @@ void traceToFileWhenAsked()
 
 int main(int argc, char** argv)
 {
+    // Before anything slow: a log-out while the display connection is being made still ends the
+    // program through its normal shut-down.
+    core::catchTerminationSignals();
     if (displayMissing()) {
         std::fprintf(stderr,
             "vornview: no X display: DISPLAY is not set. Start the viewer in an X11 session "

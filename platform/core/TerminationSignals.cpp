@@ -27,12 +27,28 @@ bool terminatedBySignal()
     return g_bySignal;
 }
 
-void terminateOnSignals()
+void catchTerminationSignals()
 {
     if (g_pipe[0] >= 0)
         return;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int signo : { SIGTERM, SIGINT, SIGHUP })
+        ::sigaction(signo, &sa, nullptr);
+}
+
+void terminateOnSignals()
+{
+    static bool watched = false;
+    catchTerminationSignals();
+    if (watched || g_pipe[0] < 0)
+        return;
+    watched = true;
+    // A byte already in the pipe makes the notifier fire as soon as the loop runs.
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buf[16];
@@ -40,12 +56,6 @@ void terminateOnSignals()
         g_bySignal = true;
         Application::terminate();
     });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int signo : { SIGTERM, SIGINT, SIGHUP })
-        ::sigaction(signo, &sa, nullptr);
 }
 
 }

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +158,13 @@ void checkStartedProgram(ProgramRun& run, QMap<QString, QString>& windows)
     EXPECT_TRUE(run.folder.log()[0].startsWith(QStringLiteral("start ")));
 }
 
+// Camera values in a "video.ini" that every start must keep.
+bool writeCameraValues(const QString& videoIni)
+{
+    QFile f(videoIni);
+    return f.open(QIODevice::WriteOnly) && f.write("[VideoProperty]\nBRIGHTNESS=-30\nCONSTRAST=50\n") > 0;
+}
+
 void checkEndedProgram(ProgramRun& run)
 {
     int code = -1;
@@ -231,11 +239,7 @@ TEST(ProgramOnX, TheCameraValuesCarryOverFromOneStartToTheNext)
 {
     QTemporaryDir user;
     const QString videoIni = user.filePath(QStringLiteral("video.ini"));
-    {
-        QFile f(videoIni);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[VideoProperty]\nBRIGHTNESS=-30\nCONSTRAST=50\n");
-    }
+    ASSERT_TRUE(writeCameraValues(videoIni));
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         ProgramRun run(user.path());
@@ -252,6 +256,48 @@ TEST(ProgramOnX, TheCameraValuesCarryOverFromOneStartToTheNext)
         EXPECT_TRUE(text.contains(QStringLiteral("BRIGHTNESS=-30"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("CONSTRAST=50"))) << text.toStdString();
     }
+}
+
+namespace {
+
+// Whether the process has a handler for SIGTERM (its SigCgt mask in /proc).
+bool catchesSigterm(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+}
+
+TEST(ProgramOnX, ALogOutWhileTheProgramStillStartsEndsItCleanly)
+{
+    QTemporaryDir user;
+    const QString videoIni = user.filePath(QStringLiteral("video.ini"));
+    ASSERT_TRUE(writeCameraValues(videoIni));
+    ProgramRun run(user.path());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    // The first moment the program can hear it: before its display connection and its windows.
+    QElapsedTimer t;
+    t.start();
+    while (!catchesSigterm(run.process.processId()) && run.process.state() == QProcess::Running && t.elapsed() < kEventBudgetMs)
+        QThread::usleep(200);
+    ASSERT_TRUE(catchesSigterm(run.process.processId()));
+    run.process.terminate();
+    int code = -1;
+    ASSERT_TRUE(run.ended(code));
+    EXPECT_EQ(code, 0);
+    // The whole start-up ran, then the normal shut-down; the settings were written anew.
+    EXPECT_EQ(run.trace(), expectedRun(true, true));
+    QFile f(videoIni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("CONSTRAST=50"))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(user.filePath(QStringLiteral("config.ini"))));
 }
 
 TEST(ProgramOnX, ASecondStartOnTheSameSettingsHandsOverToTheFirstAndExitsZero)

@@ -6,6 +6,7 @@
 #include "common/u_Language.h"
 #include "common/unitFlashMsg.h"
 #include "platform/ui/MessageBox.h"
+#include "support/FakeUpdater.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ class AutoCaptureStates : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Destroying the toolbar ends every updater of the user, also those of other checkouts' tests.
+        holdUpdaterLock();
         qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
         u_Config::Initialization();
         u_Language::Initialization();

@@ -1,10 +1,24 @@
 #include "platform/core/Application.h"
 #include "platform/core/TerminationSignals.h"
+#include "support/Pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+
+// Runs first: the signals are watched once per process.
+TEST(TerminationSignals, ASigtermBeforeTheLoopIsWatchedEndsItOnceItIs)
+{
+    core::Application::resetTerminated();
+    core::catchTerminationSignals();
+    ASSERT_EQ(::raise(SIGTERM), 0); // a log-out while the program still connects to the display
+    EXPECT_FALSE(core::Application::terminated());
+    core::terminateOnSignals();
+    EXPECT_TRUE(pumpUntil([] { return core::Application::terminated(); }));
+    EXPECT_TRUE(core::terminatedBySignal());
+    core::Application::resetTerminated();
+}
 
 TEST(TerminationSignals, SigtermEndsTheLoopInsteadOfKillingTheProgram)
 {
