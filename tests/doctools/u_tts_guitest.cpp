@@ -9,15 +9,15 @@
 #include <QProcess>
 #include <QRect>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(TTTSFormUnderWm, AClickOnTheFullScreenLivePictureLeavesTheSpeechWindowAbove)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
-    WindowManager wm;
-    ASSERT_TRUE(WindowManager::running()) << "openbox is one of the test packages";
 
-    // The live picture's window as the video window is: borderless over the whole work area.
+    // The live picture's window as the video window is: borderless over the whole screen.
     auto live = ui::Form::create<ui::Form>();
     live->setBorderStyle(ui::BorderStyle::None);
     const QRect area = ui::workArea();
@@ -28,9 +28,18 @@ TEST(TTTSFormUnderWm, AClickOnTheFullScreenLivePictureLeavesTheSpeechWindowAbove
     speech->show();
     QWidget* liveWindow = live->nativeWidget();
     QWidget* speechWindow = speech->nativeWidget();
-    // The teacher works in the speech window. A manager still starting may hand the focus to the
-    // window it took in last, so the speech window is activated as a task bar would.
     ASSERT_TRUE(pumpUntil([&] { return mapped(liveWindow) && mapped(speechWindow); }));
+    // The manager starts after the windows are up, as a session's manager is there before the
+    // program: it takes them in as it starts, where a window mapped while it still starts up may
+    // never be taken in at all.
+    WindowManager wm;
+    ASSERT_TRUE(WindowManager::running()) << "openbox is one of the test packages";
+    auto managed = [](QWidget* w) {
+        const std::vector<uint32_t> clients = listProperty(rootWindow(), "_NET_CLIENT_LIST");
+        return std::find(clients.begin(), clients.end(), uint32_t(w->winId())) != clients.end();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return managed(liveWindow) && managed(speechWindow) && mapped(liveWindow) && mapped(speechWindow); }));
+    // The teacher works in the speech window, activated as a task bar would.
     QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), QString::number(speechWindow->winId()) });
     ASSERT_TRUE(pumpUntil([&] { return speech->active() && stackedAbove(speechWindow, liveWindow); }));
 
