@@ -25,6 +25,8 @@ TCameraControlsForm::TCameraControlsForm(TDSVideo& AEngine)
     setBorderStyle(ui::BorderStyle::None);
     setTransparent(true);
     setCaption(TitleText());
+    // The window manager's close is Cancel: the camera goes back to the values it opened with.
+    OnCloseRequest = [this] { core::guarded([this] { Cancel(); }); };
     Window = new TvxHudWindow(&scene().root());
     Window->setName(QStringLiteral("Window"));
     Window->setAlign(ui::Align::Contents);

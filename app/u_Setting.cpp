@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -91,6 +92,8 @@ TSettingForm::TSettingForm()
     setShowInTaskbar(false);
     OnShow = [this] { core::guarded([this] { FormShow(); }); };
     OnClose = [this](ui::CloseAction& a) { FormClose(a); };
+    // The window manager's close (Alt+F4, a title bar's X) is Cancel, with all that Cancel undoes.
+    OnCloseRequest = [this] { core::guarded([this] { Cancel(); }); };
     BuildLayout();
     FormCreate();
 }
@@ -270,13 +273,11 @@ void TSettingForm::SetDSVideo(TDSVideo* AValue)
 
 void TSettingForm::DeviceListChanged(TDSVideo* Sender)
 {
-    const bool bound = FDeviceChangeBound;
-    FDeviceChangeBound = false;
+    const QScopedValueRollback unbound(FDeviceChangeBound, false);
     vxCmbDeviceList->clear();
     for (const QString& name : Sender->VideoDevices())
         vxCmbDeviceList->addItem(name);
     vxCmbDeviceList->setItemIndex(-1);
-    FDeviceChangeBound = bound;
 }
 
 void TSettingForm::FormatListChanged(TDSVideo* Sender)
@@ -284,14 +285,18 @@ void TSettingForm::FormatListChanged(TDSVideo* Sender)
     // While a switch runs the engine's own list changes are not the user's.
     if (FSwitching)
         return;
-    const bool bound = FFormatChangeBound;
-    FFormatChangeBound = false;
-    vxCmbFormatList->clear();
-    for (const QString& text : Sender->VideoShortFormats())
-        vxCmbFormatList->addItem(text);
-    FFormatChangeBound = bound;
+    FillFormatList(Sender->VideoShortFormats(), -1);
     if (vxCmbFormatList->count() > 0)
         vxCmbFormatList->setItemIndex(0);
+}
+
+void TSettingForm::FillFormatList(const QStringList& AFormats, int AIndex)
+{
+    const QScopedValueRollback unbound(FFormatChangeBound, false);
+    vxCmbFormatList->clear();
+    for (const QString& text : AFormats)
+        vxCmbFormatList->addItem(text);
+    vxCmbFormatList->setItemIndex(AIndex);
 }
 
 void TSettingForm::DeviceChange(ui::Object*)
@@ -302,9 +307,7 @@ void TSettingForm::DeviceChange(ui::Object*)
     if (picked != FDSVideo->CurrentVideoDevice())
         FDSVideo->SetCurrentVideoDevice(picked);
     else if (FDSVideo->VideoDeviceIndex() < 0)
-        // The engine's list was rebuilt, so it has no camera chosen and ignores the same name:
-        // choosing by index starts the camera as choosing another one would.
-        FDSVideo->SetVideoDeviceIndex(vxCmbDeviceList->itemIndex());
+        ChooseRunningCamera();
 }
 
 void TSettingForm::FormatChange(ui::Object*)
@@ -327,36 +330,52 @@ void TSettingForm::SwitchFormat()
 
 void TSettingForm::OpenStream(const QString& ADevice, const QString& AFormat)
 {
-    FDeviceChangeBound = false;
-    FFormatChangeBound = false;
-    FSwitching = true;
+    // Put back however the start ends: a start that throws must not leave the window deaf to the
+    // teacher's lists or to the camera's format list for the rest of the run.
+    const QScopedValueRollback deviceUnbound(FDeviceChangeBound, false);
+    const QScopedValueRollback formatUnbound(FFormatChangeBound, false);
+    const QScopedValueRollback switching(FSwitching, true);
     FDSVideo->Stop();
     if (Callback_OpenVideo)
         Callback_OpenVideo(ADevice, AFormat);
-    FSwitching = false;
-    FDeviceChangeBound = true;
-    FFormatChangeBound = true;
 }
 
-void TSettingForm::ResumeAfterReconnect()
+void TSettingForm::Reconnect()
 {
-    // A reconnect stops the camera and leaves the engine's rebuilt list with none chosen; until the
-    // teacher chooses, applying is the sign to see the picture again.
-    if (!FDSVideo || FDSVideo->IsPlaying() || FDSVideo->VideoDeviceIndex() >= 0 || vxCmbDeviceList->itemIndex() < 0)
+    FDSVideo->Stop();
+    FDSVideo->MakeVideoDeviceList();
+    ShowRunningDevice();
+    // The camera that ran is listed again: its picture comes back without the teacher's doing.
+    if (vxCmbDeviceList->itemIndex() >= 0)
+        ChooseRunningCamera();
+}
+
+void TSettingForm::ChooseRunningCamera()
+{
+    // The engine's rebuilt list has no camera chosen and ignores the same name: choosing by index
+    // lists its formats afresh. It goes on in the format that ran while it still offers it, and
+    // the format list keeps what it showed, so that a later apply stores the same.
+    const QString ran = FDSVideo->CurrentVideoFormat();
+    const QString shown = vxCmbFormatList->itemIndex() >= 0 ? vxCmbFormatList->text() : QString();
+    {
+        const QScopedValueRollback switching(FSwitching, true);
+        FDSVideo->SetVideoDeviceIndex(vxCmbDeviceList->itemIndex());
+    }
+    if (!FDSVideo->IsHasTheVideoFormat(ran)) {
+        // The camera answers with other formats now: it starts in its first, as another camera would.
+        FormatListChanged(FDSVideo);
         return;
-    if (vxCmbFormatList->itemIndex() >= 0)
-        SwitchFormat();
-    else // no format shown (one the camera lacks): the stand-in that ran, which applying did not store
-        OpenStream(vxCmbDeviceList->text(), FDSVideo->CurrentVideoFormat());
+    }
+    const QStringList& formats = FDSVideo->VideoShortFormats();
+    FillFormatList(formats, shown.isEmpty() ? -1 : int(formats.indexOf(shown)));
+    OpenStream(vxCmbDeviceList->text(), ran);
 }
 
 void TSettingForm::ShowRunningDevice()
 {
-    // Not a choice: the camera stays stopped until the teacher chooses one or applies.
-    const bool bound = FDeviceChangeBound;
-    FDeviceChangeBound = false;
+    // Not a choice: the list only shows the camera that ran.
+    const QScopedValueRollback unbound(FDeviceChangeBound, false);
     vxCmbDeviceList->setItemIndex(int(FDSVideo->VideoDevices().indexOf(FDSVideo->CurrentVideoDevice())));
-    FDeviceChangeBound = bound;
 }
 
 bool TSettingForm::ConfiguredCameraMissing() const
@@ -402,14 +421,12 @@ void TSettingForm::FormShow()
         QStringList shown;
         for (int i = 0; i < vxCmbFormatList->count(); ++i)
             shown << vxCmbFormatList->itemText(i);
-        if (shown != FDSVideo->VideoShortFormats()) {
-            vxCmbFormatList->clear();
-            for (const QString& text : FDSVideo->VideoShortFormats())
-                vxCmbFormatList->addItem(text);
+        if (shown != FDSVideo->VideoShortFormats())
+            FillFormatList(FDSVideo->VideoShortFormats(), -1);
+        {
+            const QScopedValueRollback unbound(FDeviceChangeBound, false);
+            vxCmbDeviceList->setItemIndex(ShownDeviceIndex());
         }
-        FDeviceChangeBound = false;
-        vxCmbDeviceList->setItemIndex(ShownDeviceIndex());
-        FDeviceChangeBound = true;
         vxCmbFormatList->setItemIndex(ShownFormatIndex());
     }
     for (ui::Object* b : std::initializer_list<ui::Object*> { vxBtnVideoFilter, vxBtnConfirm, vxBtnApply })
@@ -496,11 +513,8 @@ void TSettingForm::ExecuteTag(int Tag)
         ChooseProgram(edtAr);
         break;
     case 6:
-        if (FDSVideo) {
-            FDSVideo->Stop();
-            FDSVideo->MakeVideoDeviceList();
-            ShowRunningDevice();
-        }
+        if (FDSVideo)
+            Reconnect();
         break;
     case 7:
         OpenCameraControls();
@@ -524,8 +538,7 @@ void TSettingForm::ExecuteTag(int Tag)
             CloseWith(ui::mrOk);
         break;
     case 15:
-        if (ApplySettings(true))
-            ResumeAfterReconnect();
+        ApplySettings(true);
         break;
     case 16:
         Cancel();

@@ -157,13 +157,17 @@ private:
     void ApplyEdition();
     void DeviceListChanged(TDSVideo* Sender);
     void FormatListChanged(TDSVideo* Sender);
+    // Refills the format list with AIndex chosen, the change not taken as the teacher's.
+    void FillFormatList(const QStringList& AFormats, int AIndex);
     void DeviceChange(ui::Object* Sender);
     void FormatChange(ui::Object* Sender);
     void SwitchFormat();
     // Restarts the stream with these, the lists' own changes meanwhile not taken as the user's.
     void OpenStream(const QString& ADevice, const QString& AFormat);
-    // After a reconnect, starts the camera the device list shows again, with the shown format.
-    void ResumeAfterReconnect();
+    // Stops the camera, lists the cameras again and goes on with the one that ran.
+    void Reconnect();
+    // Chooses the camera that ran again after the engine's list was rebuilt, and starts it.
+    void ChooseRunningCamera();
     void BindDeviceChange(bool AOn);
     void BindFormatChange(bool AOn);
     void SetMenuSize(bool ALarge);

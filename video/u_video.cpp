@@ -686,6 +686,12 @@ void TVideoForm::SetRotateAngle(float AValue)
     ImgFrame->setRotateAngle(AValue);
 }
 
+QImage TVideoForm::TurnedAsShown(const QImage& APicture) const
+{
+    const int quarter = ((int(std::lround(RotateAngle() / 90.0)) % 4) + 4) % 4;
+    return quarter == 0 ? APicture : APicture.transformed(QTransform().rotate(90.0 * quarter));
+}
+
 TexRect TVideoForm::ImageRect() const
 {
     const QPointF p = ImgFrame->position();

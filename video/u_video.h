@@ -86,6 +86,8 @@ public:
     void ZoomBy(float ADelta);
     float RotateAngle() const;
     void SetRotateAngle(float AValue);
+    // A camera picture turned as the live picture is shown, in whole quarter turns.
+    QImage TurnedAsShown(const QImage& APicture) const;
     bool DualScreen() const;
     void SetDualScreen(bool AValue);
     TexRect ImageRect() const;

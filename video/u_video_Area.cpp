@@ -204,10 +204,7 @@ bool TVideoForm::AssignAreaBitmap(QImage& ABitmap) const
     const int bottom = std::min(frame.height(), int(std::lround(r.bottom() * sy)));
     if (right <= left || bottom <= top)
         return false;
-    QImage part = frame.copy(left, top, right - left, bottom - top);
-    const int quarter = ((int(std::lround(RotateAngle() / 90.0)) % 4) + 4) % 4;
-    if (quarter != 0)
-        part = part.transformed(QTransform().rotate(90.0 * quarter));
+    const QImage part = TurnedAsShown(frame.copy(left, top, right - left, bottom - top));
     ABitmap = part.convertToFormat(QImage::Format_RGB32);
     return !ABitmap.isNull();
 }

@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTransform>
 #include <exception>
 
 namespace {
@@ -69,10 +68,8 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
     QString failure;
     QString why;
     try {
-        QImage picture = AValue.copy();
-        const TRotateValue rotation = Config ? Config->DefaultConfig.DefaultRotation : rvRotate0;
-        if (rotation != rvRotate0)
-            picture = picture.transformed(QTransform().rotate(RotationAngles[rotation]));
+        // What the screen shows: the configured turn, or none while a recording is set up.
+        const QImage picture = TurnedAsShown(AValue.copy());
         FStillShotFileName = ::UniqueFileName(FStillShotFileName);
         // Written whole or not at all: a full disk leaves no cut-off picture behind. A folder that
         // cannot be made is told with its own reason, not as a missing file.

@@ -783,6 +783,40 @@ TEST_F(ToolbarCommands, TheRecordPanelShowsTheLivePictureUnrotatedBesideTheToolb
     TearDownToolbar(t);
 }
 
+// A still is what the screen shows: turned once, unturned while the record panel is open.
+TEST_F(ToolbarCommands, AStillIsTurnedAsTheLivePictureIsShownAlsoWithTheRecordPanelOpen)
+{
+    Config->DefaultConfig.SaveResolution = crNone; // at the running size
+    auto t = liveToolbar();
+    TVideoForm& video = *t->VideoForm();
+    const QSize running(video.DSVideo()->VideoWidth(), video.DSVideo()->VideoHeight());
+    ASSERT_NE(running.width(), running.height());
+    click(*t, t->vxBtnRotate);
+    ASSERT_EQ(Config->DefaultConfig.DefaultRotation, rvRotate90);
+    struct Step {
+        const char* name;
+        bool panel;
+        QSize want;
+    };
+    const Step steps[] = { { "record panel open", true, running }, { "record panel closed", false, running.transposed() } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (t->RecordPanel() != step.panel)
+            click(*t, t->vxBtnMovie);
+        ASSERT_EQ(t->RecordPanel(), step.panel);
+        const QStringList before = stillsIn(todaysFolder());
+        toast->hide();
+        click(*t, t->vxBtnCapture);
+        ASSERT_TRUE(pumpUntil([&] { return stillsIn(todaysFolder()).size() == before.size() + 1 && toast->visible(); }));
+        QStringList added = stillsIn(todaysFolder());
+        for (const QString& name : before)
+            added.removeAll(name);
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_EQ(QImage(todaysFolder() + QLatin1Char('/') + added.first()).size(), step.want);
+    }
+    TearDownToolbar(t);
+}
+
 TEST_F(ToolbarCommands, DuringARecordingTheSizeTextIsTheRecordingsAndAfterItTheOldOne)
 {
     auto t = liveToolbar();

@@ -1,4 +1,5 @@
 // test-lock: updater
+// test-needs: fake_wmclose
 // The settings window on a real display with the built-in camera: its pages by edition, the camera
 // lists in step with the engine, the ways of closing and what each stores, and the toolbar after it.
 #include "app/u_CameraControls.h"
@@ -10,6 +11,7 @@
 #include "common/u_SearchSite.h"
 #include "common/unitTools.h"
 #include "platform/capture/DeviceCatalogue.h"
+#include "platform/core/Guard.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/FolderDialog.h"
 #include "platform/ui/ListBox.h"
@@ -26,9 +28,12 @@
 #include "doctools/unitFormOCRTool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +76,48 @@ protected:
             return s.IsApplied;
         };
         toolbar->ExecuteCommand(888);
+    }
+    // Shows AForm modal by AShow, AAct playing the teacher once it is up; AFallback closes it when
+    // it is still up long after. True when it closed without the fallback.
+    static bool runModal(ui::Form& AForm, const std::function<void()>& AShow, const std::function<void()>& AAct,
+        const std::function<void()>& AFallback)
+    {
+        bool acted = false;
+        bool forced = false;
+        QElapsedTimer since;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!AForm.isModal() || !AForm.visible() || forced)
+                return;
+            if (!acted) {
+                acted = true;
+                since.start();
+                AAct();
+            } else if (since.elapsed() > kEventBudgetMs) {
+                forced = true;
+                AFallback();
+            }
+        });
+        poll.start();
+        AShow();
+        poll.stop();
+        EXPECT_TRUE(acted);
+        return acted && !forced;
+    }
+    // The settings button as the teacher presses it, the window modal.
+    bool pressSettingsModal(const std::function<void(TSettingForm&)>& act)
+    {
+        TSettingForm& s = settings();
+        return runModal(
+            s, [this] { toolbar->ExecuteCommand(888); }, [&] { act(s); }, [&] { s.ExecuteTag(16); });
+    }
+    // Asks the window to close the way a window manager does (Alt+F4, a title bar's X).
+    static void sendCloseRequest(ui::Form& AForm)
+    {
+        const QString wmclose = qEnvironmentVariable("VORNVIEW_BINARY_DIR") + QStringLiteral("/tests/fakes/wmclose/wmclose");
+        ASSERT_TRUE(QFile::exists(wmclose));
+        EXPECT_EQ(QProcess::execute(wmclose, { QString::number(AForm.nativeWidget()->winId()) }), 0);
     }
     static void pick(TvxHudComboBox* ACombo, const QString& AText)
     {
@@ -282,6 +329,69 @@ TEST_F(SettingTest, WaysOfClosing)
             s.ExecuteTag(16);
     }
     EXPECT_TRUE(t.IsVideoPlaying());
+}
+
+// A window manager's close (Alt+F4, the title bar's X) is Cancel, with all that Cancel undoes.
+TEST_F(SettingTest, AWindowManagersCloseIsCancelWithAllItUndoes)
+{
+    ProgramEdition = 1; // the search-site row
+    TMainForm& t = live();
+    TSettingForm& s = settings();
+    struct Case {
+        const char* name;
+        bool applyFirst;
+        int32_t brightness;
+    };
+    for (const Case& c : { Case { "Default, close", false, 20 }, Case { "Apply, Default, close", true, 30 } }) {
+        SCOPED_TRACE(c.name);
+        // The teacher's own first site, stored before the window opens.
+        s.cmbSearchSite->setItemIndex(0);
+        s.cmbSearchSite->setText(QStringLiteral("https://search.example/?q=<#KEYWORD#>"));
+        SearchSite->Apply();
+        const TSearchSiteList sites = SearchSite->CustomSite();
+        ASSERT_NE(sites, SearchSite->DefaultSite());
+        engine().SetBrightness(20);
+        const bool closed = pressSettingsModal([&](TSettingForm& w) {
+            if (c.applyFirst) {
+                engine().SetBrightness(30);
+                w.ExecuteTag(15);
+            }
+            w.SetTabKind(tkProgram);
+            w.ExecuteTag(8);
+            EXPECT_EQ(SearchSite->CustomSite(), SearchSite->DefaultSite());
+            engine().SetBrightness(60);
+            sendCloseRequest(w);
+        });
+        EXPECT_TRUE(closed) << "the close request left the window open";
+        EXPECT_FALSE(s.visible());
+        EXPECT_EQ(SearchSite->CustomSite(), sites);
+        EXPECT_EQ(engine().Brightness(), c.brightness);
+        EXPECT_TRUE(t.IsVideoPlaying());
+    }
+}
+
+TEST_F(SettingTest, AWindowManagersCloseOfTheCameraControlsPutsTheValuesBack)
+{
+    live();
+    engine().SetBrightness(20);
+    auto dialog = ui::Form::create<TCameraControlsForm>(engine());
+    const TCameraControlsForm::Row* brightness = nullptr;
+    for (const auto& row : dialog->Rows())
+        if (row.Property == VideoProcAmp_Brightness)
+            brightness = &row;
+    ASSERT_NE(brightness, nullptr);
+    int result = ui::mrNone;
+    const bool closed = runModal(
+        *dialog, [&] { result = dialog->showModal(); },
+        [&] {
+            brightness->Track->setValue(brightness->Track->max());
+            EXPECT_EQ(engine().Brightness(), int(brightness->Track->max()));
+            sendCloseRequest(*dialog);
+        },
+        [&] { dialog->Cancel(); });
+    EXPECT_TRUE(closed) << "the close request left the window open";
+    EXPECT_EQ(result, ui::mrCancel);
+    EXPECT_EQ(engine().Brightness(), 20);
 }
 
 TEST_F(SettingTest, ZoomShownAsPercentAndStoredAsFactor)
@@ -583,44 +693,73 @@ TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
     FormOCRTool = nullptr;
 }
 
-// The teacher reconnects, finds the running camera in the list and chooses it: it starts at once.
-TEST_F(SettingTest, AfterAReconnectChoosingTheShownCameraStartsItsPicture)
+namespace {
+
+// The live picture moves: two frames that differ from the one before, one after the other.
+void ExpectMovingPicture(TVideoForm& AVideo)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QImage before = AVideo.ImgFrame->Frame().copy();
+        EXPECT_TRUE(pumpUntil([&] { return AVideo.ImgFrame->Frame() != before; }));
+    }
+}
+
+// Opens the list and clicks the row it shows chosen, as the teacher does.
+void ClickShownRow(TvxHudComboBox& AList)
+{
+    AList.dropDown();
+    ASSERT_TRUE(AList.isDroppedDown());
+    const QPointF row = AList.listBox().localToAbsolute({ 50, 2 + AList.listBox().itemHeight() * float(AList.itemIndex()) + 10 });
+    ui::Scene& popup = AList.popup().form().scene();
+    popup.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, row);
+    popup.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, row);
+    EXPECT_FALSE(AList.isDroppedDown());
+}
+
+}
+
+// The teacher reconnects: the running camera's picture comes back by itself in the format that
+// ran, and choosing that camera in the list keeps the format, also when its restart was left out.
+TEST_F(SettingTest, AReconnectBringsThePictureBackInItsFormatAndChoosingTheCameraKeepsIt)
 {
     TMainForm& t = live();
     const QString camera = capture::DeviceCatalogue::builtInCamera().name;
+    const QString running = engine().CurrentVideoFormat();
+    // Not the camera's first format, which choosing a camera starts with.
+    ASSERT_NE(engine().GetSFIndex(running), 0);
     pressSettings([&](TSettingForm& s) {
         s.ExecuteTag(6);
-        EXPECT_FALSE(t.IsVideoPlaying());
-        EXPECT_EQ(s.vxCmbDeviceList->itemIndex(), engine().VideoDevices().indexOf(camera));
-        EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
-        // Open the list and click the camera's row, as the teacher does.
-        TvxHudComboBox& list = *s.vxCmbDeviceList;
-        list.dropDown();
-        ASSERT_TRUE(list.isDroppedDown());
-        const QPointF row = list.listBox().localToAbsolute({ 50, 2 + list.listBox().itemHeight() * float(list.itemIndex()) + 10 });
-        ui::Scene& popup = list.popup().form().scene();
-        popup.mouseEvent(ui::MouseAction::Down, ui::MouseButton::Left, ui::ssLeft, row);
-        popup.mouseEvent(ui::MouseAction::Up, ui::MouseButton::Left, 0, row);
-        EXPECT_FALSE(list.isDroppedDown());
         EXPECT_TRUE(t.IsVideoPlaying());
         EXPECT_EQ(engine().CurrentVideoDevice(), camera);
-        // A live picture: frames keep coming.
-        for (int i = 0; i < 2; ++i) {
-            const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
-            EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }));
-        }
-        EXPECT_GE(s.vxCmbFormatList->itemIndex(), 0);
+        EXPECT_EQ(engine().CurrentVideoFormat(), running);
+        EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
+        EXPECT_EQ(engine().GetLFbySF(s.vxCmbFormatList->text()), running);
+        EXPECT_EQ(t.ResolutionText(), s.vxCmbFormatList->text());
+        ExpectMovingPicture(*t.VideoForm());
+        ClickShownRow(*s.vxCmbDeviceList);
+        EXPECT_TRUE(t.IsVideoPlaying());
+        EXPECT_EQ(engine().CurrentVideoFormat(), running);
+        // The engine's list rebuilt behind the window's back leaves no camera chosen in it: the
+        // camera chosen again goes on as it ran.
+        engine().MakeVideoDeviceList();
+        ASSERT_LT(engine().VideoDeviceIndex(), 0);
+        ASSERT_EQ(s.vxCmbDeviceList->itemIndex(), -1);
+        s.vxCmbDeviceList->setItemIndex(int(engine().VideoDevices().indexOf(camera)));
+        EXPECT_TRUE(t.IsVideoPlaying());
+        EXPECT_EQ(engine().CurrentVideoFormat(), running);
+        EXPECT_EQ(engine().GetLFbySF(s.vxCmbFormatList->text()), running);
+        ExpectMovingPicture(*t.VideoForm());
         s.ExecuteTag(15);
         EXPECT_EQ(Config->DefaultConfig.VideoDevice, camera);
-        EXPECT_EQ(Config->DefaultConfig.VideoFormat, engine().CurrentVideoFormat());
-        EXPECT_TRUE(t.IsVideoPlaying());
+        EXPECT_EQ(Config->DefaultConfig.VideoFormat, running);
     });
     EXPECT_TRUE(t.IsVideoPlaying());
+    EXPECT_EQ(engine().CurrentVideoFormat(), running);
 }
 
-// The teacher reconnects and presses Apply without choosing: the shown camera's picture comes back,
-// and the file keeps the configured camera, also a format the camera lacks and runs a stand-in for.
-TEST_F(SettingTest, AfterAReconnectApplyStartsTheShownCameraAndKeepsTheConfiguredFormat)
+// A reconnect changes nothing the lists show, so the file keeps the configured camera, also a
+// format the camera lacks and runs a stand-in for.
+TEST_F(SettingTest, AReconnectKeepsWhatTheListsShowAndApplyKeepsTheConfiguredFormat)
 {
     const QString camera = capture::DeviceCatalogue::builtInCamera().name;
     struct Case {
@@ -640,7 +779,8 @@ TEST_F(SettingTest, AfterAReconnectApplyStartsTheShownCameraAndKeepsTheConfigure
         const QString running = engine().CurrentVideoFormat();
         pressSettings([&](TSettingForm& s) {
             s.ExecuteTag(6);
-            ASSERT_FALSE(t.IsVideoPlaying());
+            ASSERT_TRUE(t.IsVideoPlaying());
+            EXPECT_EQ(engine().CurrentVideoFormat(), running);
             EXPECT_EQ(s.vxCmbDeviceList->text(), camera);
             EXPECT_EQ(s.vxCmbFormatList->itemIndex() >= 0, c.formatShown);
             s.ExecuteTag(15);
@@ -648,11 +788,7 @@ TEST_F(SettingTest, AfterAReconnectApplyStartsTheShownCameraAndKeepsTheConfigure
             ASSERT_TRUE(t.IsVideoPlaying());
             EXPECT_EQ(engine().CurrentVideoDevice(), camera);
             EXPECT_EQ(engine().CurrentVideoFormat(), running);
-            for (int i = 0; i < 2; ++i) {
-                const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
-                EXPECT_TRUE(pumpUntil([&] { return t.VideoForm()->ImgFrame->Frame() != before; }));
-            }
-            // What the lists show is unchanged, so a later OK stores the same.
+            ExpectMovingPicture(*t.VideoForm());
             EXPECT_EQ(s.vxCmbFormatList->itemIndex() >= 0, c.formatShown);
         });
         EXPECT_TRUE(t.IsVideoPlaying());
@@ -666,14 +802,28 @@ TEST_F(SettingTest, AfterAReconnectApplyStartsTheShownCameraAndKeepsTheConfigure
     }
 }
 
-TEST_F(SettingTest, AReconnectIsFollowedByTheCameraAgainWhenTheWindowCloses)
+// A start that throws while the window switches formats leaves it following the teacher's
+// lists and the camera's format list, as before.
+TEST_F(SettingTest, AFailedSwitchLeavesTheWindowFollowingTheCamerasFormats)
 {
     TMainForm& t = live();
+    ui::MessageBoxDouble boxes;
     pressSettings([&](TSettingForm& s) {
-        s.ExecuteTag(6);
-        EXPECT_FALSE(t.IsVideoPlaying());
-        EXPECT_GT(s.vxCmbDeviceList->count(), 0);
+        const TCallback_OpenVideo open = s.Callback_OpenVideo;
+        s.Callback_OpenVideo = [](const QString&, const QString&) { throw core::Error(QStringLiteral("The camera refused.")); };
+        pick(s.vxCmbFormatList, QStringLiteral("640X480"));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The camera refused."));
+        s.Callback_OpenVideo = open;
+        // The camera lists its formats again: the window shows them with the first chosen, and
+        // starts it.
+        engine().MakeVideoFormatList(engine().CurrentVideoDevice());
+        EXPECT_EQ(s.vxCmbFormatList->itemIndex(), 0);
+        EXPECT_TRUE(t.IsVideoPlaying());
+        EXPECT_EQ(engine().CurrentVideoFormat(), engine().GetLFbySF(s.vxCmbFormatList->itemText(0)));
+        // And the teacher's pick switches again.
+        pick(s.vxCmbFormatList, QStringLiteral("640X480"));
+        EXPECT_EQ(engine().CurrentVideoFormat(), Mjpg640);
     });
     EXPECT_TRUE(t.IsVideoPlaying());
-    EXPECT_EQ(engine().CurrentVideoDevice(), capture::DeviceCatalogue::builtInCamera().name);
 }

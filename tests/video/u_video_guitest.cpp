@@ -211,11 +211,25 @@ TEST_F(VideoForm, StillIsWrittenWithDensityAndDateFolder)
     EXPECT_FALSE(form->DSVideo()->WaitSnapShotFlush());
 }
 
-TEST_F(VideoForm, StillTurnedByTheConfiguredRotation)
+// The toolbar shows the picture turned as configured, except while the record panel is open: a
+// still follows the screen, not the setting.
+TEST_F(VideoForm, AStillIsTurnedAsThePictureIsShownNotAsConfigured)
 {
-    Config->DefaultConfig.DefaultRotation = rvRotate90;
+    struct Case {
+        TRotateValue configured;
+        float shown;
+        QSize want;
+    };
+    const Case cases[] = {
+        { rvRotate90, 90, { 480, 640 } }, { rvRotate90, 0, { 640, 480 } }, { rvRotate0, 270, { 480, 640 } },
+    };
     Open("640X480");
-    EXPECT_EQ(QImageReader(TakeStill()).size(), QSize(480, 640));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Config->DefaultConfig.DefaultRotation = c.configured;
+        form->SetRotateAngle(c.shown);
+        EXPECT_EQ(QImageReader(TakeStill()).size(), c.want);
+    }
 }
 
 TEST_F(VideoForm, StillAtTheStillResolutionAndTheFormatRestored)
