@@ -441,6 +441,8 @@ TEST_F(CanvasFormTest, OpenMakesThePictureTheStillAndRefusesOtherFiles)
     board->LoadImage();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    // In the language table's words, Korean without a language file.
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\"%1\" 파일은 열 수 있는 그림이 아닙니다.").arg(text));
     EXPECT_EQ(board->DrawCanvas()->Layers().size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "common/unitFileName.h"
 #include "platform/core/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "support/Pump.h"
@@ -10,13 +11,17 @@
 #include "video/FakeCaptureLayer.h"
 #include "video/TakeStill.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 // Stills and recordings of the video window when the camera's starts fail or it fails while running.
@@ -321,6 +326,95 @@ TEST_F(VideoFailures, RecordingNamesInOneSecondDoNotMeet)
     const QString name = form->DSVideo()->RecordFile();
     EXPECT_TRUE(name.endsWith("_2.AVI")) << name.toStdString();
     form->RecordStop();
+}
+
+// Another copy of the program, with its own settings, saving into the same folder at the same
+// time: it takes names of the same series as fast as it can, by the rule every writer keeps.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& AFolder, const QString& AExt)
+        : FWriter([this, AFolder, AExt] {
+            for (int k = 0; !FStop && k < 20000; ++k) {
+                const QString name = TVideoForm::CaptureFileName(AFolder, QDateTime::currentDateTime(), AExt);
+                const QString got = WriteNewFile(name, Content(k));
+                if (!got.isEmpty())
+                    FNames << got;
+            }
+        })
+    {
+    }
+    ~OtherCopy() { Stop(); }
+    // What it wrote, by name; once stopped.
+    const QStringList& Stop()
+    {
+        FStop = true;
+        if (FWriter.joinable())
+            FWriter.join();
+        return FNames;
+    }
+    static QByteArray Content(int k) { return "other copy " + QByteArray::number(k); }
+
+private:
+    std::atomic<bool> FStop { false };
+    QStringList FNames;
+    std::thread FWriter;
+};
+
+QByteArray ReadAll(const QString& AFile)
+{
+    QFile f(AFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(VideoFailures, StillsBesideAnotherCopySavingIntoTheSameFolderEachKeepTheirOwnFile)
+{
+    Config->DefaultConfig.SaveResolution = crNone;
+    const QString folder = Config->DefaultConfig.SavePath;
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".JPG")).path());
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".JPG")).path());
+    QStringList stills;
+    OtherCopy other(folder, ".JPG");
+    for (int i = 0; i < 10; ++i)
+        stills << TakeStill(*form, [this] { Feed(); });
+    const QStringList others = other.Stop();
+    ASSERT_FALSE(others.isEmpty());
+    // Every still told is a picture of its own, and the other copy's files are all still its own.
+    QSet<QString> names(others.begin(), others.end());
+    for (const QString& still : stills) {
+        ASSERT_FALSE(still.isEmpty());
+        EXPECT_FALSE(names.contains(still)) << still.toStdString();
+        names.insert(still);
+        EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)) << still.toStdString();
+    }
+    EXPECT_EQ(names.size(), others.size() + stills.size());
+    for (qsizetype k = 0; k < others.size(); ++k)
+        ASSERT_TRUE(ReadAll(others[k]).startsWith("other copy ")) << others[k].toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(VideoFailures, RecordingsBesideAnotherCopyRecordingIntoTheSameFolderNeverShareAFile)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    const QString folder = Config->DefaultConfig.SavePath;
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".AVI")).path());
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".AVI")).path());
+    QStringList recordings;
+    OtherCopy other(folder, ".AVI");
+    for (int i = 0; i < 10; ++i) {
+        form->RecordStart();
+        recordings << form->DSVideo()->RecordFile();
+        form->RecordStop();
+    }
+    const QStringList others = other.Stop();
+    QSet<QString> names(others.begin(), others.end());
+    for (const QString& recording : recordings) {
+        ASSERT_FALSE(recording.isEmpty());
+        EXPECT_FALSE(names.contains(recording)) << recording.toStdString();
+        names.insert(recording);
+    }
+    EXPECT_EQ(names.size(), others.size() + recordings.size());
+    for (const QString& name : others)
+        ASSERT_TRUE(ReadAll(name).startsWith("other copy ")) << name.toStdString();
 }
 
 // The live picture shows the engine's frame without a copy of its own.
