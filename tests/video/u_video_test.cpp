@@ -2,9 +2,9 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
-#include "common/unitFileName.h"
 #include "platform/core/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OtherCopy.h"
 #include "support/Pump.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempHome.h"
@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <thread>
 
 // Stills and recordings of the video window when the camera's starts fail or it fails while running.
@@ -328,44 +327,6 @@ TEST_F(VideoFailures, RecordingNamesInOneSecondDoNotMeet)
     form->RecordStop();
 }
 
-// Another copy of the program, with its own settings, saving into the same folder at the same
-// time: it takes names of the same series as fast as it can, by the rule every writer keeps.
-class OtherCopy {
-public:
-    explicit OtherCopy(const QString& AFolder, const QString& AExt)
-        : FWriter([this, AFolder, AExt] {
-            for (int k = 0; !FStop && k < 20000; ++k) {
-                const QString name = TVideoForm::CaptureFileName(AFolder, QDateTime::currentDateTime(), AExt);
-                const QString got = WriteNewFile(name, Content(k));
-                if (!got.isEmpty())
-                    FNames << got;
-            }
-        })
-    {
-    }
-    ~OtherCopy() { Stop(); }
-    // What it wrote, by name; once stopped.
-    const QStringList& Stop()
-    {
-        FStop = true;
-        if (FWriter.joinable())
-            FWriter.join();
-        return FNames;
-    }
-    static QByteArray Content(int k) { return "other copy " + QByteArray::number(k); }
-
-private:
-    std::atomic<bool> FStop { false };
-    QStringList FNames;
-    std::thread FWriter;
-};
-
-QByteArray ReadAll(const QString& AFile)
-{
-    QFile f(AFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(VideoFailures, StillsBesideAnotherCopySavingIntoTheSameFolderEachKeepTheirOwnFile)
 {
     Config->DefaultConfig.SaveResolution = crNone;
@@ -373,7 +334,7 @@ TEST_F(VideoFailures, StillsBesideAnotherCopySavingIntoTheSameFolderEachKeepThei
     QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".JPG")).path());
     QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".JPG")).path());
     QStringList stills;
-    OtherCopy other(folder, ".JPG");
+    OtherCopy other([&] { return TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".JPG"); });
     for (int i = 0; i < 10; ++i)
         stills << TakeStill(*form, [this] { Feed(); });
     const QStringList others = other.Stop();
@@ -387,8 +348,7 @@ TEST_F(VideoFailures, StillsBesideAnotherCopySavingIntoTheSameFolderEachKeepThei
         EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)) << still.toStdString();
     }
     EXPECT_EQ(names.size(), others.size() + stills.size());
-    for (qsizetype k = 0; k < others.size(); ++k)
-        ASSERT_TRUE(ReadAll(others[k]).startsWith("other copy ")) << others[k].toStdString();
+    EXPECT_TRUE(other.KeptAll());
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -399,7 +359,7 @@ TEST_F(VideoFailures, RecordingsBesideAnotherCopyRecordingIntoTheSameFolderNever
     QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".AVI")).path());
     QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".AVI")).path());
     QStringList recordings;
-    OtherCopy other(folder, ".AVI");
+    OtherCopy other([&] { return TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".AVI"); });
     for (int i = 0; i < 10; ++i) {
         form->RecordStart();
         recordings << form->DSVideo()->RecordFile();
@@ -413,8 +373,7 @@ TEST_F(VideoFailures, RecordingsBesideAnotherCopyRecordingIntoTheSameFolderNever
         names.insert(recording);
     }
     EXPECT_EQ(names.size(), others.size() + recordings.size());
-    for (const QString& name : others)
-        ASSERT_TRUE(ReadAll(name).startsWith("other copy ")) << name.toStdString();
+    EXPECT_TRUE(other.KeptAll());
 }
 
 // The live picture shows the engine's frame without a copy of its own.
