@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "common/u_Language.h"
 #include "platform/core/Application.h"
 #include "platform/core/Guard.h"
 #include "platform/core/TerminationSignals.h"
@@ -63,7 +64,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vornview: already running with these settings; brought it to the front.\n");
         } else {
             std::fprintf(stderr, "vornview: already running with these settings.\n");
-            core::guarded([] { ui::MessageBox::information(QStringLiteral("VornView is already running.")); });
+            core::guarded([] {
+                const TLanguage texts(sys::UserFolder(), sys::AppPath()); // the program's table is not read yet
+                ui::MessageBox::information(texts.UserMessage().AlreadyRunning);
+            });
         }
         return 0;
     }

@@ -13,9 +13,11 @@ QString TCameraControlsForm::TitleText()
 
 QString TCameraControlsForm::PropertyName(int AProperty)
 {
-    static const char* names[VideoPropertyCount] = { "Brightness", "Contrast", "Hue", "Saturation", "Sharpness",
-        "Gamma", "Color Enable", "White Balance", "Backlight Compensation", "Gain" };
-    return AProperty >= 0 && AProperty < VideoPropertyCount ? QLatin1String(names[AProperty]) : QString();
+    static constexpr QString Tu_SettingUI::*names[VideoPropertyCount] = { &Tu_SettingUI::PropBrightness,
+        &Tu_SettingUI::PropContrast, &Tu_SettingUI::PropHue, &Tu_SettingUI::PropSaturation, &Tu_SettingUI::PropSharpness,
+        &Tu_SettingUI::PropGamma, &Tu_SettingUI::PropColorEnable, &Tu_SettingUI::PropWhiteBalance,
+        &Tu_SettingUI::PropBacklight, &Tu_SettingUI::PropGain };
+    return AProperty >= 0 && AProperty < VideoPropertyCount ? LanguageTexts().u_SettingUI().*names[AProperty] : QString();
 }
 
 TCameraControlsForm::TCameraControlsForm(TDSVideo& AEngine)
@@ -66,11 +68,11 @@ TCameraControlsForm::TCameraControlsForm(TDSVideo& AEngine)
     const float bottom = Top + RowHeight * float(std::max<size_t>(FRows.size(), 1)) + 12;
     btnOK = new TvxHudButton(Window);
     btnOK->setBounds(460 - 16 - 80 - 6 - 80, bottom, 80, 22);
-    btnOK->setText(QStringLiteral("OK"));
+    btnOK->setText(LanguageTexts().u_SettingUI().ButtonConfirm);
     btnOK->OnClick = [this](ui::Object*) { core::guarded([this] { Confirm(); }); };
     btnCancel = new TvxHudButton(Window);
     btnCancel->setBounds(460 - 16 - 80, bottom, 80, 22);
-    btnCancel->setText(QStringLiteral("Cancel"));
+    btnCancel->setText(LanguageTexts().u_SettingUI().ButtonCancel);
     btnCancel->OnClick = [this](ui::Object*) { core::guarded([this] { Cancel(); }); };
     setClientSize(460, int(bottom) + 22 + 16);
     centerOnScreen();

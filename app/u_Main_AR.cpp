@@ -1,6 +1,7 @@
 // The toolbar's AR command: the outside augmented-reality program gets the camera and the screen
 // until it ends.
 #include "app/u_Main.h"
+#include "common/u_Language.h"
 #include "common/u_Config.h"
 #include "common/unitProcess.h"
 #include "platform/core/Application.h"
@@ -15,9 +16,9 @@ namespace {
 QString ARProgramProblem(const QString& APath)
 {
     if (APath.isEmpty())
-        return QStringLiteral("No AR program is set. Choose one in the settings.");
+        return LanguageTexts().u_MainUI().MsgNoARProgram;
     if (!QFileInfo(APath).isFile())
-        return QStringLiteral("The AR program \"%1\" was not found.").arg(APath);
+        return FormatLanguageText(LanguageTexts().u_MainUI().MsgARNotFound, { APath });
     return {};
 }
 
@@ -61,5 +62,5 @@ void TMainForm::RunARProgram()
     comeBack();
     engine.Play();
     if (!result)
-        ui::MessageBox::error(QStringLiteral("The AR program \"%1\" could not be started.").arg(program));
+        ui::MessageBox::error(FormatLanguageText(LanguageTexts().u_MainUI().MsgARNotStarted, { program }));
 }

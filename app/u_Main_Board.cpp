@@ -29,8 +29,10 @@ TvxBitmapStateButton* MakeBoardButton(ui::Object* AParent, const QString& AName,
     return button;
 }
 
-const QString NoStillText = QStringLiteral("Board mode needs a picture from the camera, and none came. "
-                                           "Check that the camera is running and that the capture folder can be written to.");
+QString NoStillText()
+{
+    return LanguageTexts().u_MainUI().MsgBoardNoStill;
+}
 
 }
 
@@ -207,7 +209,7 @@ void TMainForm::RequestBoardStill()
     TVideoForm& video = *FVideoForm;
     // A stopped camera gives no still: say so at once instead of waiting for nothing.
     if (!video.DSVideo()->IsPlaying()) {
-        ui::MessageBox::warning(NoStillText, caption());
+        ui::MessageBox::warning(NoStillText(), caption());
         return;
     }
     if (!Config
@@ -232,7 +234,7 @@ void TMainForm::BoardStillTimeout()
     FBoardStillPending = false;
     FVideoForm->OnStillShotCallBack = nullptr;
     FVideoForm->OnStillShotFailed = nullptr;
-    ui::MessageBox::warning(NoStillText, caption());
+    ui::MessageBox::warning(NoStillText(), caption());
 }
 
 void TMainForm::BoardShotDone(TVideoForm*, const QString& AFileName)
@@ -244,7 +246,7 @@ void TMainForm::BoardShotDone(TVideoForm*, const QString& AFileName)
         return;
     FBoardStillPending = false;
     if (!EnterBoardWithStill(AFileName))
-        ui::MessageBox::warning(NoStillText, caption());
+        ui::MessageBox::warning(NoStillText(), caption());
 }
 
 void TMainForm::BoardShotFailed()

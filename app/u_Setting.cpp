@@ -669,6 +669,6 @@ bool TSettingForm::ApplySettings(bool Silent)
     if (FDSVideo)
         FDSVideo->PushProperty();
     if (!FKeptSettings.isEmpty())
-        ui::MessageBox::warning(KeptSettingsText + QLatin1Char('\n') + FKeptSettings.join(QLatin1Char('\n')), TitleText());
+        ui::MessageBox::warning(LanguageTexts().u_SettingUI().MsgKeptSettings + QLatin1Char('\n') + FKeptSettings.join(QLatin1Char('\n')), TitleText());
     return true;
 }

@@ -14,9 +14,6 @@ class TDSVideo;
 // Opens the camera with a device name and a long format description.
 using TCallback_OpenVideo = std::function<void(const QString& ADevice, const QString& AFormat)>;
 
-// Leads the list of settings an apply kept old.
-inline const QString KeptSettingsText = QStringLiteral("These paths do not exist; the settings keep their earlier values:");
-
 enum TTabKind { tkNone = 0, tkVideo = 1, tkProgram = 2, tkOCR = 3 };
 
 // The search-site combo box as the site list sees it.

@@ -1,4 +1,5 @@
 #include "common/selectdir.h"
+#include "common/u_Language.h"
 #include "platform/sys/MakeFolder.h"
 #include "platform/sys/Mounts.h"
 #include "platform/ui/FolderDialog.h"
@@ -22,9 +23,9 @@ void MakeNewFolder(ui::FolderBrowser& dialog, QString& folderName, const QString
         const QString path = QDir(parent).filePath(name);
         QString why;
         if (!problem.isEmpty())
-            ui::MessageBox::warning(QStringLiteral("\"%1\" cannot be a folder name: %2.").arg(name, problem), inputTitle);
+            ui::MessageBox::warning(FormatLanguageText(LanguageTexts().u_SettingUI().SelDirBadName, { name, problem }), inputTitle);
         else if (!sys::MakeFolder(path, &why))
-            ui::MessageBox::error(QStringLiteral("The folder \"%1\" could not be created: %2.").arg(QDir::toNativeSeparators(path), why), inputTitle);
+            ui::MessageBox::error(FormatLanguageText(LanguageTexts().u_SettingUI().SelDirNotCreated, { QDir::toNativeSeparators(path), why }), inputTitle);
         else
             dialog.select(path);
     }
@@ -57,14 +58,14 @@ bool DirExists(const QString& APath)
 QString NewFolderNameProblem(const QString& AName)
 {
     if (AName.trimmed().isEmpty())
-        return QStringLiteral("the name is empty");
+        return LanguageTexts().u_SettingUI().SelDirEmptyName;
     if (AName == QLatin1String(".") || AName == QLatin1String(".."))
-        return QStringLiteral("\".\" and \"..\" stand for existing folders");
+        return LanguageTexts().u_SettingUI().SelDirDotName;
     for (const QChar c : AName) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            return QStringLiteral("a name cannot contain \"/\" or \"\\\"");
+            return LanguageTexts().u_SettingUI().SelDirSlashName;
         if (c.category() == QChar::Other_Control)
-            return QStringLiteral("a name cannot contain control characters");
+            return LanguageTexts().u_SettingUI().SelDirControlName;
     }
     return {};
 }

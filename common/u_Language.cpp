@@ -240,6 +240,14 @@ QString FormatLanguageText(const QString& pattern, std::initializer_list<QVarian
     return out;
 }
 
+const TLanguage& LanguageTexts()
+{
+    if (Language)
+        return *Language;
+    static const TLanguage builtIn { ini::IniFile(QString()) };
+    return builtIn;
+}
+
 namespace u_Language {
 
 void Initialization()

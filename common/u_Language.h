@@ -67,6 +67,8 @@ struct TUserMessage {
     // What the text recognition tells; these keys are ours, the shipped language files may lack them.
     QString OCRNoReader, OCRNotStarted, OCRBadArguments, OCRNoPicture, OCRCannotWrite, OCRNoData, OCRNoText,
         OCRFailed, OCRTimedOut, OCRCancelled, OCRBusy;
+    // What the pictures' writers, the board and the settings folder tell; our own keys too.
+    QString PictureNotSaved, StillNotSaved, PictureNotEncoded, FolderNotMade, ChooseOtherFolder, NoPictureFolder, NotAPicture, BoardNotSaved, OpenClearsBoard, OCRRunning, BadSearchSite, SettingsNotWritable, SettingsNotSaved, AlreadyRunning;
 };
 
 struct TSetting {
@@ -103,10 +105,14 @@ struct Tu_SettingUI {
         ButtonMenuLarger, ButtonMenuSmaller, ButtonRequestRemote, ButtonHelp, ButtonConfirm, ButtonApply,
         ButtonCancel, TextOCROption, TextRDOKorean, TextRDOEnglish, ButtonOCRTool, SelDirButtonText,
         SelDirInputTitle, SelDirQueryText, MsgInvalidCameraSet, MsgCaptionInvalidCameraSet;
+    // Paths the settings kept, the folder chooser's new-folder reports, the camera properties' names.
+    QString MsgKeptSettings, SelDirBadName, SelDirNotCreated, SelDirEmptyName, SelDirDotName, SelDirSlashName, SelDirControlName, PropBrightness, PropContrast, PropHue, PropSaturation, PropSharpness, PropGamma, PropColorEnable, PropWhiteBalance, PropBacklight, PropGain;
 };
 
 struct Tu_VideoUI {
     QString ChangingToRecordResolution, ChangingToVideoResolution, SaveAs, MsgCaptionSaveAS;
+    // What the video window tells about recordings, the camera and the area; our own keys.
+    QString MsgRecordNotStarted, MsgRecordStoppedByError, MsgRecordKeptUntilError, MsgRecordNotFinished, MsgCameraStopped, MsgNoRecording, MsgRecordingGone, MsgAreaOutside, MsgNoPictureToRead, MsgCameraGone, MsgFormatNotOffered, MsgCameraFailed, MsgNoRecordFile;
 };
 
 struct Tu_MainUI {
@@ -115,6 +121,8 @@ struct Tu_MainUI {
         ButtonAutoCaptureStop, ButtonAutoCaptureClose, MsgCapture, MsgCaptionCapture, MsgAutoCapture,
         MsgCaptionAutoCapture, MsgNoneImageEditor, MsgNoneTTSEnglish, MsgCaptionNoneTTSEnglish,
         MsgCaptionNoneImageEditor, MsgChangingToBoardMode, MsgRestoringToVideoMode;
+    // A board without its still, and the AR program's failures.
+    QString MsgBoardNoStill, MsgNoARProgram, MsgARNotFound, MsgARNotStarted;
 };
 
 struct Tu_EBookUI {
@@ -127,6 +135,8 @@ struct Tu_EBookUI {
     QString MsgAreaOutside;
     // A shot or an e-book before any work folder was chosen.
     QString MsgNoWorkFolder;
+    // The slide-show program's failures.
+    QString MsgNoSlideShow, MsgSlideShowNotStarted;
 };
 
 struct Tu_TTSAttr {
@@ -241,6 +251,9 @@ QString FormatFileSaveTime(const QString& pattern, const QTime& time);
 QString FormatLanguageText(const QString& pattern, std::initializer_list<QVariant> args);
 
 extern std::unique_ptr<TLanguage> Language;
+
+// The table while the program runs; the built-in texts before it is read and after it is gone.
+const TLanguage& LanguageTexts();
 
 namespace u_Language {
 void Initialization();

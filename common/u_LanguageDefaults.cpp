@@ -197,6 +197,20 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         U(OCRTimedOut, "MSG_OCR_TIMED_OUT", u"문자 인식이 제시간에 끝나지 않아 중지하였습니다."),
         U(OCRCancelled, "MSG_OCR_CANCELLED", u"프로그램을 끝내므로 문자 인식을 중지하였습니다."),
         U(OCRBusy, "MSG_OCR_BUSY", u"문자 인식 중입니다. 끝날 때까지 기다려 주세요."),
+        U(PictureNotSaved, "MSG_PICTURE_NOT_SAVED", u"그림을 \"%s\"(으)로 저장하지 못했습니다."),
+        U(StillNotSaved, "MSG_STILL_NOT_SAVED", u"그림을 \"%s\"(으)로 저장하지 못했습니다. 폴더가 있는지, 쓸 수 있는지, 디스크에 빈 공간이 있는지 확인하세요."),
+        U(PictureNotEncoded, "MSG_PICTURE_NOT_ENCODED", u"그림을 만들지 못했습니다."),
+        U(FolderNotMade, "MSG_FOLDER_NOT_MADE", u"\"%s\" 폴더를 만들지 못했습니다."),
+        U(ChooseOtherFolder, "MSG_CHOOSE_OTHER_FOLDER", u"환경설정에서 다른 폴더를 선택하세요."),
+        U(NoPictureFolder, "MSG_NO_PICTURE_FOLDER", u"그림을 저장할 폴더가 설정되지 않았습니다. 환경설정에서 폴더를 선택하세요."),
+        U(NotAPicture, "MSG_NOT_A_PICTURE", u"\"%s\" 파일은 열 수 있는 그림이 아닙니다."),
+        U(BoardNotSaved, "MSG_BOARD_NOT_SAVED", u"교안을 \"%s\"(으)로 저장하지 못했습니다."),
+        U(OpenClearsBoard, "MSG_OPEN_CLEARS_BOARD", u"그림을 열면 교안의 내용이 지워집니다. 여시겠습니까?"),
+        U(OCRRunning, "MSG_OCR_RUNNING", u"문자 인식 중…"),
+        U(BadSearchSite, "MSG_BAD_SEARCH_SITE", u"검색 사이트가 웹 주소가 아닙니다: %s"),
+        U(SettingsNotWritable, "MSG_SETTINGS_NOT_WRITABLE", u"\"%s\" 폴더에 쓸 수 없어 설정을 저장할 수 없습니다. 프로그램은 그대로 쓸 수 있지만, 바꾼 설정은 프로그램을 끝낼 때 사라집니다."),
+        U(SettingsNotSaved, "MSG_SETTINGS_NOT_SAVED", u"설정을 \"%s\"에 저장하지 못했습니다. 이번에 바꾼 설정은 사라집니다."),
+        U(AlreadyRunning, "MSG_ALREADY_RUNNING", u"VornView가 이미 실행 중입니다."),
 #undef U
 
 #define G(fld, key, def) L_("SETTING", FSetting, fld, key, def)
@@ -284,6 +298,23 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         F(SelDirQueryText, "SelDirQueryText", u"만들 폴더명을 입력해주세요"),
         F(MsgInvalidCameraSet, "MsgInvalidCameraSet", u"카메라 설정이 미완료 되었습니다. 이대로 적용하시겠습니까?"),
         F(MsgCaptionInvalidCameraSet, "MsgCaptionInvalidCameraSet", u"확인"),
+        F(MsgKeptSettings, "MsgKeptSettings", u"다음 경로가 없어 이전 설정을 그대로 둡니다:"),
+        F(SelDirBadName, "SelDirBadName", u"\"%s\"은(는) 폴더 이름으로 쓸 수 없습니다: %s."),
+        F(SelDirNotCreated, "SelDirNotCreated", u"\"%s\" 폴더를 만들지 못했습니다: %s."),
+        F(SelDirEmptyName, "SelDirEmptyName", u"이름이 비어 있습니다"),
+        F(SelDirDotName, "SelDirDotName", u"\".\"과 \"..\"은 이미 있는 폴더를 가리킵니다"),
+        F(SelDirSlashName, "SelDirSlashName", u"이름에 \"/\"나 \"\\\"를 쓸 수 없습니다"),
+        F(SelDirControlName, "SelDirControlName", u"이름에 제어 문자를 쓸 수 없습니다"),
+        F(PropBrightness, "PropBrightness", u"밝기"),
+        F(PropContrast, "PropContrast", u"대비"),
+        F(PropHue, "PropHue", u"색조"),
+        F(PropSaturation, "PropSaturation", u"채도"),
+        F(PropSharpness, "PropSharpness", u"선명도"),
+        F(PropGamma, "PropGamma", u"감마"),
+        F(PropColorEnable, "PropColorEnable", u"컬러 사용"),
+        F(PropWhiteBalance, "PropWhiteBalance", u"화이트 밸런스"),
+        F(PropBacklight, "PropBacklight", u"역광 보정"),
+        F(PropGain, "PropGain", u"게인"),
 #undef F
 
 #define D(fld, def) L_("VIDEO_FORM", Fu_VideoUI, fld, #fld, def)
@@ -291,6 +322,19 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         D(ChangingToVideoResolution, u"기본 해상도로 화면을 복구중입니다."),
         D(SaveAs, u"파일로 녹화 동영상이 저장되었습니다."),
         D(MsgCaptionSaveAS, u"녹화"),
+        D(MsgRecordNotStarted, u"녹화를 시작하지 못했습니다."),
+        D(MsgRecordStoppedByError, u"오류로 녹화가 중지되었습니다: %s"),
+        D(MsgRecordKeptUntilError, u"%s 파일에 그때까지 녹화된 내용이 있습니다."),
+        D(MsgRecordNotFinished, u"%s 파일을 마무리하지 못해 재생되지 않을 수 있습니다. 디스크가 가득 찼는지 확인하세요."),
+        D(MsgCameraStopped, u"카메라가 멈추었습니다."),
+        D(MsgNoRecording, u"아직 재생할 녹화 파일이 없습니다."),
+        D(MsgRecordingGone, u"마지막 녹화 파일 \"%s\"이(가) 없어 재생할 수 없습니다."),
+        D(MsgAreaOutside, u"선택한 영역이 카메라 화면 밖에 있습니다. 화면 위를 끌어서 영역을 선택하세요."),
+        D(MsgNoPictureToRead, u"카메라에서 인식할 화면을 받지 못했습니다."),
+        D(MsgCameraGone, u"카메라가 연결되어 있지 않습니다."),
+        D(MsgFormatNotOffered, u"카메라가 %s 해상도를 지원하지 않습니다."),
+        D(MsgCameraFailed, u"카메라에 오류가 생겼습니다."),
+        D(MsgNoRecordFile, u"녹화 파일 이름이 없습니다."),
 #undef D
 
 #define N(fld, def) L_("MAIN_FORM", Fu_MainUI, fld, #fld, def)
@@ -315,6 +359,10 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         N(MsgCaptionNoneImageEditor, u"이미지 편집"),
         N(MsgChangingToBoardMode, u"교안모드로 전환합니다."),
         N(MsgRestoringToVideoMode, u"비디오 화면 복구 중입니다.."),
+        N(MsgBoardNoStill, u"교안모드에는 카메라 화면이 필요하지만 받지 못했습니다. 카메라가 동작하는지, 저장 폴더에 쓸 수 있는지 확인하세요."),
+        N(MsgNoARProgram, u"AR 프로그램이 설정되지 않았습니다. 환경설정에서 선택하세요."),
+        N(MsgARNotFound, u"AR 프로그램 \"%s\"을(를) 찾을 수 없습니다."),
+        N(MsgARNotStarted, u"AR 프로그램 \"%s\"을(를) 실행하지 못했습니다."),
 #undef N
 
 #define K(fld, def) L_("EBOOK_UI", Fu_EBookUI, fld, #fld, def)
@@ -340,6 +388,8 @@ const std::vector<TLanguage::Entry>& TLanguage::Entries()
         K(MsgPageNotWritten, u"페이지를 저장하지 못했습니다."),
         K(MsgAreaOutside, u"페이지 영역이 카메라 화면 밖에 있어 저장하지 않았습니다."),
         K(MsgNoWorkFolder, u"먼저 작업 폴더를 선택하세요."),
+        K(MsgNoSlideShow, u"환경설정에 슬라이드쇼 프로그램이 설정되지 않았습니다."),
+        K(MsgSlideShowNotStarted, u"슬라이드쇼 프로그램 \"%s\"을(를) 실행할 수 없습니다."),
 #undef K
 
 #define R(fld, def) L_("TTSATTR_UI", Fu_TTSAttr, fld, #fld, def)

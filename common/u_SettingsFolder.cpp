@@ -1,4 +1,5 @@
 #include "common/u_SettingsFolder.h"
+#include "common/u_Language.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/TerminationSignals.h"
@@ -21,9 +22,7 @@ void CheckAtStart()
     if (g_told || sys::FolderWritable(folder))
         return;
     g_told = true;
-    ui::MessageBox::warning(QStringLiteral("The settings cannot be saved: the folder \"%1\" cannot be written to. "
-                                           "VornView works as usual, but changes to its settings are lost when it ends.")
-                                .arg(QFileInfo(folder).absoluteFilePath()));
+    ui::MessageBox::warning(FormatLanguageText(LanguageTexts().UserMessage().SettingsNotWritable, { QFileInfo(folder).absoluteFilePath() }));
 }
 
 void NotWritten(const QString& AFileName)
@@ -31,7 +30,9 @@ void NotWritten(const QString& AFileName)
     if (g_told)
         return;
     g_told = true;
-    const QString text = QStringLiteral("The settings could not be saved in \"%1\". The changes of this session are lost.").arg(AFileName);
+    // The settings are written after the language table has gone; its file still speaks the user's language.
+    const TLanguage texts(sys::UserFolder(), sys::AppPath());
+    const QString text = FormatLanguageText(texts.UserMessage().SettingsNotSaved, { AFileName });
     // Ended by the session or a signal, nobody may be there to close a box: the line has to do.
     if (core::terminatedBySignal())
         core::OutputDebugString(text);

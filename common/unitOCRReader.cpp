@@ -1,5 +1,6 @@
 #include "common/unitOCRReader.h"
 #include "common/u_Language.h"
+#include "common/unitFileName.h"
 #include "common/unitFlashMsg.h"
 #include "common/unitTools.h"
 #include "platform/ini/IniFile.h"
@@ -158,17 +159,14 @@ bool DocumentHasText(const QString& AFile, TOCRType AMode)
 
 const TUserMessage& Messages()
 {
-    if (Language)
-        return Language->UserMessage();
-    static const TLanguage builtIn { ini::IniFile(QString()) };
-    return builtIn.UserMessage();
+    return LanguageTexts().UserMessage();
 }
 
 }
 
 TOCRReaderResult TOCRReader::Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const
 {
-    return Run(AImageFile, ResultFileName(AImageFile, AMode), AMode, ALanguage, QFileInfo(AImageFile).absolutePath());
+    return RunTo(AImageFile, ResultFileName(AImageFile, AMode), AMode, ALanguage, QFileInfo(AImageFile).absolutePath(), true);
 }
 
 TOCRReaderResult TOCRReader::ReadText(const QString& AImageFile, TOCRLanguage ALanguage) const
@@ -190,13 +188,19 @@ TOCRReaderResult TOCRReader::ReadText(const QString& AImageFile, TOCRLanguage AL
 TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
     const QString& AWorkingFolder) const
 {
+    return RunTo(AInput, AOutput, AMode, ALanguage, AWorkingFolder, false);
+}
+
+TOCRReaderResult TOCRReader::RunTo(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
+    const QString& AWorkingFolder, bool ANewFile) const
+{
     TOCRReaderResult result;
     result.Output = AOutput;
     if (!sys::IsExecutableFile(ProgramPath()))
         return result;
     // A folder or the like of the document's name is never replaced.
     const QFileInfo target(AOutput);
-    if ((target.exists() || target.isSymLink()) && !target.isFile()) {
+    if (!ANewFile && (target.exists() || target.isSymLink()) && !target.isFile()) {
         result.Status = TOCRReaderStatus::CannotWrite;
         return result;
     }
@@ -207,10 +211,14 @@ TOCRReaderResult TOCRReader::Run(const QString& AInput, const QString& AOutput, 
     if (result.ok() && !DocumentHasText(partial, AMode))
         result.Status = TOCRReaderStatus::NoText;
     if (result.ok()) {
-        if (sys::replaceFile(partial, AOutput))
+        if (ANewFile)
+            result.ResultFile = MoveToNewFile(partial, AOutput);
+        else if (sys::replaceFile(partial, AOutput))
             result.ResultFile = AOutput;
-        else
+        if (result.ResultFile.isEmpty())
             result.Status = TOCRReaderStatus::CannotWrite;
+        else
+            result.Output = result.ResultFile;
     }
     if (!result.ok())
         QFile::remove(partial); // half a document is no document
@@ -361,7 +369,7 @@ QString SearchRecognisedText(const QString& ATemplate, const QString& AText)
     const QString address = SearchAddress(ATemplate, AText);
     if (address.isEmpty())
         return AText.simplified().isEmpty() ? Messages().OCRNoText
-                                            : QStringLiteral("The search site is not a web address: %1").arg(ATemplate);
+                                            : FormatLanguageText(Messages().BadSearchSite, { ATemplate });
     // The opener tells what keeps the page from opening.
     sys::ShellOpenPage(address);
     return {};

@@ -41,9 +41,11 @@ public:
     // AImageFile with its extension replaced by that of the document type.
     static QString ResultFileName(const QString& AImageFile, TOCRType AMode);
 
-    // Recognises the picture AImageFile into the document beside it. The reader runs from its
-    // arguments (language code, type, input, output), in the picture's folder, while the windows
-    // keep repainting; nothing else of the program's state changes.
+    // Recognises the picture AImageFile into the document beside it: the picture's name with the
+    // type's extension, or the first free name of its series ("<base>_2.pdf") when a file has
+    // that name; never over another file. The reader runs from its arguments (language code,
+    // type, input, output), in the picture's folder, while the windows keep repainting; nothing
+    // else of the program's state changes.
     TOCRReaderResult Execute(const QString& AImageFile, TOCRType AMode, TOCRLanguage ALanguage) const;
 
     // The text of the picture AImageFile, in the result's Text; no file is left behind and none
@@ -67,6 +69,9 @@ public:
     int TimeoutMs = kOCRReaderTimeoutMs;
 
 private:
+    // Run, with the finished document over AOutput, or with ANewFile under a new name.
+    TOCRReaderResult RunTo(const QString& AInput, const QString& AOutput, TOCRType AMode, TOCRLanguage ALanguage,
+        const QString& AWorkingFolder, bool ANewFile) const;
     // Runs the reader into the unused name APartial; the result's Status and ExitCode.
     TOCRReaderResult RunInto(const QString& AInput, const QString& APartial, TOCRType AMode, TOCRLanguage ALanguage,
         const QString& AWorkingFolder) const;

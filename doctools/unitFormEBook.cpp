@@ -477,11 +477,11 @@ void TFormEbook::StartSlideShow()
 {
     const QString program = Config ? Config->DefaultConfig.SlideShow.trimmed() : QString();
     if (program.isEmpty()) {
-        sys::ReportOpenFailure(QStringLiteral("No slide show program is set in the settings."));
+        sys::ReportOpenFailure(LanguageTexts().u_EBookUI().MsgNoSlideShow);
         return;
     }
     if (!sys::RunProgram({ program, { FEBookManager->WorkFolder() } }).started)
-        sys::ReportOpenFailure(QStringLiteral("The slide show program \"%1\" cannot be started.").arg(program));
+        sys::ReportOpenFailure(FormatLanguageText(LanguageTexts().u_EBookUI().MsgSlideShowNotStarted, { program }));
 }
 
 void TFormEbook::CreateEbook()

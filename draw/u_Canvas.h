@@ -116,7 +116,9 @@ private:
     void LeaveArea();
     // Where the area's pictures go, made when missing; empty (and the user told) when it cannot be.
     QString MakeFolder(const QString& AFolder);
-    bool WriteArea(const QString& AFileName);
+    // Writes the area's picture: over AFileName when the user chose it, else as a new file under
+    // the first free name of its series. The name written, or empty (and the user told).
+    QString WriteArea(const QString& AFileName, bool ANewFile);
     void Inform(const QString& AText, const QString& ACaption);
     TOCRReaderResult RunReader(const std::function<TOCRReaderResult()>& ARun);
     // AWhy, when known, goes on a line of its own below the text.
@@ -130,5 +132,10 @@ private:
 };
 
 // The name of a picture saved now under AFolder: "<folder>/<yyyy-mm-dd>/<time>" + AExt, or
-// "<folder>/<time>" + AExt without the folder of the day; never the name of an existing file.
+// "<folder>/<time>" + AExt without the folder of the day. The first of its series: the writer
+// takes the first free one as it writes (WriteNewFile).
 QString BoardPictureName(const QString& AFolder, bool ADayFolder, const QString& AExt);
+
+// The board's picture as a new file of AFileName's type under the first free name of its series;
+// the name written, or empty with AWhy.
+QString WriteNewPicture(const QImage& APicture, const QString& AFileName, QString* AWhy);

@@ -54,7 +54,13 @@ QString BoardPictureName(const QString& AFolder, bool ADayFolder, const QString&
     const QString pattern = Language ? Language->FileSaveFormatStr() : QStringLiteral("hh시nn분ss초");
     const QString time = FormatFileSaveTime(pattern, now.time());
     const QString folder = ADayFolder ? AFolder + QLatin1Char('/') + core::FormatDateTime(QStringLiteral("yyyy-mm-dd"), now) : AFolder;
-    return UniqueFileName(folder + QLatin1Char('/') + time + AExt);
+    return folder + QLatin1Char('/') + time + AExt;
+}
+
+QString WriteNewPicture(const QImage& APicture, const QString& AFileName, QString* AWhy)
+{
+    const QByteArray bytes = gfx::encodeForFileName(APicture, AFileName, gfx::kJpegFileQuality, AWhy);
+    return bytes.isEmpty() ? QString() : WriteNewFile(AFileName, bytes, AWhy);
 }
 
 QString TCanvasForm::BoardFolder()
@@ -70,7 +76,9 @@ QString TCanvasForm::MakeFolder(const QString& AFolder)
 {
     if (!AFolder.trimmed().isEmpty() && QDir().mkpath(AFolder))
         return AFolder;
-    Fail(QStringLiteral("The folder %1 could not be made. Choose another folder in the settings.").arg(Quoted(AFolder)), ProgramCaption());
+    Fail(FormatLanguageText(LanguageTexts().UserMessage().FolderNotMade, { AFolder }) + QLatin1Char(' ')
+            + LanguageTexts().UserMessage().ChooseOtherFolder,
+        ProgramCaption());
     return {};
 }
 
@@ -84,14 +92,20 @@ void TCanvasForm::Fail(const QString& AText, const QString& ACaption, const QStr
     ui::MessageBox::error(AWhy.isEmpty() ? AText : AText + QLatin1Char('\n') + AWhy, ACaption);
 }
 
-bool TCanvasForm::WriteArea(const QString& AFileName)
+QString TCanvasForm::WriteArea(const QString& AFileName, bool ANewFile)
 {
     const std::unique_ptr<gfx::Bitmap> B = FDrawCanvas->SnapShot(FRect);
     QString why;
-    if (B && !B->isEmpty() && gfx::writeImageFile(B->image(), AFileName, gfx::kJpegFileQuality, &why))
-        return true;
-    Fail(QStringLiteral("The picture could not be saved as %1.").arg(Quoted(AFileName)), ProgramCaption(), why);
-    return false;
+    QString written;
+    if (B && !B->isEmpty()) {
+        if (ANewFile)
+            written = WriteNewPicture(B->image(), AFileName, &why);
+        else if (gfx::writeImageFile(B->image(), AFileName, gfx::kJpegFileQuality, &why))
+            written = AFileName;
+    }
+    if (written.isEmpty())
+        Fail(FormatLanguageText(LanguageTexts().UserMessage().PictureNotSaved, { AFileName }), ProgramCaption(), why);
+    return written;
 }
 
 bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
@@ -112,13 +126,11 @@ bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
             return false; // cancelled
     }
     if (!QDir().mkpath(QFileInfo(name).path())) {
-        Fail(QStringLiteral("The folder %1 could not be made.").arg(Quoted(QFileInfo(name).path())), ProgramCaption());
+        Fail(FormatLanguageText(LanguageTexts().UserMessage().FolderNotMade, { QFileInfo(name).path() }), ProgramCaption());
         return false;
     }
-    if (!WriteArea(name))
-        return false;
-    AFileName = name;
-    return true;
+    AFileName = WriteArea(name, !AFolder.isEmpty());
+    return !AFileName.isEmpty();
 }
 
 bool TCanvasForm::CopyArea()
@@ -149,7 +161,7 @@ TOCRReaderResult TCanvasForm::RunReader(const std::function<TOCRReaderResult()>&
     FBusy = true;
     // The board keeps painting while the reader works, but takes no strokes or clicks meanwhile.
     FDrawCanvas->setEnabled(false);
-    FDrawCanvas->ShowMessageBox(QStringLiteral("Recognising text…"));
+    FDrawCanvas->ShowMessageBox(LanguageTexts().UserMessage().OCRRunning);
     TOCRReaderResult result;
     try {
         result = ARun();
@@ -214,8 +226,8 @@ bool TCanvasForm::SaveOCRImage(QString& AFileName)
     const QString folder = MakeFolder(BoardFolder());
     if (folder.isEmpty())
         return false;
-    const QString name = BoardPictureName(folder, false, QStringLiteral(".jpg"));
-    if (!WriteArea(name))
+    const QString name = WriteArea(BoardPictureName(folder, false, QStringLiteral(".jpg")), true);
+    if (name.isEmpty())
         return false;
     try {
         SetJpegDpi(name, 300, 300);
@@ -251,7 +263,7 @@ void TCanvasForm::LoadImage()
         return;
     const QImage picture = gfx::readImageFile(file);
     if (picture.isNull()) {
-        Fail(QStringLiteral("%1 is not a picture that can be opened.").arg(Quoted(file)), ProgramCaption());
+        Fail(FormatLanguageText(LanguageTexts().UserMessage().NotAPicture, { file }), ProgramCaption());
         return;
     }
     // The picture becomes the board's still, fitted into the board as a background picture is, so
@@ -259,7 +271,7 @@ void TCanvasForm::LoadImage()
     bool drawn = false;
     for (TKAVRI2DLayer* L : FDrawCanvas->Layers())
         drawn = drawn || L->tag() == 0;
-    if (drawn && !ui::MessageBox::question(QStringLiteral("Opening a picture clears the board. Open it?"), ProgramCaption()))
+    if (drawn && !ui::MessageBox::question(LanguageTexts().UserMessage().OpenClearsBoard, ProgramCaption()))
         return;
     const QSizeF board(FDrawCanvas->width(), FDrawCanvas->height());
     QSizeF size = picture.size();
@@ -276,12 +288,14 @@ void TCanvasForm::LoadImage()
 bool TCanvasForm::SaveImage()
 {
     const QString capture = Config ? Config->DefaultConfig.SavePath : QString();
-    const QString name = BoardPictureName(capture, true, QStringLiteral(".JPG"));
-    if (MakeFolder(QFileInfo(name).path()).isEmpty())
+    const QString wanted = BoardPictureName(capture, true, QStringLiteral(".JPG"));
+    if (MakeFolder(QFileInfo(wanted).path()).isEmpty())
         return false;
     QString why;
-    if (!FDrawCanvas->Image_SavetoFile(name, &why) || !QFileInfo(name).isFile()) {
-        Fail(QStringLiteral("The board could not be saved as %1.").arg(Quoted(name)), ProgramCaption(), why);
+    const std::unique_ptr<gfx::Bitmap> picture = FDrawCanvas->Image_SaveToBitmap();
+    const QString name = picture && !picture->isEmpty() ? WriteNewPicture(picture->image(), wanted, &why) : QString();
+    if (name.isEmpty()) {
+        Fail(FormatLanguageText(LanguageTexts().UserMessage().BoardNotSaved, { wanted }), ProgramCaption(), why);
         return false;
     }
     Inform(SavedAs + QLatin1Char(' ') + Quoted(name), ProgramCaption());

@@ -780,7 +780,7 @@ bool TVideoForm::LoadCompareImage(const QString& AFileName)
 {
     if (imgCompare->loadFromFile(AFileName))
         return true;
-    ReportError(QStringLiteral("\"%1\" could not be read as a picture.").arg(AFileName));
+    ReportError(FormatLanguageText(LanguageTexts().UserMessage().NotAPicture, { AFileName }));
     return false;
 }
 

@@ -130,6 +130,9 @@ public:
     // Writes a still or area picture whole or not at all (JPEG at quality 95); with APrintDensity
     // a ".JPG" carries 300 dpi, else the encoder's own density.
     static bool SavePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity);
+    // The same as a new file under the first free name of AFileName's series, never over another
+    // file; the name written, or empty with AError.
+    static QString SaveNewPicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity);
     // "<folder>/<yyyy-mm-dd>/<time>" + AExt for the moment given.
     static QString CaptureFileName(const QString& AFolder, const QDateTime& AWhen, const QString& AExt);
 

@@ -171,7 +171,7 @@ void TVideoForm::AreaMouseUp(float X, float Y)
         if (OnEventAreaSelect)
             OnEventAreaSelect(LayoutFrame);
         if (!click)
-            ui::MessageBox::warning(QStringLiteral("The selected area is outside the camera picture. Drag over the picture to select a part of it."), caption());
+            ui::MessageBox::warning(LanguageTexts().u_VideoUI().MsgAreaOutside, caption());
         return;
     }
     LayoutFrame->setTag(1);
@@ -227,7 +227,7 @@ void TVideoForm::SaveAreaWithDialog()
         return;
     QString why;
     if (!SavePicture(crop, name, why, false))
-        ReportError(QStringLiteral("The picture could not be saved as %1.\n%2").arg(Quoted(name), why));
+        ReportError(FormatLanguageText(LanguageTexts().UserMessage().PictureNotSaved, { name }) + QLatin1Char('\n') + why);
 }
 
 void TVideoForm::CopyAreaToClipboard()
@@ -251,15 +251,15 @@ QString TVideoForm::SaveAreaToFile()
         return {};
     const QString folder = TCanvasForm::BoardFolder();
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder)) {
-        ReportError(QStringLiteral("The folder %1 could not be made. Choose another folder in the settings.").arg(Quoted(folder)));
+        ReportError(FormatLanguageText(LanguageTexts().UserMessage().FolderNotMade, { folder }) + QLatin1Char(' ')
+            + LanguageTexts().UserMessage().ChooseOtherFolder);
         return {};
     }
-    const QString name = BoardPictureName(folder, false, QStringLiteral(".jpg"));
+    const QString wanted = BoardPictureName(folder, false, QStringLiteral(".jpg"));
     QString why;
-    if (!SavePicture(crop, name, why, true)) {
-        ReportError(QStringLiteral("The picture could not be saved as %1.\n%2").arg(Quoted(name), why));
-        return {};
-    }
+    const QString name = SaveNewPicture(crop, wanted, why, true);
+    if (name.isEmpty())
+        ReportError(FormatLanguageText(LanguageTexts().UserMessage().PictureNotSaved, { wanted }) + QLatin1Char('\n') + why);
     return name;
 }
 
@@ -435,7 +435,7 @@ void TVideoForm::OCRButton(int ATag)
         // The whole live picture: a still into the board folder, recognised when written.
         const QString folder = TCanvasForm::BoardFolder();
         if (folder.trimmed().isEmpty()) {
-            ReportError(QStringLiteral("No folder is set for the pictures. Choose one in the settings."));
+            ReportError(LanguageTexts().UserMessage().NoPictureFolder);
             return;
         }
         TCallback_StillShot done;
@@ -452,7 +452,7 @@ void TVideoForm::OCRButton(int ATag)
         }
         if (!FDSVideo->IsPlaying()) {
             OnStillShotCallBack = nullptr;
-            ReportError(QStringLiteral("The camera gives no picture to recognise."));
+            ReportError(LanguageTexts().u_VideoUI().MsgNoPictureToRead);
             return;
         }
         StillShot(folder, false);

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 
@@ -20,6 +21,13 @@ namespace {
 
 // Small print on a document camera stays legible at this quality; the codec's default blurs it.
 constexpr int StillJpegQuality = 95;
+
+void RemoveIfEmpty(const QString& AFileName)
+{
+    const QFileInfo info(AFileName);
+    if (info.isFile() && info.size() == 0)
+        QFile::remove(AFileName);
+}
 
 // The folder of a file name (everything up to the last separator), made with its parents; AWhy
 // gets the system's reason when it cannot be made.
@@ -38,17 +46,33 @@ QString TVideoForm::CaptureFileName(const QString& AFolder, const QDateTime& AWh
     return QStringLiteral("%1/%2/%3").arg(AFolder, date, time) + AExt;
 }
 
-bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity)
+namespace {
+
+QByteArray EncodePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity)
 {
     const QByteArray format = gfx::formatForFileName(AFileName);
     QByteArray bytes = format.isEmpty() ? QByteArray() : gfx::encodeImage(APicture, format, StillJpegQuality);
     if (bytes.isEmpty()) {
-        AError = QStringLiteral("The picture could not be encoded.");
-        return false;
+        AError = LanguageTexts().UserMessage().PictureNotEncoded;
+        return {};
     }
     if (APrintDensity && QFileInfo(AFileName).suffix().compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0)
         SetJpegDpi(bytes, 300, 300);
-    return sys::writeFileAtomically(AFileName, bytes, &AError);
+    return bytes;
+}
+
+}
+
+bool TVideoForm::SavePicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity)
+{
+    const QByteArray bytes = EncodePicture(APicture, AFileName, AError, APrintDensity);
+    return !bytes.isEmpty() && sys::writeFileAtomically(AFileName, bytes, &AError);
+}
+
+QString TVideoForm::SaveNewPicture(const QImage& APicture, const QString& AFileName, QString& AError, bool APrintDensity)
+{
+    const QByteArray bytes = EncodePicture(APicture, AFileName, AError, APrintDensity);
+    return bytes.isEmpty() ? QString() : ::WriteNewFile(AFileName, bytes, &AError);
 }
 
 void TVideoForm::StillShot(const QString& ASavePath, bool /*AMulti*/)
@@ -70,11 +94,16 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
     try {
         // What the screen shows: the configured turn, or none while a recording is set up.
         const QImage picture = TurnedAsShown(AValue.copy());
-        FStillShotFileName = ::UniqueFileName(FStillShotFileName);
-        // Written whole or not at all: a full disk leaves no cut-off picture behind. A folder that
-        // cannot be made is told with its own reason, not as a missing file.
-        if (picture.isNull() || !MakeFolderOf(FStillShotFileName, &why) || !SavePicture(picture, FStillShotFileName, why, true))
+        // Written whole or not at all, under a name no other writer has: a full disk leaves no
+        // cut-off picture behind, and a second copy of the program saving into this folder in the
+        // same second never meets it. A folder that cannot be made is told with its own reason.
+        QString written;
+        if (!picture.isNull() && MakeFolderOf(FStillShotFileName, &why))
+            written = SaveNewPicture(picture, FStillShotFileName, why, true);
+        if (written.isEmpty())
             failure = FStillShotFileName;
+        else
+            FStillShotFileName = written;
     } catch (const std::exception& e) {
         failure = FStillShotFileName;
         why = QString::fromUtf8(e.what());
@@ -90,9 +119,7 @@ void TVideoForm::StillShotReady(TDSVideo* Sender, const QImage& AValue)
         Sender->FlushSnapShot();
         if (!FSavedVideoFormat.isEmpty() && !FStillSeries)
             RestoreVideoFormat();
-        ui::MessageBox::error(QStringLiteral("The picture could not be saved as \"%1\". Check that the folder exists, "
-                                             "can be written to and that the disk is not full.")
-                                      .arg(failure)
+        ui::MessageBox::error(FormatLanguageText(LanguageTexts().UserMessage().StillNotSaved, { failure })
                 + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
             caption());
         if (OnStillShotFailed)
@@ -159,14 +186,23 @@ void TVideoForm::RecordStart()
         return;
     ShowMoviePick(vxBtnMovieRecord);
     const QString folder = Config ? Config->DefaultConfig.SavePath : QString();
-    const QString name = ::UniqueFileName(CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI")));
-    MakeFolderOf(name);
+    // The recording's name is taken now, as an empty file that the recording fills: another copy
+    // of the program starting one in this second goes beside it.
+    const QString wanted = CaptureFileName(folder, QDateTime::currentDateTime(), QStringLiteral(".AVI"));
+    QString why;
+    const QString name = MakeFolderOf(wanted, &why) ? ::CreateNewFile(wanted, &why) : QString();
+    if (name.isEmpty()) {
+        ShowMoviePick(vxBtnMovieStop);
+        ReportError(LanguageTexts().u_VideoUI().MsgRecordNotStarted + QLatin1Char('\n') + why);
+        return;
+    }
     FDSVideo->SetRecordFile(name);
     try {
         ChangeFormatAsRecord();
         FDSVideo->RecordPlay(true);
     } catch (const std::exception& e) {
         ShowMoviePick(vxBtnMovieStop);
+        RemoveIfEmpty(name); // the name was taken for a recording that never began
         FDSVideo->SetRecordFile(QString());
         FDSVideo->ClearRecordedFiles();
         // The camera goes on in the format it had before the recording's switch.
@@ -180,7 +216,7 @@ void TVideoForm::RecordStart()
             }
         }
         FollowRunningFormat();
-        ReportError(QStringLiteral("The recording could not start.\n") + QString::fromUtf8(e.what()));
+        ReportError(LanguageTexts().u_VideoUI().MsgRecordNotStarted + QLatin1Char('\n') + QString::fromUtf8(e.what()));
         return;
     }
     FollowRunningFormat();
@@ -217,15 +253,16 @@ void TVideoForm::ReportRecording(const QString& AError, bool ATell)
     }
     // Only a file that got its index is called saved; after an error the message says what stands.
     QStringList lines;
+    const Tu_VideoUI& texts = LanguageTexts().u_VideoUI();
     if (!AError.isEmpty()) {
-        lines << QStringLiteral("The recording was stopped by an error: %1").arg(AError);
+        lines << FormatLanguageText(texts.MsgRecordStoppedByError, { AError });
         if (!finished.isEmpty())
-            lines << QStringLiteral("%1 holds what was recorded until then.").arg(finished.join(QStringLiteral(", ")));
+            lines << FormatLanguageText(texts.MsgRecordKeptUntilError, { finished.join(QStringLiteral(", ")) });
     } else if (!finished.isEmpty()) {
         lines << finished.join(QStringLiteral(", ")) + QStringLiteral(" ") + saveAs;
     }
     if (!unfinished.isEmpty())
-        lines << QStringLiteral("%1 could not be finished (is the disk full?) and may not play.").arg(unfinished.join(QStringLiteral(", ")));
+        lines << FormatLanguageText(texts.MsgRecordNotFinished, { unfinished.join(QStringLiteral(", ")) });
     ReportError(lines.join(QStringLiteral("\n")));
 }
 
@@ -245,9 +282,9 @@ void TVideoForm::GraphError(const QString& AError, bool ARecordingEnded, bool AR
         FollowRunningFormat();
     if (ARecordingEnded) {
         ShowMoviePick(vxBtnMovieStop);
-        ReportRecording(ARunning ? AError : AError + QStringLiteral("\nThe camera has stopped."), true);
+        ReportRecording(ARunning ? AError : AError + QLatin1Char('\n') + LanguageTexts().u_VideoUI().MsgCameraStopped, true);
     } else if (!ARunning) {
-        ReportError(QStringLiteral("The camera has stopped: %1").arg(AError));
+        ReportError(LanguageTexts().u_VideoUI().MsgCameraStopped + QLatin1Char('\n') + AError);
     }
     // A passing fault that the camera got over by starting again needs no word.
 }
@@ -265,11 +302,11 @@ void TVideoForm::PlayLastMovie()
     if (FDSVideo->IsRecording())
         return;
     if (file.isEmpty()) {
-        sys::ReportOpenFailure(QStringLiteral("There is no recording to play yet."));
+        sys::ReportOpenFailure(LanguageTexts().u_VideoUI().MsgNoRecording);
         return;
     }
     if (!QFileInfo(file).isFile()) {
-        sys::ReportOpenFailure(QStringLiteral("The last recording \"%1\" cannot be played: it is no longer there.").arg(file));
+        sys::ReportOpenFailure(FormatLanguageText(LanguageTexts().u_VideoUI().MsgRecordingGone, { file }));
         return;
     }
     ShowMoviePick(vxBtnMoviePlay);

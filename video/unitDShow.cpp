@@ -1,6 +1,8 @@
 #include "video/unitDShow.h"
 
 #include "common/u_Config.h"
+#include "common/u_Language.h"
+#include "common/unitFileName.h"
 #include "platform/capture/CameraControls.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/Pipeline.h"
@@ -130,7 +132,7 @@ public:
     {
         FError.clear();
         if (ADevice < 0 || size_t(ADevice) >= FVideo.size()) {
-            FError = QStringLiteral("The camera is no longer there.");
+            FError = LanguageTexts().u_VideoUI().MsgCameraGone;
             return false;
         }
         const capture::VideoDevice& device = FVideo[size_t(ADevice)];
@@ -139,7 +141,7 @@ public:
             if (f.fourccText() == AFormat.SubType && f.width == AFormat.Width && f.height == AFormat.Height)
                 format = &f;
         if (!format) {
-            FError = QStringLiteral("The camera does not offer the format %1.").arg(AFormat.ShortText());
+            FError = FormatLanguageText(LanguageTexts().u_VideoUI().MsgFormatNotOffered, { AFormat.ShortText() });
             return false;
         }
         std::optional<capture::Recording> recording;
@@ -236,7 +238,7 @@ TDSVideo::TDSVideo(std::unique_ptr<TDSCaptureLayer> ALayer)
             std::lock_guard lock(FErrorMutex);
             if (!FPendingError.isEmpty())
                 return;
-            FPendingError = AError.isEmpty() ? QStringLiteral("The camera failed.") : AError;
+            FPendingError = AError.isEmpty() ? LanguageTexts().u_VideoUI().MsgCameraFailed : AError;
             FPendingRun = FRun;
         }
         mMsgWnd->Post(WM_DSHOW_ERROR);
@@ -441,7 +443,7 @@ bool TDSVideo::StartGraph(bool ARecord)
     const TDSMediaType& type = FVideoFormatTypes[size_t(format)];
     const QString recordFile = ARecord ? FRecordFile : QString();
     if (ARecord && recordFile.isEmpty())
-        RaiseGraphError(QStringLiteral("No file was given for the recording."));
+        RaiseGraphError(LanguageTexts().u_VideoUI().MsgNoRecordFile);
     {
         // What an earlier start still had to say is out of date now.
         std::lock_guard lock(FErrorMutex);
@@ -567,15 +569,10 @@ void TDSVideo::RecordStop(bool IsRestart)
 
 QString TDSVideo::NextRecordFile() const
 {
-    // A continuation never overwrites what was recorded before the change.
-    const QFileInfo info(FRecordFile);
-    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
+    // A continuation never overwrites what was recorded before the change, nor what another copy
+    // of the program records beside it: its name is taken as an empty file. Empty when none can
+    // be, and the recording then cannot go on.
+    return ::CreateNewFile(FRecordFile);
 }
 
 void TDSVideo::ChangeVideoFormat(const QString& AFormat, bool AAutoRestart)

@@ -103,16 +103,19 @@ QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQu
     return bytes;
 }
 
-bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality, QString* errorText)
+QByteArray encodeForFileName(const QImage& image, const QString& fileName, int jpegQuality, QString* errorText)
 {
     const QByteArray format = formatForFileName(fileName);
     const QByteArray bytes = format.isEmpty() || image.isNull() ? QByteArray() : encodeImage(image, format, jpegQuality);
-    if (bytes.isEmpty()) {
-        if (errorText)
-            *errorText = format.isEmpty() ? QStringLiteral("The file type is not known.") : QStringLiteral("The picture could not be encoded.");
-        return false;
-    }
-    return sys::writeFileAtomically(fileName, bytes, errorText);
+    if (bytes.isEmpty() && errorText)
+        *errorText = format.isEmpty() ? QStringLiteral("The file type is not known.") : QStringLiteral("The picture could not be encoded.");
+    return bytes;
+}
+
+bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality, QString* errorText)
+{
+    const QByteArray bytes = encodeForFileName(image, fileName, jpegQuality, errorText);
+    return !bytes.isEmpty() && sys::writeFileAtomically(fileName, bytes, errorText);
 }
 
 bool hasTransparency(const QImage& image)

@@ -24,6 +24,10 @@ constexpr int kJpegFileQuality = 90;
 // The bytes of a picture file in a writer format ("JPEG", "PNG", ...); empty when it cannot be made.
 QByteArray encodeImage(const QImage& image, const QByteArray& format, int jpegQuality = kJpegFileQuality);
 
+// The bytes of a picture file of fileName's type (by its extension); empty, with errorText, when
+// the type is not known or the picture cannot be encoded.
+QByteArray encodeForFileName(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality, QString* errorText = nullptr);
+
 // Replaces the file only once the whole picture is written. jpegQuality 0..100. When it fails,
 // errorText (if given) says why.
 bool writeImageFile(const QImage& image, const QString& fileName, int jpegQuality = kJpegFileQuality, QString* errorText = nullptr);

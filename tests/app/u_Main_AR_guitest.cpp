@@ -155,11 +155,15 @@ TEST_F(ARCommandTest, AMissingProgramIsToldAndLeavesTheCameraAndTheWindowsAlone)
         QString told;
     };
     const QString missing = home.file(QStringLiteral("no-such-ar"));
+    // In the language of the table: Korean without a language file.
+    const Tu_MainUI& texts = LanguageTexts().u_MainUI();
+    const QString notFound = QStringLiteral("AR 프로그램 \"%1\"을(를) 찾을 수 없습니다.");
+    ASSERT_EQ(texts.MsgARNotFound, notFound.arg(QStringLiteral("%s")));
     const Case cases[] = {
-        { "none set", QString(), QStringLiteral("No AR program is set. Choose one in the settings.") },
-        { "blank", QStringLiteral("   "), QStringLiteral("No AR program is set. Choose one in the settings.") },
-        { "missing", missing, QStringLiteral("The AR program \"%1\" was not found.").arg(missing) },
-        { "a folder", home.path(), QStringLiteral("The AR program \"%1\" was not found.").arg(home.path()) },
+        { "none set", QString(), texts.MsgNoARProgram },
+        { "blank", QStringLiteral("   "), texts.MsgNoARProgram },
+        { "missing", missing, notFound.arg(missing) },
+        { "a folder", home.path(), notFound.arg(home.path()) },
     };
     TMainForm& t = liveToolbar();
     WatchingLauncher launcher(t);
@@ -188,7 +192,7 @@ TEST_F(ARCommandTest, AProgramThatCannotStartIsToldAfterTheLivePictureIsBack)
     t.ExecuteCommand(20);
     ASSERT_EQ(launcher.calls.size(), 1u);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The AR program \"%1\" could not be started.").arg(program));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("AR 프로그램 \"%1\"을(를) 실행하지 못했습니다.").arg(program));
     EXPECT_TRUE(engine().IsPlaying());
     EXPECT_TRUE(pumpUntil([&] { return !t.minimized(); }));
     EXPECT_TRUE(t.transparent());

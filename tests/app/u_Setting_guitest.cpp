@@ -624,6 +624,11 @@ TEST_F(SettingTest, CameraControlsSetTheCameraAndCancelRestoresIt)
             brightness = &row;
     ASSERT_NE(brightness, nullptr);
     EXPECT_EQ(brightness->Track->value(), 20);
+    // Names and buttons in the language table's words.
+    EXPECT_EQ(brightness->Caption->text(), Language->u_SettingUI().PropBrightness);
+    EXPECT_EQ(Language->u_SettingUI().PropBrightness, QStringLiteral("밝기"));
+    EXPECT_EQ(dialog->btnOK->text(), Language->u_SettingUI().ButtonConfirm);
+    EXPECT_EQ(dialog->btnCancel->text(), Language->u_SettingUI().ButtonCancel);
     dialog->show();
     const QImage before = t.VideoForm()->ImgFrame->Frame().copy();
     brightness->Track->setValue(brightness->Track->max());

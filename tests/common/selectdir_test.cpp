@@ -1,4 +1,5 @@
 #include "common/selectdir.h"
+#include "common/u_Language.h"
 #include "platform/ui/FolderDialog.h"
 #include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
@@ -264,6 +265,13 @@ TEST(selectdir, NewFolderNameTable)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewFolderNameProblem(c.name).isEmpty(), c.fine) << c.name.toStdString();
+    // Each problem is told in the language table's words: Korean without a language file.
+    const Tu_SettingUI& texts = LanguageTexts().u_SettingUI();
+    EXPECT_EQ(NewFolderNameProblem(QStringLiteral(" ")), texts.SelDirEmptyName);
+    EXPECT_EQ(NewFolderNameProblem(QStringLiteral("..")), texts.SelDirDotName);
+    EXPECT_EQ(NewFolderNameProblem(QStringLiteral("a/b")), texts.SelDirSlashName);
+    EXPECT_EQ(NewFolderNameProblem(QStringLiteral("tab\there")), texts.SelDirControlName);
+    EXPECT_EQ(texts.SelDirEmptyName, QStringLiteral("이름이 비어 있습니다"));
 }
 
 TEST(selectdir, DirExists)

@@ -76,10 +76,12 @@ TEST(Language, TheTableHoldsEveryKeyOfTheSeventeenSectionsInOrder)
             "VORNVIEWTTS", "OCRCONFIG_UI" }));
     // The speech window's resume text, its three file messages, its sound-output message and its
     // question before replacing edited text, the text recognition's eleven messages, the OCR
-    // settings window's missing-library note and the e-book window's seven messages are keys of our
-    // own, beyond the fixed ones.
-    EXPECT_EQ(entries.size(), 332u); // 333 reads with SpeechCount
-    EXPECT_EQ(defaults.size(), 320u); // 321 distinct keys with SpeechCount
+    // settings window's missing-library note, the e-book window's nine messages, the fourteen
+    // messages of the pictures' writers, the board and the settings folder, the video window's
+    // thirteen, the toolbar's four, and the settings window's seven messages and ten camera
+    // property names are keys of our own, beyond the fixed ones.
+    EXPECT_EQ(entries.size(), 382u); // 383 reads with SpeechCount
+    EXPECT_EQ(defaults.size(), 370u); // 371 distinct keys with SpeechCount
 
     // Every field is filled by exactly one entry: writing a marker through each accessor
     // reaches a different field each time.

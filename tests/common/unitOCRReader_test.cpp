@@ -125,7 +125,13 @@ TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
         const TOCRReaderResult r = TOCRReader().Execute(picture, ocrText, ocrKorean);
         EXPECT_EQ(r.Status, c.status) << c.mode.constData() << c.oldBefore;
         if (c.status == TOCRReaderStatus::Done) {
-            EXPECT_EQ(readBytes(out), QByteArray("recognised text\n"));
+            EXPECT_EQ(readBytes(r.ResultFile), QByteArray("recognised text\n"));
+            // A document standing under the name belongs to another picture: it stays, and this
+            // one goes beside it.
+            EXPECT_EQ(r.ResultFile, c.oldBefore ? pictures + QStringLiteral("/14시03분09초_2.txt") : out);
+            if (c.oldBefore) {
+                EXPECT_EQ(readBytes(out), QByteArray("text from yesterday"));
+            }
         } else {
             EXPECT_TRUE(r.ResultFile.isEmpty());
             // A failed run leaves the document as it was before: none, or yesterday's whole.
@@ -135,7 +141,10 @@ TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
             EXPECT_FALSE(TOCRReader::FailureText(r).isEmpty());
         }
         // Half a document is left nowhere.
-        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 1 + qsizetype(QFile::exists(out))) << c.mode.constData();
+        const qsizetype documents = qsizetype(QFile::exists(out)) + qsizetype(!r.ResultFile.isEmpty() && r.ResultFile != out);
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 1 + documents) << c.mode.constData();
+        if (!r.ResultFile.isEmpty())
+            QFile::remove(r.ResultFile);
     }
 }
 
@@ -181,11 +190,18 @@ TEST_F(OCRReaderTest, EveryExitCodeHasItsOwnStatusAndMessage)
 TEST_F(OCRReaderTest, AFolderOfTheDocumentsNameIsNeverReplaced)
 {
     FakeReaderEnvironment env(log);
-    const QString inside = TOCRReader::ResultFileName(picture, ocrPDF) + QStringLiteral("/inside");
+    const QString document = TOCRReader::ResultFileName(picture, ocrPDF);
+    const QString inside = document + QStringLiteral("/inside");
     ASSERT_TRUE(QDir().mkpath(inside));
-    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
-    EXPECT_EQ(r.Status, TOCRReaderStatus::CannotWrite);
+    // A document asked for by name (the e-book's) is not made at all.
+    const TOCRReaderResult named = TOCRReader().Run(picture, document, ocrPDF, ocrKorean, pictures);
+    EXPECT_EQ(named.Status, TOCRReaderStatus::CannotWrite);
     EXPECT_FALSE(QFile::exists(log)) << "nothing may run";
+    EXPECT_TRUE(QFileInfo(inside).isDir());
+    // A picture's document goes beside the folder.
+    const TOCRReaderResult r = TOCRReader().Execute(picture, ocrPDF, ocrKorean);
+    ASSERT_EQ(r.Status, TOCRReaderStatus::Done);
+    EXPECT_EQ(r.ResultFile, pictures + QStringLiteral("/14시03분09초_2.pdf"));
     EXPECT_TRUE(QFileInfo(inside).isDir());
 }
 

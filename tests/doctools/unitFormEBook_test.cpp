@@ -348,8 +348,9 @@ TEST_F(EBookWindow, TheSlideShowAndTheWorkFolderSayWhyTheyDoNotOpen)
         QString why; // empty: nothing told
     };
     const Case cases[] = {
-        { "no program set", QString(), true, QStringLiteral("No slide show program is set") },
-        { "program cannot start", QStringLiteral("/nonexistent/show"), false, QStringLiteral("\"/nonexistent/show\" cannot be started") },
+        { "no program set", QString(), true, LanguageTexts().u_EBookUI().MsgNoSlideShow },
+        { "program cannot start", QStringLiteral("/nonexistent/show"), false,
+            QStringLiteral("슬라이드쇼 프로그램 \"/nonexistent/show\"을(를) 실행할 수 없습니다.") },
         { "program starts", QStringLiteral("/usr/bin/show"), true, QString() },
     };
     // No work folder chosen yet: the folder button tells there is nothing to open.

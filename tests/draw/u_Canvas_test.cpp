@@ -4,6 +4,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "support/OtherCopy.h"
 #include "common/u_SearchSite.h"
 #include "common/unitTools.h"
 #include "draw/CanvasSettle.h"
@@ -21,6 +22,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -279,6 +281,36 @@ TEST_F(CanvasFormTest, SavesInOneSecondGetTwoFilesAndSayWhereOnlyWhenWritten)
     EXPECT_TRUE(QDir(fullFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// Another copy of the program saving into the same folder at the same time: every picture the
+// board names is its own, and nothing of the other copy is overwritten.
+TEST_F(CanvasFormTest, BoardPicturesBesideAnotherCopySavingIntoTheSameFolderEachKeepTheirOwnFile)
+{
+    board->SetBackground(0, 0, Quarters(400, 300));
+    board->AreaSelected({ 10, 10, 110, 60 });
+    const QString folder = Config->DefaultConfig.SavePath;
+    ASSERT_TRUE(QDir().mkpath(today(folder)));
+    QStringList saved;
+    OtherCopy other([&] { return BoardPictureName(folder, true, QStringLiteral(".JPG")); });
+    for (int i = 0; i < 5; ++i) {
+        boxes.shown.clear();
+        ASSERT_TRUE(board->SaveImage());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        saved << boxes.shown[0].text.section(QLatin1Char('"'), 1, 1);
+        QString area;
+        ASSERT_TRUE(board->SaveArea(folder, area));
+        saved << area;
+    }
+    const QStringList others = other.Stop();
+    QSet<QString> names(others.begin(), others.end());
+    for (const QString& name : saved) {
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
+        EXPECT_FALSE(gfx::readImageFile(name).isNull()) << name.toStdString();
+    }
+    EXPECT_EQ(names.size(), others.size() + saved.size());
+    EXPECT_TRUE(other.KeptAll());
+}
+
 TEST_F(CanvasFormTest, RecognitionGoesToTheCaptureFolderWhenNoBoardFolderIsSet)
 {
     FakeReaderEnvironment env(home.file(QStringLiteral("reader.log")));
@@ -441,6 +473,8 @@ TEST_F(CanvasFormTest, OpenMakesThePictureTheStillAndRefusesOtherFiles)
     board->LoadImage();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
+    // In the language table's words, Korean without a language file.
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\"%1\" 파일은 열 수 있는 그림이 아닙니다.").arg(text));
     EXPECT_EQ(board->DrawCanvas()->Layers().size(), 1u);
 }
 

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -553,4 +554,41 @@ TEST_F(AreaTest, TheAreaIsWrittenInEveryFileTypeTheSaveDialogOffers)
             EXPECT_NEAR(qBlue(first), 77, 8);
         }
     }
+}
+
+// Without a language file the area tools' failures are told in the table's Korean, never in
+// English words of their own.
+TEST_F(AreaTest, TheAreaToolsFailuresSpeakTheLanguageTable)
+{
+    auto hangul = [](const QString& AText) {
+        return std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+    };
+    const TLanguage& texts = LanguageTexts();
+    Place(1, 0);
+    const QRectF b = Box();
+    Select(QRectF(b.right() + 30, b.y(), 60, 60)); // beside the picture
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, texts.u_VideoUI().MsgAreaOutside);
+
+    boxes.shown.clear();
+    Select(QRectF(210, 160, 40, 20));
+    const QString blocked = home.file("blocked");
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Config->DefaultConfig.BoardSavePath = blocked + "/board"; // a file where the folder should be
+    EXPECT_TRUE(form->SaveAreaToFile().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(FormatLanguageText(texts.UserMessage().FolderNotMade, { blocked + "/board" })))
+        << boxes.shown[0].text.toStdString();
+
+    boxes.shown.clear();
+    Config->DefaultConfig.BoardSavePath.clear();
+    Config->DefaultConfig.SavePath.clear();
+    form->pnlOCRSub->setTag(0); // the whole picture
+    form->ToolButtonClick(form->vxBtnPDF);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, texts.UserMessage().NoPictureFolder);
+    for (const QString& text : { texts.u_VideoUI().MsgAreaOutside, texts.UserMessage().FolderNotMade, texts.UserMessage().NoPictureFolder })
+        EXPECT_TRUE(hangul(text)) << text.toStdString();
 }

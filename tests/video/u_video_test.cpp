@@ -4,13 +4,17 @@
 #include "common/u_Language.h"
 #include "platform/core/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OtherCopy.h"
 #include "support/Pump.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempHome.h"
 #include "video/FakeCaptureLayer.h"
 #include "video/TakeStill.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -321,6 +325,55 @@ TEST_F(VideoFailures, RecordingNamesInOneSecondDoNotMeet)
     const QString name = form->DSVideo()->RecordFile();
     EXPECT_TRUE(name.endsWith("_2.AVI")) << name.toStdString();
     form->RecordStop();
+}
+
+TEST_F(VideoFailures, StillsBesideAnotherCopySavingIntoTheSameFolderEachKeepTheirOwnFile)
+{
+    Config->DefaultConfig.SaveResolution = crNone;
+    const QString folder = Config->DefaultConfig.SavePath;
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".JPG")).path());
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".JPG")).path());
+    QStringList stills;
+    OtherCopy other([&] { return TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".JPG"); });
+    for (int i = 0; i < 10; ++i)
+        stills << TakeStill(*form, [this] { Feed(); });
+    const QStringList others = other.Stop();
+    ASSERT_FALSE(others.isEmpty());
+    // Every still told is a picture of its own, and the other copy's files are all still its own.
+    QSet<QString> names(others.begin(), others.end());
+    for (const QString& still : stills) {
+        ASSERT_FALSE(still.isEmpty());
+        EXPECT_FALSE(names.contains(still)) << still.toStdString();
+        names.insert(still);
+        EXPECT_EQ(QImageReader(still).size(), QSize(640, 480)) << still.toStdString();
+    }
+    EXPECT_EQ(names.size(), others.size() + stills.size());
+    EXPECT_TRUE(other.KeptAll());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(VideoFailures, RecordingsBesideAnotherCopyRecordingIntoTheSameFolderNeverShareAFile)
+{
+    Config->DefaultConfig.RecordResolution = cr640x480;
+    const QString folder = Config->DefaultConfig.SavePath;
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".AVI")).path());
+    QDir().mkpath(QFileInfo(TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime().addSecs(60), ".AVI")).path());
+    QStringList recordings;
+    OtherCopy other([&] { return TVideoForm::CaptureFileName(folder, QDateTime::currentDateTime(), ".AVI"); });
+    for (int i = 0; i < 10; ++i) {
+        form->RecordStart();
+        recordings << form->DSVideo()->RecordFile();
+        form->RecordStop();
+    }
+    const QStringList others = other.Stop();
+    QSet<QString> names(others.begin(), others.end());
+    for (const QString& recording : recordings) {
+        ASSERT_FALSE(recording.isEmpty());
+        EXPECT_FALSE(names.contains(recording)) << recording.toStdString();
+        names.insert(recording);
+    }
+    EXPECT_EQ(names.size(), others.size() + recordings.size());
+    EXPECT_TRUE(other.KeptAll());
 }
 
 // The live picture shows the engine's frame without a copy of its own.
