@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <cstring>
 
@@ -261,7 +262,6 @@ void TFormEbook::FormCreate()
     FEBookManager->_BounceObject = LayoutView;
     FEBookManager->OnAfterLoad = [this] { PagesChanged(); };
     FEBookManager->OnAfterShot = [this] { PagesChanged(); };
-    FPassFlag = false;
 }
 
 void TFormEbook::SetHints()
@@ -308,20 +308,21 @@ void TFormEbook::ExecuteButton(int ATag)
         FAreaRight->SetSelected(!FAreaRight->Selected());
         break;
     case 5:
-        FPassFlag = true;
-        FEBookManager->Shot(imgCamera);
-        FPassFlag = false;
+        {
+            const QScopedValueRollback hold(FPictureHeld, true);
+            FEBookManager->Shot(imgCamera);
+        }
         // A declined or failed page moves the number on too: the box shows what the next shot writes.
         PagesChanged();
         break;
     case 6:
         OpenOCRToolWithSnapShot(FDSVideo, ShowOCRToolWindow);
         break;
-    case 7:
-        FPassFlag = true;
+    case 7: {
+        const QScopedValueRollback hold(FPictureHeld, true);
         CreateEbook();
-        FPassFlag = false;
         break;
+    }
     case 8:
     case 10:
         close();
@@ -413,7 +414,7 @@ void TFormEbook::FrameReady(TDSVideo* Sender, const QImage& Value)
                 s->FlushFrame();
         }
     } flush { Sender };
-    if (FPassFlag || Value.isNull())
+    if (FPictureHeld || Value.isNull())
         return;
     const int rotation = Config ? int(Config->DefaultConfig.DefaultRotation) & 3 : 0;
     // Two buffers taken in turn: the one the picture does not hold is written without a copy.
@@ -445,7 +446,7 @@ void TFormEbook::AreaMoveTo(TvxVisualObject* Sender, float& DX, float& DY, bool&
 
 void TFormEbook::ChooseWorkFolder()
 {
-    FPassFlag = true;
+    const QScopedValueRollback hold(FPictureHeld, true);
     QString dir;
     const Tu_SettingUI* s = Language ? &Language->u_SettingUI() : nullptr;
     SelectDir(WorkTool ? WorkTool->GetMyDocuments() : QDir::homePath(), 0, this, core::Application::title(),
@@ -457,7 +458,6 @@ void TFormEbook::ChooseWorkFolder()
         FEBookManager->SetWorkFolder(folder + QStringLiteral("/"));
         PagesChanged();
     }
-    FPassFlag = false;
 }
 
 void TFormEbook::edtStartPageKillFocus()

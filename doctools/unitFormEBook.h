@@ -89,7 +89,9 @@ private:
     void LayoutPicture(int AWidth, int AHeight);
     TexRect PictureBounds() const;
 
-    bool FPassFlag = false;
+    // The picture stands still while a page is taken, the folder chosen or an e-book made: frames
+    // are given back without being shown.
+    bool FPictureHeld = false;
     TDSVideo* FDSVideo = nullptr;
     ui::Form* FOwnerForm = nullptr;
     bool FFirstTime = true;

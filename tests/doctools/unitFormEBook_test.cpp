@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/FileDialogFolder.h"
+#include "platform/ui/FolderDialog.h"
+#include "platform/core/Guard.h"
 #include "common/u_Language.h"
 #include "platform/core/Application.h"
 #include "support/FakeReader.h"
@@ -15,8 +17,11 @@
 #include "support/TempHome.h"
 #include "video/unitDefine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTransform>
@@ -229,6 +234,10 @@ TEST_F(EBookWindow, EndingTheProgramDuringAPDFEndsTheReaderWithoutAWord)
     });
     form->CreatePDF();
     core::Application::resetTerminated();
+    // The end asked for stops every event loop started later too, the modal windows of the tests
+    // after this one included, until the application's own loop has run once.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     EXPECT_FALSE(closable) << "the window stays while the reader writes";
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(processWithArgumentAlive(work + QStringLiteral("*.jpg")));
@@ -456,6 +465,97 @@ TEST_F(EBookWindow, WithoutAWorkFolderShotAndEBookSayOneMustBeChosen)
             EXPECT_EQ(boxes.shown[0].text, chosen ? t.MsgNoneFolder : t.MsgNoWorkFolder);
             EXPECT_EQ(boxes.shown[0].caption, t.MsgCaptionNoneFolder);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Counts the boxes; with AFailFirst the first one throws, as a failing call under a command would,
+// and the later ones (the report of that failure) are only counted.
+class FailingBoxes final : public ui::MessageBoxHandler {
+public:
+    explicit FailingBoxes(bool AFailFirst)
+        : m_failFirst(AFailFirst)
+        , m_previous(ui::MessageBox::handler())
+    {
+        ui::MessageBox::setHandler(this);
+    }
+    ~FailingBoxes() override { ui::MessageBox::setHandler(m_previous); }
+    ui::MessageAnswer show(ui::MessageKind, const QString&, const QString&) override
+    {
+        if (++asked == 1 && m_failFirst)
+            throw core::Error(QStringLiteral("no box today"));
+        return ui::MessageAnswer::Ok;
+    }
+    int asked = 0;
+
+private:
+    bool m_failFirst;
+    ui::MessageBoxHandler* m_previous;
+};
+
+// Presses the PDF choice of the kind-of-e-book window once it is open.
+void answerKindWithPDF()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        QWidget* w = QApplication::activeModalWidget();
+        auto* view = w ? w->findChild<QGraphicsView*>() : nullptr;
+        if (!view)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        // btnCreatePDF lies at (20, 40), 96 x 69.
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent e(type, QPointF(68, 74), view->viewport()->mapToGlobal(QPoint(68, 74)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+    });
+    timer->start();
+}
+
+QImage frameOf(QColor AColor)
+{
+    QImage frame(160, 120, QImage::Format_RGB32);
+    frame.fill(AColor);
+    return frame;
+}
+
+TEST_F(EBookWindow, ThePictureMovesOnAfterACommandThatHeldItEndedInAnError)
+{
+    struct Case {
+        const char* name;
+        ui::Object* button;
+        // Whether the failure comes from the command's first box; else from the arrangement.
+        bool boxFails;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        { "work folder", form->btnWorkFolder, false,
+            [] { ui::FolderDialog::setHandler([](const ui::FolderDialogOptions&) -> QString { throw core::Error(QStringLiteral("no chooser")); }); } },
+        // Without a work folder the shot and the PDF say so in a box.
+        { "shot", form->btnSaveShot, true, [] {} },
+        { "e-book", form->btnCreateEBook, true, [] { answerKindWithPDF(); } },
+    };
+    form->AreaLeft()->SetSelected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->FrameReady(nullptr, frameOf(Qt::red));
+        ASSERT_EQ(form->imgCamera->bitmap().image().pixelColor(5, 5), QColor(Qt::red));
+        c.arrange();
+        {
+            FailingBoxes boxes(c.boxFails);
+            form->ButtonClick(c.button);
+            // The failure was reported, and the program goes on.
+            EXPECT_EQ(boxes.asked, c.boxFails ? 2 : 1);
+        }
+        ui::FolderDialog::setHandler(nullptr);
+        form->FrameReady(nullptr, frameOf(Qt::blue));
+        EXPECT_EQ(form->imgCamera->bitmap().image().pixelColor(5, 5), QColor(Qt::blue)) << "the picture stood still";
     }
 }
 
