@@ -6,6 +6,7 @@
 #include "support/FakeUpdater.h"
 #include "tests/app/ProgramSteps.h"
 #include "support/Pump.h"
+#include "support/WindowManager.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,6 +274,24 @@ bool catchesSigterm(qint64 pid)
     return false;
 }
 
+// Keeps every other client of the display waiting while it lives: a program that starts meanwhile
+// stays inside its connection to the display.
+class DisplayHeld {
+public:
+    DisplayHeld()
+    {
+        xcb_grab_server(connection());
+        xcb_flush(connection());
+    }
+    ~DisplayHeld()
+    {
+        xcb_ungrab_server(connection());
+        xcb_flush(connection());
+    }
+    DisplayHeld(const DisplayHeld&) = delete;
+    DisplayHeld& operator=(const DisplayHeld&) = delete;
+};
+
 }
 
 TEST(ProgramOnX, ALogOutWhileTheProgramStillStartsEndsItCleanly)
@@ -279,20 +299,24 @@ TEST(ProgramOnX, ALogOutWhileTheProgramStillStartsEndsItCleanly)
     QTemporaryDir user;
     const QString videoIni = user.filePath(QStringLiteral("video.ini"));
     ASSERT_TRUE(writeCameraValues(videoIni));
-    ProgramRun run(user.path());
-    ASSERT_TRUE(run.process.waitForStarted(10000));
-    // The first moment the program can hear it: before its display connection and its windows.
-    QElapsedTimer t;
-    t.start();
-    while (!catchesSigterm(run.process.processId()) && run.process.state() == QProcess::Running && t.elapsed() < kEventBudgetMs)
-        QThread::usleep(200);
-    ASSERT_TRUE(catchesSigterm(run.process.processId()));
-    run.process.terminate();
+    std::optional<ProgramRun> run;
+    {
+        DisplayHeld held;
+        run.emplace(user.path());
+        ASSERT_TRUE(run->process.waitForStarted(10000));
+        // The program can hear it before its display connection, which cannot be made now.
+        QElapsedTimer t;
+        t.start();
+        while (!catchesSigterm(run->process.processId()) && run->process.state() == QProcess::Running && t.elapsed() < kEventBudgetMs)
+            QThread::usleep(200);
+        ASSERT_TRUE(catchesSigterm(run->process.processId()));
+        run->process.terminate();
+    }
     int code = -1;
-    ASSERT_TRUE(run.ended(code));
+    ASSERT_TRUE(run->ended(code));
     EXPECT_EQ(code, 0);
     // The whole start-up ran, then the normal shut-down; the settings were written anew.
-    EXPECT_EQ(run.trace(), expectedRun(true, true));
+    EXPECT_EQ(run->trace(), expectedRun(true, true));
     QFile f(videoIni);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());

@@ -154,9 +154,14 @@ TEST_F(PipelineTest, PausedCameraSendsNothingUntilResumed)
     ASSERT_TRUE(sink.waitFrames(2));
     ASSERT_TRUE(pipeline.pause());
     EXPECT_TRUE(pipeline.isPaused());
-    std::this_thread::sleep_for(200ms); // what was on its way arrives
-    const int before = sink.frames();
-    std::this_thread::sleep_for(400ms);
+    const int before = sink.frames(); // nothing is on its way once pause() has returned
+    // While another camera delivers a dozen frames, the paused one delivers none.
+    TestSink otherSink;
+    Pipeline other;
+    other.setFrameSink(&otherSink);
+    ASSERT_TRUE(other.start(camera, vga)) << other.errorText().toStdString();
+    ASSERT_TRUE(otherSink.waitFrames(12));
+    other.stop();
     EXPECT_EQ(sink.frames(), before);
     ASSERT_TRUE(pipeline.resume());
     EXPECT_FALSE(pipeline.isPaused());

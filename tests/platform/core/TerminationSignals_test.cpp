@@ -2,22 +2,32 @@
 #include "platform/core/TerminationSignals.h"
 #include "support/Pump.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
-// Runs first: the signals are watched once per process.
-TEST(TerminationSignals, ASigtermBeforeTheLoopIsWatchedEndsItOnceItIs)
+// The signals are watched once per process: a case that needs them not yet watched runs in a
+// process of its own, whatever ran before it here.
+class TerminationSignalsFresh : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(TerminationSignalsFresh, ASigtermBeforeTheLoopIsWatchedEndsItOnceItIs)
 {
-    core::Application::resetTerminated();
-    core::catchTerminationSignals();
-    ASSERT_EQ(::raise(SIGTERM), 0); // a log-out while the program still connects to the display
-    EXPECT_FALSE(core::Application::terminated());
-    core::terminateOnSignals();
-    EXPECT_TRUE(pumpUntil([] { return core::Application::terminated(); }));
-    EXPECT_TRUE(core::terminatedBySignal());
-    core::Application::resetTerminated();
+    EXPECT_EXIT(
+        {
+            core::catchTerminationSignals();
+            if (::raise(SIGTERM) != 0) // a log-out while the program still connects to the display
+                std::_Exit(2);
+            if (core::Application::terminated())
+                std::_Exit(3);
+            core::terminateOnSignals();
+            if (!pumpUntil([] { return core::Application::terminated(); }))
+                std::_Exit(4);
+            std::_Exit(core::terminatedBySignal() ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TerminationSignals, SigtermEndsTheLoopInsteadOfKillingTheProgram)
@@ -25,10 +35,7 @@ TEST(TerminationSignals, SigtermEndsTheLoopInsteadOfKillingTheProgram)
     core::Application::resetTerminated();
     core::terminateOnSignals();
     ASSERT_EQ(::raise(SIGTERM), 0); // without the handler this test program would die here
-    QElapsedTimer t;
-    t.start();
-    while (!core::Application::terminated() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(core::Application::terminated());
+    EXPECT_TRUE(pumpUntil([] { return core::Application::terminated(); }));
+    EXPECT_TRUE(core::terminatedBySignal());
     core::Application::resetTerminated();
 }
