@@ -24,6 +24,7 @@
 #include "support/TempHome.h"
 #include "support/WindowUnits.h"
 #include "tests/app/LiveToolbar.h"
+#include "tests/video/FakeCaptureLayer.h"
 #include "video/unitDefine.h"
 #include "doctools/unitFormOCRTool.h"
 
@@ -760,6 +761,48 @@ TEST_F(SettingTest, AReconnectBringsThePictureBackInItsFormatAndChoosingTheCamer
     });
     EXPECT_TRUE(t.IsVideoPlaying());
     EXPECT_EQ(engine().CurrentVideoFormat(), running);
+}
+
+// A camera that comes back from a reconnect with other sizes starts in its first, as another
+// camera would; one that still has the size that ran goes on in it.
+TEST_F(SettingTest, AReconnectedCameraGoesOnInTheFormatThatRanWhileItOffersIt)
+{
+    const QString camera = QStringLiteral("Document Camera");
+    struct Case {
+        const char* name;
+        std::vector<TDSMediaType> after;
+        QString running, shown;
+    };
+    const Case cases[] = {
+        { "the size is still there", { Mjpg(1920, 1080), Mjpg(640, 480), Mjpg(1280, 720) }, QStringLiteral("640X480"), QStringLiteral("640X480") },
+        { "the size is gone", { Mjpg(800, 600), Mjpg(1280, 720) }, QStringLiteral("1280X720"), QStringLiteral("1280X720") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCaptureLayer::State state;
+        state.Video = { { camera, { Mjpg(1920, 1080), Mjpg(640, 480) } } };
+        TDSVideo engine(std::make_unique<FakeCaptureLayer>(state));
+        auto s = ui::Form::create<TSettingForm>();
+        s->SetDSVideo(&engine);
+        s->Callback_OpenVideo = [&](const QString& ADevice, const QString& AFormat) {
+            engine.SetCurrentVideoDevice(ADevice);
+            engine.SetCurrentVideoFormat(AFormat);
+            engine.Play();
+        };
+        engine.SetCurrentVideoDevice(camera);
+        engine.SetCurrentVideoFormat(engine.GetLFbySF(QStringLiteral("640X480")));
+        ASSERT_TRUE(engine.Play());
+        s->show();
+        ASSERT_EQ(s->vxCmbFormatList->text(), QStringLiteral("640X480"));
+        state.Video[0].Types = c.after;
+        s->ExecuteTag(6);
+        EXPECT_TRUE(engine.IsPlaying());
+        EXPECT_EQ(QString::asprintf("%dX%d", engine.VideoWidth(), engine.VideoHeight()), c.running);
+        EXPECT_EQ(s->vxCmbFormatList->text(), c.shown);
+        EXPECT_EQ(s->vxCmbDeviceList->text(), camera);
+        s->hide();
+        s.reset();
+    }
 }
 
 // A reconnect changes nothing the lists show, so the file keeps the configured camera, also a
