@@ -1,6 +1,7 @@
 // The canvas as one picture: the background colour plate and picture behind every layer, the
 // snapshots and pictures that leave the canvas, and printing.
 #include "draw/u_KAVRI2DDrawCanvas.h"
+#include "common/u_Language.h"
 
 #include "draw/u_KAVRI2DDrawBlind.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
@@ -144,7 +145,7 @@ bool TKAVRI2DDrawCanvas::Image_SavetoFile(const QString& AFilename, QString* AEr
     const QString folder = QFileInfo(AFilename).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (AError)
-            *AError = QStringLiteral("The folder could not be made.");
+            *AError = FormatLanguageText(LanguageTexts().UserMessage().FolderNotMade, { folder });
         return false;
     }
     return picture->saveToFile(AFilename, gfx::kJpegFileQuality, AError);

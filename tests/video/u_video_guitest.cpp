@@ -512,7 +512,7 @@ TEST_F(VideoForm, RecordPickMarksShowOnTheButtonsNotPressed)
         EXPECT_TRUE(form->imgPickMoviePlay->visible());
         EXPECT_TRUE(launcher.calls.empty());
         ASSERT_EQ(told.size(), 1);
-        EXPECT_TRUE(told[0].contains(last.isEmpty() ? QStringLiteral("no recording") : last)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(last.isEmpty() ? LanguageTexts().u_VideoUI().MsgNoRecording : last)) << told[0].toStdString();
     }
     sys::setOpenFailureHandler({});
     EXPECT_TRUE(boxes.shown.isEmpty());
