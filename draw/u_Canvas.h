@@ -118,6 +118,8 @@ private:
     QString MakeFolder(const QString& AFolder);
     bool WriteArea(const QString& AFileName);
     void Inform(const QString& AText, const QString& ACaption);
+    // The window the board's file dialogs belong to.
+    ui::Form* DialogOwner();
     TOCRReaderResult RunReader(const std::function<TOCRReaderResult()>& ARun);
     // AWhy, when known, goes on a line of its own below the text.
     void Fail(const QString& AText, const QString& ACaption, const QString& AWhy = {});

@@ -57,6 +57,13 @@ QString BoardPictureName(const QString& AFolder, bool ADayFolder, const QString&
     return UniqueFileName(folder + QLatin1Char('/') + time + AExt);
 }
 
+ui::Form* TCanvasForm::DialogOwner()
+{
+    // A dialog of the board would have window managers stack the board, the size of the screen,
+    // as a full-screen window over the toolbar that holds its commands.
+    return hWndOwner ? hWndOwner : this;
+}
+
 QString TCanvasForm::BoardFolder()
 {
     if (!Config)
@@ -107,7 +114,7 @@ bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
         options.initialFolder = DialogFolder();
         options.filter = QStringLiteral("JPEG|*.jpg;*.jpeg|PNG|*.png|BMP|*.bmp");
         options.defaultExtension = QStringLiteral(".jpg");
-        name = ui::SaveFileDialog::execute(this, options);
+        name = ui::SaveFileDialog::execute(DialogOwner(), options);
         if (name.isEmpty())
             return false; // cancelled
     }
@@ -246,7 +253,7 @@ void TCanvasForm::SearchArea()
 
 void TCanvasForm::LoadImage()
 {
-    const QString file = ui::OpenFileDialog::execute(this, DialogFolder(), QString());
+    const QString file = ui::OpenFileDialog::execute(DialogOwner(), DialogFolder(), QString());
     if (file.isEmpty())
         return;
     const QImage picture = gfx::readImageFile(file);
