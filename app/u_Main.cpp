@@ -457,8 +457,9 @@ void TMainForm::ExecuteCommand(int Tag)
         MinimizeApplication();
         return;
     }
-    // The other commands work on the video window and the settings, both made at start-up.
-    if (!FVideoForm || !Config)
+    // The other commands work on the video window and the settings, both made at start-up. The
+    // live window's commands wait while the board stands in for it; the board bar has its own.
+    if (!FVideoForm || !Config || FMenuType == mtDraw)
         return;
     // Run inside the reader's wait, a command would work on what the running one works on.
     if (RefusedWhileReading())
@@ -891,6 +892,9 @@ void TMainForm::OpenSettings()
         return;
     TVideoForm& video = *FVideoForm;
     TDSVideo& engine = *video.DSVideo();
+    // Board mode holds the camera paused under its still, or stopped after a cut.
+    const bool board = FMenuType == mtDraw;
+    const bool wasPlaying = engine.IsPlaying();
     engine.PushProperty();
     const bool applied = ShowSettingsWindow && ShowSettingsWindow();
     if (!Config)
@@ -904,8 +908,9 @@ void TMainForm::OpenSettings()
     }
     // The window may have left another format running (picked, then cancelled) or none at all (a
     // reconnect): the configured stream comes back with the camera values of the last apply, or
-    // of before the window when nothing was applied.
-    const bool reopen = !RunsConfiguredStream();
+    // of before the window when nothing was applied. A camera that board mode had stopped stays
+    // stopped; leaving board mode opens the configured stream.
+    const bool reopen = !RunsConfiguredStream() && (!board || wasPlaying);
     if (reopen) {
         video.CloseVideo();
         VideoOpenConfigured();
@@ -916,6 +921,10 @@ void TMainForm::OpenSettings()
         vxTrackBrightness->setValue(float(engine.Brightness()));
         vxTrackContrast->setValue(float(engine.Contrast()));
     }
+    if (board && !wasPlaying && engine.IsPlaying())
+        video.CloseVideo();
+    else if (board && engine.IsPlaying() && !engine.IsPause())
+        video.PauseVideo();
 }
 
 void TMainForm::BringToFront()

@@ -128,6 +128,8 @@ public:
     void imgNavigationDblClick();
     bool Iconize() const;
     void SetIconize(bool AValue);
+    // The skin of the current mode: the board bar in board mode, else the live skin.
+    TvxImage* ModeSkin() const;
     void IconDoubleClick();
     bool NavigationMoveDown() const { return FNavigationMoveDown; }
 
@@ -338,6 +340,8 @@ private:
     TBoardMenu FPopEraser;
     TBoardMenu FPopThickness;
     bool FBoardStillPending = false;
+    // The timed pictures' window was open when board mode hid it.
+    bool FAutoCaptureWindowInBoard = false;
     core::Timer FBoardStillTimer;
     TvxImage* FBoardMenu = nullptr;
     TMenuType FMenuType = mtNone;

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -191,7 +192,8 @@ void TMainForm::ShowColorPopup()
 
 void TMainForm::ShowBoardBar()
 {
-    FBoardMenu->setVisible(true);
+    // Shrunk to its icon, the toolbar stays an icon; the icon's restore brings the bar.
+    FBoardMenu->setVisible(!Iconize());
     lytBoardMenu->setVisible(true);
     lytBoardCmd->setVisible(true);
     lytBoardMenu->setPosition(18, 62);
@@ -200,6 +202,9 @@ void TMainForm::ShowBoardBar()
     // The board skin reaches 12 pixels left of the live skin; the window begins at the live skin.
     FBoardMenu->setPosition(std::max(0.0, imgBackground->position().x() - 12), imgBackground->position().y());
     imgBackground->setVisible(false);
+    // The timed pictures are a live command: their window waits for live mode.
+    FAutoCaptureWindowInBoard = AutoCaptureWindowVisible();
+    AutoCaptureWindow->setVisible(false);
 }
 
 // ---- entering and leaving ----
@@ -231,6 +236,8 @@ void TMainForm::BoardStillTimeout()
     // its completion or its failure ends the wait.
     if (!FVideoForm->DSVideo()->SnapShotQueried())
         return;
+    // Told it failed, the teacher gets no still from a frame that comes later.
+    FVideoForm->CancelStillShot();
     FBoardStillPending = false;
     FVideoForm->OnStillShotCallBack = nullptr;
     FVideoForm->OnStillShotFailed = nullptr;
@@ -339,8 +346,10 @@ void TMainForm::LeaveBoard()
         VideoOpenConfigured();
     if (!video.visible())
         video.show();
-    imgBackground->setVisible(true);
+    imgBackground->setVisible(!Iconize());
     FBoardMenu->setVisible(false);
+    if (std::exchange(FAutoCaptureWindowInBoard, false))
+        AutoCaptureWindow->setVisible(true);
     SetAreaMode(false);
     if (FCanvasForm)
         FCanvasForm->hide();
@@ -369,7 +378,8 @@ void TMainForm::SetMenuType(TMenuType AType)
 void TMainForm::BoardCommand(ui::Object* Sender)
 {
     const int tag = int(Sender->tag());
-    if (RefusedWhileReading())
+    // Getting the program out of sight always works, as the live skin's minimise does.
+    if (tag != 2 && RefusedWhileReading())
         return;
     core::guarded([this, tag] { ExecuteBoardCommand(tag); });
 }

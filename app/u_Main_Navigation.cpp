@@ -170,7 +170,13 @@ bool TMainForm::Iconize() const
 void TMainForm::SetIconize(bool AValue)
 {
     imgIconize->setVisible(AValue);
-    imgBackground->setVisible(!AValue);
+    // The icon stands for the skin of the mode the toolbar is in: the board bar in board mode.
+    ModeSkin()->setVisible(!AValue);
+}
+
+TvxImage* TMainForm::ModeSkin() const
+{
+    return FMenuType == mtDraw ? FBoardMenu : imgBackground;
 }
 
 void TMainForm::IconDoubleClick()

@@ -120,6 +120,8 @@ private:
     // the first free name of its series. The name written, or empty (and the user told).
     QString WriteArea(const QString& AFileName, bool ANewFile);
     void Inform(const QString& AText, const QString& ACaption);
+    // The window the board's file dialogs belong to.
+    ui::Form* DialogOwner();
     TOCRReaderResult RunReader(const std::function<TOCRReaderResult()>& ARun);
     // AWhy, when known, goes on a line of its own below the text.
     void Fail(const QString& AText, const QString& ACaption, const QString& AWhy = {});

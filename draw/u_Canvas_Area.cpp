@@ -63,6 +63,13 @@ QString WriteNewPicture(const QImage& APicture, const QString& AFileName, QStrin
     return bytes.isEmpty() ? QString() : WriteNewFile(AFileName, bytes, AWhy);
 }
 
+ui::Form* TCanvasForm::DialogOwner()
+{
+    // A dialog of the board would have window managers stack the board, the size of the screen,
+    // as a full-screen window over the toolbar that holds its commands.
+    return hWndOwner ? hWndOwner : this;
+}
+
 QString TCanvasForm::BoardFolder()
 {
     if (!Config)
@@ -121,7 +128,7 @@ bool TCanvasForm::SaveArea(const QString& AFolder, QString& AFileName)
         options.initialFolder = DialogFolder();
         options.filter = QStringLiteral("JPEG|*.jpg;*.jpeg|PNG|*.png|BMP|*.bmp");
         options.defaultExtension = QStringLiteral(".jpg");
-        name = ui::SaveFileDialog::execute(this, options);
+        name = ui::SaveFileDialog::execute(DialogOwner(), options);
         if (name.isEmpty())
             return false; // cancelled
     }
@@ -258,7 +265,7 @@ void TCanvasForm::SearchArea()
 
 void TCanvasForm::LoadImage()
 {
-    const QString file = ui::OpenFileDialog::execute(this, DialogFolder(), QString());
+    const QString file = ui::OpenFileDialog::execute(DialogOwner(), DialogFolder(), QString());
     if (file.isEmpty())
         return;
     const QImage picture = gfx::readImageFile(file);

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -35,7 +34,52 @@ public:
     Weak<Popup> m_popup;
 };
 
-// While the pop-up is open: a press in any other window of the program closes it.
+namespace {
+
+// Swallows the rest of the gesture whose press closed a pop-up: its drag and its release. Any
+// other press, or a move without the button, ends it.
+class SwallowGesture : public QObject {
+public:
+    explicit SwallowGesture(Qt::MouseButton button)
+        : m_button(button)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons() & m_button)
+                return true;
+            finish();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() != m_button)
+                return false;
+            finish();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            finish();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    Qt::MouseButton m_button;
+};
+
+}
+
+// While the pop-up is open: a press in any other window of the program closes it, and does
+// nothing else there (no dot on the board, no click on the opener that would open it again).
 class Popup::Watch : public QObject {
 public:
     explicit Watch(Popup& popup)
@@ -47,14 +91,9 @@ public:
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w->window() != m_popup.m_form->nativeWidget()->window()) {
-                // The press that closes the pop-up must not open it again (a press on its opener).
-                Popup& p = m_popup;
-                p.m_closedByPress = true;
-                QTimer::singleShot(0, p.m_form->nativeWidget(), [alive = Weak<Popup>(&p)] {
-                    if (Popup* q = alive.get())
-                        q->m_closedByPress = false;
-                });
-                p.closePopup(); // this watch goes here
+                new SwallowGesture(static_cast<QMouseEvent*>(event)->button());
+                m_popup.closePopup(); // this watch goes here
+                return true;
             }
         }
         return false;
@@ -175,8 +214,6 @@ void Popup::popupAt(QPoint screenPoint)
 
 void Popup::openAt(const QRect& screenRect)
 {
-    if (m_closedByPress)
-        return;
     m_form->setLeft(screenRect.left());
     m_form->setTop(screenRect.top());
     m_form->setClientSize(screenRect.width(), screenRect.height());

@@ -14,8 +14,9 @@ enum class Placement { Bottom, Top, Left, Right };
 
 // A pop-up: a small borderless window of its own that opens beside a target object (or at a
 // screen point) and stays on the screen: at an edge it opens on the other side of the target, or is
-// pushed back in. A press anywhere else in the program or Escape closes it. Its children are its
-// content; its margins lay them out. Given an owner object, it goes when the owner goes.
+// pushed back in. A press anywhere else in the program or Escape closes it; that press does nothing
+// else. Its children are its content; its margins lay them out. Given an owner object, it goes when
+// the owner goes.
 class Popup : public Object {
 public:
     explicit Popup(Object* owner = nullptr);
@@ -55,7 +56,6 @@ private:
     Weak<Object> m_target;
     Weak<Object> m_anchor;
     Placement m_placement = Placement::Bottom;
-    bool m_closedByPress = false;
 };
 
 } // namespace ui

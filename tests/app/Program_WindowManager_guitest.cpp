@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
+#include "draw/u_KAVRI2DDrawLayer.h"
 #include "doctools/u_tts.h"
 #include "doctools/unitFormEBook.h"
 #include "platform/core/Application.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/WindowHooks.h"
 #include "support/FakeUpdater.h"
+#include "support/PixelDifference.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 #include "support/WindowManager.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -357,6 +360,73 @@ TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)
         const float expected = before + 10 * 0.025f;
         EXPECT_TRUE(pumpUntil([&] { return std::abs(video.Zoom() - expected) < 0.001f; }))
             << "zoom " << video.Zoom() << " from " << before << ", expected " << expected;
+    });
+}
+
+
+// The board's file dialogs belong to the toolbar that holds the board's commands: while one is up
+// the toolbar stays above the board (a dialog of the board has the manager stack the board, the
+// size of the screen, as a full-screen window), and the dialog does not open over the middle of the
+// board, where a cut lies.
+TEST_F(ProgramUnderWm, WhileABoardFileDialogIsUpTheToolbarStaysOverTheBoardAndTheCutInSight)
+{
+    run([&](TMainForm& toolbar, TVideoForm& video) {
+        ASSERT_TRUE(pumpUntil([&] { return !video.ImgFrame->Frame().isNull(); }));
+        toolbar.VideoCut(&video, video.ImgFrame->Frame().copy(0, 0, 300, 200));
+        ASSERT_EQ(toolbar.MenuType(), mtDraw);
+        TCanvasForm& board = *toolbar.CanvasForm();
+        QWidget* boardWindow = board.nativeWidget();
+        ASSERT_TRUE(pumpUntil([&] { return mapped(boardWindow); }));
+        ASSERT_TRUE(windowManagerCaughtUp(boardWindow));
+        ASSERT_EQ(board.DrawCanvas()->Layers().size(), 1u);
+        const QRectF cut = board.DrawCanvas()->Layers()[0]->absoluteRect();
+        const QRect middle = QRect(boardWindow->mapToGlobal(cut.topLeft().toPoint()), cut.size().toSize())
+                                 .adjusted(int(cut.width() / 4), int(cut.height() / 4), -int(cut.width() / 4), -int(cut.height() / 4));
+        auto screen = [](const QRect& r) { return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage(); };
+        pumpFor(300); // the cut painted
+        const QImage before = screen(middle);
+        const QImage whole = screen(QGuiApplication::primaryScreen()->geometry());
+        struct Case {
+            const char* name;
+            std::function<void()> open;
+        };
+        const Case cases[] = {
+            { "open", [&] { board.LoadImage(); } },
+            { "save the area",
+                [&] {
+                    board.AreaSelected(TvgRect { 100, 100, 300, 250 });
+                    QString file;
+                    board.SaveArea(QString(), file);
+                } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            bool seen = false, busy = false, above = false;
+            QImage during;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (busy || seen || !dialog || !mapped(dialog))
+                    return;
+                busy = true;
+                // Once the dialog shows on the screen.
+                const QPoint centre = dialog->geometry().center();
+                const bool painted = pumpUntil([&] { return screen(QRect(centre, QSize(1, 1))).pixel(0, 0) != whole.pixel(centre); });
+                if (painted && windowManagerCaughtUp(dialog) && windowManagerCaughtUp(boardWindow)) {
+                    above = stackedAbove(toolbar.nativeWidget(), boardWindow);
+                    during = screen(middle);
+                    seen = true;
+                    dialog->reject();
+                }
+                busy = false;
+            });
+            watch.start(50);
+            c.open();
+            watch.stop();
+            EXPECT_TRUE(seen);
+            EXPECT_TRUE(above) << "the toolbar lies under the board";
+            EXPECT_LE(largestDifference(during, before), 8) << "the dialog lies over the cut";
+        }
     });
 }
 

@@ -9,10 +9,12 @@
 #include "draw/u_KAVRI2DDrawLayer.h"
 #include "draw/u_KAVRI2DDrawThread.h"
 #include "platform/core/Runtime.h"
+#include "common/unitOCRReader.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/WindowHooks.h"
+#include "support/FakeReader.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
 #include "support/ReadOnlyFolder.h"
@@ -21,11 +23,14 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -374,4 +379,188 @@ TEST_F(BoardWalkThrough, MinimiseAndRestoreInBoardModeLeaveTheLiveWindowHidden)
     EXPECT_TRUE(live->isVisible());
     EXPECT_FALSE(live->isMinimized());
     EXPECT_TRUE(liveRuns());
+}
+
+namespace {
+
+// A picture the area tool cuts out of the live window.
+QImage LiveCut(TVideoForm& video)
+{
+    return video.ImgFrame->Frame().copy(0, 0, 200, 150);
+}
+
+int StillCount(const QString& folder)
+{
+    return int(QDir(folder).entryList({ QStringLiteral("*.JPG") }, QDir::Files).size());
+}
+
+}
+
+// Shrunk to its icon, the toolbar stays an icon when a cut opens the board, and the icon comes
+// back as the board bar: the live skin, the timed pictures and the live commands stay out of reach
+// in board mode.
+TEST_F(BoardWalkThrough, TheIconComesBackAsTheBoardBarInBoardMode)
+{
+    TVideoForm& video = *form->VideoForm();
+    click(*form, form->vxBtnAutoCapture);
+    ASSERT_TRUE(form->AutoCaptureWindow->isShown());
+    click(*form, form->vxBtnIcon);
+    ASSERT_TRUE(form->Iconize());
+    form->VideoCut(&video, LiveCut(video));
+    ASSERT_EQ(form->MenuType(), mtDraw);
+    EXPECT_FALSE(form->AutoCaptureWindow->isShown()) << "the timed pictures start over the board";
+    EXPECT_TRUE(form->imgIconize->isShown());
+    EXPECT_FALSE(form->imgBoard->isShown()) << "the icon lies over the board bar";
+    EXPECT_FALSE(form->imgBackground->isShown());
+
+    const QPointF icon = form->imgIconize->absoluteRect().center() + QPointF(form->left(), form->top());
+    QCursor::setPos(icon.toPoint());
+    QWidget* viewport = form->scene().nativeWidget();
+    const QPointF at = icon - QPointF(form->left(), form->top());
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, icon, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &dbl);
+    EXPECT_FALSE(form->Iconize());
+    EXPECT_TRUE(form->imgBoard->isShown());
+    EXPECT_FALSE(form->imgBackground->isShown()) << "two skins at once";
+    EXPECT_FALSE(form->vxBtnCapture->isShown());
+    EXPECT_FALSE(form->AutoCaptureWindow->isShown());
+
+    // The live window's capture, however it is reached, waits for live mode: nothing is asked of
+    // the stopped camera, so nothing is written when the camera runs again.
+    const int before = StillCount(today());
+    form->ExecuteCommand(10);
+    EXPECT_FALSE(video.DSVideo()->SnapShotQueried());
+    click(*form, form->vxBoardBtnEscape);
+    ASSERT_EQ(form->MenuType(), mtVideo);
+    EXPECT_TRUE(form->imgBackground->isShown());
+    EXPECT_TRUE(form->AutoCaptureWindow->isShown()) << "it was open before";
+    ASSERT_TRUE(liveRuns());
+    ASSERT_TRUE(liveRuns());
+    EXPECT_EQ(StillCount(today()), before);
+}
+
+// The settings window opened from the board bar leaves the camera as board mode holds it: stopped
+// after a cut, paused under a still, also after a format was picked there and cancelled.
+TEST_F(BoardWalkThrough, TheSettingsLeaveTheCameraAsBoardModeHoldsIt)
+{
+    TVideoForm& video = *form->VideoForm();
+    TDSVideo& engine = *video.DSVideo();
+    const QString device = engine.CurrentVideoDevice();
+    const QString running = engine.CurrentVideoFormat();
+    QString other;
+    for (const TDSMediaType& type : engine.VideoFormatTypes())
+        if (type.Description() != running) {
+            other = type.Description();
+            break;
+        }
+    ASSERT_FALSE(other.isEmpty());
+    struct Case {
+        const char* name;
+        std::function<bool()> window;
+    };
+    const Case cases[] = {
+        { "cancelled", [] { return false; } },
+        { "another format picked, then cancelled",
+            [&] {
+                video.OpenVideoWith(device, other);
+                return false;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ShowSettingsWindow = c.window;
+        form->VideoCut(&video, LiveCut(video));
+        ASSERT_FALSE(engine.IsPlaying());
+        click(*form, form->vxBtnCmdConfig);
+        EXPECT_FALSE(engine.IsPlaying()) << "the camera runs unseen behind the board";
+        click(*form, form->vxBoardBtnEscape);
+        ASSERT_TRUE(liveRuns());
+        EXPECT_EQ(engine.CurrentVideoFormat(), running);
+
+        enterBoard();
+        ASSERT_EQ(form->MenuType(), mtDraw);
+        ASSERT_TRUE(engine.IsPause());
+        click(*form, form->vxBtnCmdConfig);
+        EXPECT_TRUE(engine.IsPlaying());
+        EXPECT_TRUE(engine.IsPause()) << "the camera runs unseen behind the board";
+        EXPECT_EQ(engine.CurrentVideoFormat(), running);
+        click(*form, form->vxBoardBtnEscape);
+        ASSERT_TRUE(liveRuns());
+    }
+}
+
+// The teacher told that the board's still did not come gets none later: the request is withdrawn.
+TEST_F(BoardWalkThrough, AStillToldAsFailedIsNotWrittenWhenTheCameraComesBack)
+{
+    TVideoForm& video = *form->VideoForm();
+    form->BoardStillTimeoutMs = 50;
+    video.PauseVideo(); // no frame comes
+    const int before = StillCount(today());
+    form->ExecuteCommand(26);
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_FALSE(form->BoardStillPending());
+    EXPECT_FALSE(video.DSVideo()->SnapShotQueried()) << "the request stays open";
+    video.ResumeVideo();
+    ASSERT_TRUE(liveRuns());
+    ASSERT_TRUE(liveRuns());
+    EXPECT_EQ(StillCount(today()), before);
+    EXPECT_EQ(form->MenuType(), mtVideo);
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+// While the board's area is being read, the board bar's minimise still takes the program down.
+TEST_F(BoardWalkThrough, TheBoardsMinimiseWorksWhileTheReaderRuns)
+{
+    const QScopedValueRollback edition(ProgramEdition, 1);
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")));
+    const QString gate = home.file(QStringLiteral("gate"));
+    reader.setGate(gate);
+    TVideoForm& video = *form->VideoForm();
+    form->VideoCut(&video, LiveCut(video));
+    ASSERT_EQ(form->MenuType(), mtDraw);
+    board().AreaSelected(TvgRect { 100, 100, 300, 250 });
+    bool during = false, minimised = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (during || !TOCRReader::Running())
+            return;
+        during = true;
+        click(*form, form->vxBtnCmdMinimize);
+        minimised = board().minimized() && form->minimized();
+        QFile(gate).open(QIODevice::WriteOnly);
+    });
+    watch.start(5);
+    board().OCRArea(ocrPDF);
+    watch.stop();
+    EXPECT_TRUE(during);
+    EXPECT_TRUE(minimised);
+    form->RestoreApplication();
+}
+
+// A click on the board that closes one of the board bar's pop-ups only closes it; the next one draws.
+TEST_F(BoardWalkThrough, AClickThatClosesAPopupDrawsNothing)
+{
+    enterBoard();
+    ASSERT_EQ(board().DrawTool(), dtPen);
+    struct Case {
+        const char* name;
+        ui::Object* opener;
+        ui::Popup* popup;
+    };
+    const Case cases[] = {
+        { "colour", form->vxBoardBtnColor, form->vxPopupColor },
+        { "width", form->vxBoardBtnThickness, form->popThicknessMenu },
+        { "shape", form->vxBoardBtnShape, form->popShapeMenu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ExecuteBoardCommand(6);
+        click(*form, c.opener);
+        ASSERT_TRUE(pumpUntil([&] { return c.popup->isOpen(); }));
+        drag({ 600, 400 }, { 600, 400 });
+        EXPECT_FALSE(c.popup->isOpen());
+        EXPECT_EQ(drawn(), 0u) << "a dot where the pop-up was closed";
+    }
+    drag({ 600, 400 }, { 600, 400 });
+    EXPECT_EQ(drawn(), 1u);
 }

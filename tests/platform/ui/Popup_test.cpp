@@ -100,6 +100,46 @@ TEST_F(PopupFixture, APressInAnotherWindowClosesItAndOneInsideDoesNot)
     EXPECT_EQ(closes, 1);
 }
 
+// The press that closes it is the whole of what that click does: what lies under the pointer hears
+// neither the press, the drag nor the release; the next click reaches it.
+TEST_F(PopupFixture, ThePressThatClosesItDoesNothingElse)
+{
+    auto* under = new ui::Object(&root());
+    under->setBounds(0, 100, 400, 200);
+    int downs = 0, moves = 0, ups = 0, clicks = 0;
+    under->OnMouseDown = [&](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ++downs; };
+    under->OnMouseMove = [&](ui::Object*, ui::ShiftState, float, float) { ++moves; };
+    under->OnMouseUp = [&](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ++ups; };
+    under->OnClick = [&](ui::Object*) { ++clicks; };
+    QWidget* w = scene->nativeWidget();
+    auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    popup->popup();
+    ASSERT_TRUE(popup->isOpen());
+    send(QEvent::MouseButtonPress, { 50, 150 }, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(popup->isOpen());
+    send(QEvent::MouseMove, { 60, 160 }, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, { 60, 160 }, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(clicks, 0);
+    send(QEvent::MouseButtonPress, { 50, 150 }, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, { 50, 150 }, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 1);
+    // A press on its opener closes it and does not open it again.
+    button->OnClick = [this](ui::Object*) { popup->popup(); };
+    popup->popup();
+    const QPointF opener = button->absoluteRect().center();
+    send(QEvent::MouseButtonPress, opener, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, opener, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(popup->isOpen());
+}
+
 // A pop-up opened from a modal window (a combo box in the settings) must take the pointer: the
 // click goes through the window system, where a modal window blocks the windows not its own.
 TEST_F(PopupFixture, ThePointerReachesItWhenItOpensFromAModalWindow)
