@@ -323,6 +323,7 @@ void TMainForm::ShowBoardWindow()
 {
     // The toolbar holds the board's commands: it stays over the board.
     FCanvasForm->showNoActivate();
+    KeepSpeechWindowOver(*FCanvasForm);
     ui::raiseWithoutActivating(*this);
 }
 
@@ -337,6 +338,7 @@ void TMainForm::LeaveBoard()
         VideoOpenConfigured();
     if (!video.visible())
         video.show();
+    KeepSpeechWindowOver(video);
     imgBackground->setVisible(true);
     FBoardMenu->setVisible(false);
     SetAreaMode(false);
