@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cmath>
 #include <tuple>
@@ -664,7 +665,12 @@ void TMainForm::TTSShotDone(TVideoForm*, const QString& AFileName)
     QString text;
     if (!AFileName.isEmpty())
         text = TextForSpeech(TOCRReader().ReadText(AFileName, Config ? Config->DefaultConfig.OCRLanguage : ocrKorean));
-    TTSForm->ShowWithText(text);
+    // The window may ask whether its typed text is to go; the camera's snapshot is given back
+    // once this completion returns, not when the teacher answers.
+    QTimer::singleShot(0, [text] {
+        if (TTSForm)
+            core::guarded([&text] { TTSForm->ShowWithText(text); });
+    });
 }
 
 void TMainForm::RotateStep()
@@ -991,21 +997,22 @@ void TMainForm::FormShow()
         FormEbook->SetOwnerForm(this);
         FormEbook->OnMinimizeApplication = [this] { MinimizeApplication(); };
         ui::setRestoreHandler(*FormEbook, [this] { core::guarded([this] { RestoreApplication(); }); });
-        // The window manager's minimise (title bar, task bar) is the window's own: the whole
-        // program goes down with it.
-        ui::setMinimizeHandler(*FormEbook, [this] {
-            if (!FApplicationMinimized)
-                core::guarded([this] { MinimizeApplication(); });
-        });
+        FollowWindowManagersMinimize(*FormEbook);
     }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();
-    // The speech window is opened over the live picture and belongs to it: a click on the
-    // full-screen picture must not bury it.
-    if (TTSForm && FVideoForm && !TTSForm->visible())
-        TTSForm->setOwner(FVideoForm.get());
+    if (FVideoForm)
+        KeepSpeechWindowOver(*FVideoForm);
     Root->setScale(MenuScale());
     ShowEditionButtons();
+}
+
+void TMainForm::KeepSpeechWindowOver(ui::Form& APicture)
+{
+    // A click on the full-screen picture must not bury the speech window, nor must the window the
+    // picture moves to.
+    if (TTSForm)
+        TTSForm->setOwner(&APicture);
 }
 
 void TMainForm::FormClose(ui::CloseAction&)

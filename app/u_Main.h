@@ -303,6 +303,10 @@ private:
     void ShowBoardBar();
     void LeaveBoard();
     void ShowBoardWindow();
+    // The speech window belongs to the window that shows the picture, live or board: it stays over it.
+    void KeepSpeechWindowOver(ui::Form& APicture);
+    // The window manager's minimise of AForm minimises the application.
+    void FollowWindowManagersMinimize(ui::Form& AForm);
     void RequestBoardStill();
     void BoardStillTimeout();
     void BoardShotFailed();

@@ -332,6 +332,7 @@ void TMainForm::ShowBoardWindow()
 {
     // The toolbar holds the board's commands: it stays over the board.
     FCanvasForm->showNoActivate();
+    KeepSpeechWindowOver(*FCanvasForm);
     ui::raiseWithoutActivating(*this);
 }
 
@@ -346,6 +347,7 @@ void TMainForm::LeaveBoard()
         VideoOpenConfigured();
     if (!video.visible())
         video.show();
+    KeepSpeechWindowOver(video);
     imgBackground->setVisible(!Iconize());
     FBoardMenu->setVisible(false);
     if (std::exchange(FAutoCaptureWindowInBoard, false))

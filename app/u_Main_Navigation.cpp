@@ -1,6 +1,7 @@
 // The toolbar's navigation view, its icon form, and minimising and restoring every window together.
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "doctools/u_tts.h"
 #include "doctools/unitFormEBook.h"
 #include "platform/core/Guard.h"
 #include "common/u_Language.h"
@@ -47,7 +48,19 @@ void TMainForm::SetupNavigation()
     ui::setRestoreHandler(*this, restored);
     ui::setRestoreHandler(*FVideoForm, restored);
     ui::setRestoreHandler(*FCanvasForm, restored);
+    FollowWindowManagersMinimize(*FVideoForm);
+    FollowWindowManagersMinimize(*FCanvasForm);
     SetNavigation(true);
+}
+
+void TMainForm::FollowWindowManagersMinimize(ui::Form& AForm)
+{
+    // The window manager's minimise (title bar, task bar) is the program's: the whole program goes
+    // down with the window, or the others are left behind, the toolbar alone over an empty desktop.
+    ui::setMinimizeHandler(AForm, [this] {
+        if (!FApplicationMinimized)
+            core::guarded([this] { MinimizeApplication(); });
+    });
 }
 
 bool TMainForm::Navigation() const
@@ -195,11 +208,12 @@ void TMainForm::MinimizeApplication()
     // Every shown window out of sight; the carrier's taskbar entry brings them back. A hidden
     // window is left alone: minimised, it would come up iconified in the task bar. The carrier
     // goes first, so that the focus leaving the other windows cannot fall on it; the e-book window
-    // stands in for the toolbar while it is open.
+    // stands in for the toolbar while it is open. The speech window comes after the live and board
+    // windows, so that it comes back over the one it belongs to.
     FApplicationMinimized = true;
     FMinimizedForms.clear();
     for (ui::Form* form : { static_cast<ui::Form*>(FormDummy), static_cast<ui::Form*>(FVideoForm.get()),
-             static_cast<ui::Form*>(FCanvasForm.get()), static_cast<ui::Form*>(FormEbook) }) {
+             static_cast<ui::Form*>(FCanvasForm.get()), static_cast<ui::Form*>(TTSForm), static_cast<ui::Form*>(FormEbook) }) {
         if (!form || !form->visible())
             continue;
         FMinimizedForms.push_back(form);

@@ -2,6 +2,7 @@
 #include "platform/core/Application.h"
 #include "platform/ui/Scene.h"
 #include "platform/ui/detail/Dispatch.h"
+#include "platform/ui/detail/TransientFor.h"
 #include "platform/ui/detail/WindowShape.h"
 
 #include <QApplication>
@@ -211,6 +212,11 @@ void Form::setOwner(Form* owner)
 {
     m_owner = owner && owner != this ? owner->nativeWidget() : nullptr;
     applyOwner();
+    // A shown window goes over its new owner now, not at its next show.
+    if (m_owner && m_widget->isVisible() && m_owner->isVisible()) {
+        detail::announceTransientFor(m_widget, m_owner);
+        m_widget->raise();
+    }
 }
 
 bool Form::ownedBy(const Form& owner) const

@@ -111,7 +111,7 @@ public:
     void setShowInTaskbar(bool on);
     // The window this one belongs to, as a dialog belongs to its window: window managers keep it
     // above that window, a full-screen one too, and raise it with it. nullptr: a window of its own.
-    // Set it while the window is hidden; it holds from the next show.
+    // A shown window is put over a shown owner at once; otherwise it holds from the next show.
     void setOwner(Form* owner);
     bool ownedBy(const Form& owner) const;
 

@@ -3,8 +3,10 @@
 // The whole program under a window manager (openbox), as a teacher meets it: real message boxes
 // closed by the mouse and the keyboard, quick clicks on the toolbar (none of it may end the program
 // or take a window away), the window manager's close on the video window and on the board, which
-// ends it, and its minimise of the e-book window, which takes the whole program down.
+// ends it, its minimise of the live or e-book window, which takes the whole program down, and the
+// speech window kept over the picture.
 #include "app/Program.h"
+#include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
@@ -45,6 +47,12 @@ namespace {
 void xdotool(const QStringList& args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+bool managed(QWidget* w)
+{
+    const std::vector<uint32_t> clients = listProperty(rootWindow(), "_NET_CLIENT_LIST");
+    return std::find(clients.begin(), clients.end(), uint32_t(w->winId())) != clients.end();
 }
 
 // The picture the screen shows in the middle of the video window.
@@ -316,25 +324,83 @@ TEST_F(ProgramUnderWm, ACloseRequestToTheBoardEndsTheProgramOneToTheSpeechWindow
     EXPECT_TRUE(ended) << "the program ran on with the board out of sight";
 }
 
-// The window manager's minimise of the e-book window (task bar, title bar) takes the whole program
-// down, as the window's own minimise button does; bringing the e-book window back brings all back.
-TEST_F(ProgramUnderWm, TheWindowManagersMinimiseOfTheEBookWindowMinimisesTheProgram)
+// The window manager's minimise (task bar, title bar) of the live window or of the e-book window
+// takes the whole program down, as the program's own minimise does; bringing that window back
+// brings all back, and the e-book window's quit shows the toolbar over the live picture.
+TEST_F(ProgramUnderWm, TheWindowManagersMinimiseOfTheLiveOrTheEBookWindowMinimisesTheProgram)
 {
-    run([&](TMainForm& toolbar, TVideoForm& video) {
-        ASSERT_NE(FormEbook, nullptr);
-        toolbar.ExecuteCommand(24);
-        QWidget* ebook = FormEbook->nativeWidget();
-        ASSERT_TRUE(pumpUntil([&] { return mapped(ebook); }));
-        xdotool({ QStringLiteral("windowminimize"), QString::number(ebook->winId()) });
-        EXPECT_TRUE(pumpUntil([&] { return FormEbook->minimized() && video.minimized() && !mapped(video.nativeWidget()); }))
-            << "the live window stayed up";
-        EXPECT_TRUE(toolbar.minimized() || !mapped(toolbar.nativeWidget()));
-        xdotool({ QStringLiteral("windowactivate"), QString::number(ebook->winId()) });
-        EXPECT_TRUE(pumpUntil([&] { return mapped(ebook) && !FormEbook->minimized(); }));
-        EXPECT_TRUE(pumpUntil([&] { return mapped(video.nativeWidget()) && !video.minimized(); })) << "the live window stayed down";
-        FormEbook->close();
-        EXPECT_TRUE(pumpUntil([&] { return mapped(toolbar.nativeWidget()); }));
-    });
+    for (const bool ebookMode : { false, true }) {
+        SCOPED_TRACE(ebookMode ? "the e-book window" : "the live window");
+        run([&](TMainForm& toolbar, TVideoForm& video) {
+            ASSERT_NE(FormEbook, nullptr);
+            if (ebookMode)
+                toolbar.ExecuteCommand(24);
+            ui::Form& window = ebookMode ? static_cast<ui::Form&>(*FormEbook) : video;
+            QWidget* w = window.nativeWidget();
+            // Once the manager has taken in the windows of the start.
+            ASSERT_TRUE(pumpUntil([&] { return mapped(w) && managed(w); }));
+            ASSERT_TRUE(windowManagerCaughtUp(w));
+            xdotool({ QStringLiteral("windowminimize"), QString::number(w->winId()) });
+            EXPECT_TRUE(pumpUntil([&] { return window.minimized() && video.minimized() && !mapped(video.nativeWidget()); }))
+                << "the live window stayed up";
+            EXPECT_TRUE(pumpUntil([&] { return toolbar.minimized() || !mapped(toolbar.nativeWidget()); })) << "the toolbar stayed up";
+            xdotool({ QStringLiteral("windowactivate"), QString::number(w->winId()) });
+            EXPECT_TRUE(pumpUntil([&] { return mapped(w) && !window.minimized(); }));
+            EXPECT_TRUE(pumpUntil([&] { return mapped(video.nativeWidget()) && !video.minimized(); })) << "the live window stayed down";
+            if (!ebookMode) {
+                toolbar.ExecuteCommand(24);
+                ASSERT_TRUE(pumpUntil([&] { return mapped(FormEbook->nativeWidget()); }));
+            }
+            FormEbook->close();
+            EXPECT_TRUE(pumpUntil([&] { return mapped(toolbar.nativeWidget()) && mapped(video.nativeWidget()); }));
+            EXPECT_TRUE(showsLivePicture(video));
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// The speech window stays over the window that shows the picture: the live window, the board in
+// board mode, the live window again after it. A minimise in board mode takes it down with the
+// others, and the restore brings back what was shown, no more.
+TEST_F(ProgramUnderWm, TheSpeechWindowStaysOverThePictureThroughBoardModeAndAMinimise)
+{
+    for (const bool speechShown : { true, false }) {
+        SCOPED_TRACE(speechShown ? "speech window shown" : "speech window not shown");
+        run([&](TMainForm& toolbar, TVideoForm& video) {
+            ASSERT_NE(TTSForm, nullptr);
+            QWidget* speech = TTSForm->nativeWidget();
+            QWidget* live = video.nativeWidget();
+            QWidget* board = toolbar.CanvasForm()->nativeWidget();
+            auto over = [&](QWidget* picture) { return speechShown ? mapped(speech) && stackedAbove(speech, picture) : !mapped(speech); };
+            ASSERT_TRUE(pumpUntil([&] { return managed(live); }));
+            if (speechShown)
+                TTSForm->ShowWithText(QStringLiteral("a page to read"));
+            EXPECT_TRUE(pumpUntil([&] { return over(live); }));
+
+            toolbar.ExecuteCommand(26);
+            ASSERT_TRUE(pumpUntil([&] { return toolbar.MenuType() == mtDraw && mapped(board) && !mapped(live); }));
+            ASSERT_TRUE(windowManagerCaughtUp(board));
+            EXPECT_TRUE(pumpUntil([&] { return over(board); })) << "the board covers the speech window";
+
+            toolbar.ExecuteBoardCommand(2);
+            EXPECT_TRUE(pumpUntil([&] { return !mapped(board) && !mapped(speech); })) << "the speech window stayed up";
+            // The program's task bar entry brings it back.
+            ASSERT_NE(FormDummy, nullptr);
+            xdotool({ QStringLiteral("windowactivate"), QString::number(FormDummy->nativeWidget()->winId()) });
+            ASSERT_TRUE(pumpUntil([&] { return mapped(board) && !mapped(live); }));
+            ASSERT_TRUE(windowManagerCaughtUp(board));
+            EXPECT_TRUE(pumpUntil([&] { return over(board); }));
+            EXPECT_EQ(TTSForm->visible(), speechShown);
+
+            toolbar.ExecuteBoardCommand(3);
+            ASSERT_TRUE(pumpUntil([&] { return toolbar.MenuType() == mtVideo && mapped(live) && !mapped(board); }));
+            ASSERT_TRUE(windowManagerCaughtUp(live));
+            EXPECT_TRUE(pumpUntil([&] { return over(live); })) << "the live picture covers the speech window";
+        });
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
 }
 
 TEST_F(ProgramUnderWm, TenQuickClicksOnZoomInStepTenTimes)

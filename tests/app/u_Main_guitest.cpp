@@ -26,6 +26,7 @@
 #include "video/unitACamDll.h"
 #include "video/unitSMIUtility.h"
 #include "video/unitDefine.h"
+#include "video/unitDShow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -1151,6 +1152,63 @@ TEST_F(ToolbarCommands, TheSpeechButtonOpensTheSpeechWindowWithTheStillsTextAndR
     speech.reset();
     PowerTTS = nullptr;
     qunsetenv("POWERTTS_SINK");
+}
+
+namespace {
+
+// Answers every question Yes and notes whether the camera's snapshot was held while it was asked.
+class SnapShotAtQuestion final : public ui::MessageBoxHandler {
+public:
+    explicit SnapShotAtQuestion(TDSVideo& AVideo)
+        : m_video(AVideo)
+        , m_previous(ui::MessageBox::handler())
+    {
+        ui::MessageBox::setHandler(this);
+    }
+    ~SnapShotAtQuestion() override { ui::MessageBox::setHandler(m_previous); }
+    ui::MessageAnswer show(ui::MessageKind kind, const QString&, const QString&) override
+    {
+        if (kind != ui::MessageKind::Question)
+            return ui::MessageAnswer::Ok;
+        ++questions;
+        heldWhileAsked = m_video.WaitSnapShotFlush();
+        return ui::MessageAnswer::Yes;
+    }
+    int questions = 0;
+    bool heldWhileAsked = false;
+
+private:
+    TDSVideo& m_video;
+    ui::MessageBoxHandler* m_previous;
+};
+
+}
+
+TEST_F(ToolbarCommands, TheSpeechWindowAsksAboutTypedTextWithTheCamerasSnapshotGivenBack)
+{
+    ProgramEdition = 2;
+    auto speech = ui::Form::create<TTTSForm>();
+    TTSForm = speech.get();
+    FakeReaderEnvironment reader(home.file(QStringLiteral("reader.log")));
+    sys::setProcessLauncher(nullptr);
+    reader.setText(QStringLiteral("from the page"));
+    auto t = liveToolbar();
+    speech->show();
+    // A note typed into the window, which a new text may replace only when the teacher agrees.
+    speech->vgMemo->setFocus();
+    for (const QChar c : QStringLiteral("my note"))
+        speech->scene().keyEvent(true, 0, c, 0);
+    ASSERT_TRUE(speech->TextEdited());
+    {
+        SnapShotAtQuestion answers(*t->VideoForm()->DSVideo());
+        click(*t, t->vxBtnTTS);
+        ASSERT_TRUE(pumpUntil([&] { return answers.questions == 1; }));
+        EXPECT_FALSE(answers.heldWhileAsked) << "the snapshot waited for the teacher's answer";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return speech->Text() == QStringLiteral("from the page"); }));
+    TearDownToolbar(t);
+    sys::setProcessLauncher(&launcher);
+    TTSForm = nullptr;
 }
 
 TEST_F(ToolbarCommands, WithoutTheReaderTheSpeechButtonSaysSoAndOpensTheWindowEmpty)
