@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <unistd.h>
+#include <utility>
 
 namespace core {
 
@@ -18,6 +20,12 @@ int g_depth = 0;
 
 [[noreturn]] void endWithoutDisplay()
 {
+    // Qt hands a warning raised inside a message handler straight to its default output, so a loss
+    // noticed again from inside the handler comes as a bare exit(): that exit, registered last,
+    // first comes back here to go on with the rest.
+    static bool exitCaught = false;
+    if (!std::exchange(exitCaught, true))
+        std::atexit([] { endWithoutDisplay(); });
     // Deeper than a re-entry or two means the handler itself keeps failing: end without it.
     if (++g_depth <= 3 && g_handler) {
         const auto handler = g_handler;

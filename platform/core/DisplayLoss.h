@@ -11,8 +11,8 @@ namespace core {
 // With a handler set, the handler runs instead, on the GUI thread, where Qt noticed the loss; the
 // process then ends at once, without destroying anything further: with code 0 when a termination
 // signal had asked for the end, else 1. The handler stops what runs on other threads and writes
-// what must be kept; it may be entered again from inside itself (by something it calls that
-// notices the loss anew) and must then go on with what is left. An empty function removes it.
+// what must be kept; it may be entered again from inside itself (something it calls notices the
+// loss anew and ends the process with exit()) and must then go on with what is left. An empty function removes it.
 void whenDisplayLost(std::function<void()> handler);
 
 // Qt's warnings that come just before it ends the process for a broken display connection.

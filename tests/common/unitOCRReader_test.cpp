@@ -130,8 +130,9 @@ TEST_F(OCRReaderTest, OnlyAFinishedRunWithExitZeroAndADocumentCounts)
             EXPECT_TRUE(r.ResultFile.isEmpty());
             // A failed run leaves the document as it was before: none, or yesterday's whole.
             EXPECT_EQ(QFile::exists(out), c.oldBefore) << c.mode.constData();
-            if (c.oldBefore)
+            if (c.oldBefore) {
                 EXPECT_EQ(readBytes(out), QByteArray("text from yesterday"));
+            }
             EXPECT_FALSE(TOCRReader::FailureText(r).isEmpty());
         }
         // Half a document is left nowhere.
