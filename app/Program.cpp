@@ -17,9 +17,13 @@
 #include "doctools/unitPowerTTS.h"
 #include "draw/_unitexDefine.h"
 #include "platform/core/Application.h"
+#include "platform/core/DisplayLoss.h"
 #include "video/unitACamDll.h"
 #include "video/unitDefine.h"
 #include "video/unitSMIUtility.h"
+
+#include <QScopeGuard>
+#include <utility>
 
 std::function<void(const QString& step)> ProgramTrace;
 
@@ -97,6 +101,47 @@ struct TProgramWindows {
     }
 };
 
+// The shut-down after the loop. Each step runs once: the display may go in the middle of one, and
+// the end without it then goes on with the steps that have not begun.
+struct TProgramEnd {
+    TProgramWindows& windows;
+    bool videoStopped = false;
+    bool finalized = false;
+    bool windowsGoing = false;
+
+    void stopVideoAndFinalize()
+    {
+        // The camera values must reach their store before the settings are written.
+        if (!std::exchange(videoStopped, true) && MainForm && MainForm->IsVideoPlaying()) {
+            TraceProgram(QStringLiteral("stop video"));
+            MainForm->StopVideo();
+        }
+        if (!std::exchange(finalized, true))
+            FinalizeUnits();
+    }
+
+    // Without a display the windows stay as they are; the updater is ended as the toolbar's end would.
+    void endWithoutWindows()
+    {
+        if (!std::exchange(windowsGoing, true) && MainForm)
+            MainForm->FormDestroy();
+    }
+
+    void destroyWindows()
+    {
+        windowsGoing = true;
+        windows.destroyAll();
+        FormDummy = nullptr;
+        MainForm = nullptr;
+        FlashMsgBox = nullptr;
+        TTSForm = nullptr;
+        FormEbook = nullptr;
+        FormOCRTool = nullptr;
+        FormEbookSelect = nullptr;
+        DlgWaitFor = nullptr;
+    }
+};
+
 }
 
 void ActivateProgram()
@@ -112,6 +157,16 @@ int RunProgram()
     InitializeUnits();
 
     TProgramWindows windows;
+    // Once the display is gone no window can be shown or destroyed safely, but the camera may
+    // run and the settings are not yet written: that much of the shut-down still happens, also
+    // when the display goes while the windows are made (a log-out during the start).
+    TProgramEnd end { windows };
+    core::whenDisplayLost([&end] {
+        TraceProgram(QStringLiteral("display lost"));
+        end.stopVideoAndFinalize();
+        end.endWithoutWindows();
+    });
+    const auto forget = qScopeGuard([] { core::whenDisplayLost({}); });
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
     windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
@@ -131,21 +186,8 @@ int RunProgram()
     core::Application::run();
     TraceProgram(QStringLiteral("loop ended"));
 
-    // The camera values must reach their store before the settings are written.
-    if (MainForm->IsVideoPlaying()) {
-        TraceProgram(QStringLiteral("stop video"));
-        MainForm->StopVideo();
-    }
-    FinalizeUnits();
-    windows.destroyAll();
-    FormDummy = nullptr;
-    MainForm = nullptr;
-    FlashMsgBox = nullptr;
-    TTSForm = nullptr;
-    FormEbook = nullptr;
-    FormOCRTool = nullptr;
-    FormEbookSelect = nullptr;
-    DlgWaitFor = nullptr;
+    end.stopVideoAndFinalize();
+    end.destroyWindows();
     TraceProgram(QStringLiteral("exit 0"));
     return 0;
 }

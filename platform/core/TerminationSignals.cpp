@@ -12,10 +12,12 @@ namespace {
 
 int g_pipe[2] = { -1, -1 };
 bool g_bySignal = false;
+volatile sig_atomic_t g_caught = 0;
 
 // Only async-signal-safe work here: the loop picks the byte up on the GUI thread.
 void onSignal(int signo)
 {
+    g_caught = 1;
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
@@ -25,6 +27,11 @@ void onSignal(int signo)
 bool terminatedBySignal()
 {
     return g_bySignal;
+}
+
+bool terminationRequested()
+{
+    return g_caught != 0 || g_bySignal;
 }
 
 void catchTerminationSignals()

@@ -14,5 +14,7 @@ void catchTerminationSignals();
 void terminateOnSignals();
 // Whether one of those signals ended the loop: nobody may be there to answer a question.
 bool terminatedBySignal();
+// Whether one of those signals has come, also when the loop has not taken it yet.
+bool terminationRequested();
 
 }

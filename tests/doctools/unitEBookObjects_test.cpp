@@ -383,8 +383,9 @@ TEST_F(EBook, ThePageGoesToATrashMadeWhereMissingAndIsKeptOnlyWhereNoneCanBe)
         EXPECT_EQ(manager.Items().size(), c.trashed ? 0u : 1u);
         // The question, and when the page stays, why.
         ASSERT_EQ(boxes.shown.size(), c.trashed ? 1 : 2);
-        if (!c.trashed)
+        if (!c.trashed) {
             EXPECT_EQ(boxes.shown[1].kind, MessageKind::Error);
+        }
         for (const QString& f : QDir(folder).entryList(QDir::Files))
             QFile::remove(folder + f);
     }

@@ -164,8 +164,9 @@ TEST(ShellOpen, WhatCannotBeOpenedIsToldOnceWithTheReason)
         }
         ASSERT_EQ(failures.messages.size(), 1) << failures.messages.join('\n').toStdString();
         EXPECT_TRUE(failures.messages[0].contains(c.told, Qt::CaseInsensitive)) << failures.messages[0].toStdString();
-        if (!c.target.trimmed().isEmpty())
+        if (!c.target.trimmed().isEmpty()) {
             EXPECT_TRUE(failures.messages[0].contains(c.target)) << failures.messages[0].toStdString();
+        }
     }
 }
 
