@@ -7,7 +7,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace gfx {
 
@@ -20,18 +19,6 @@ QImage normalised(const QImage& image)
     if (image.isNull() || image.format() == kFormat)
         return image;
     return image.convertToFormat(kFormat);
-}
-
-// A transparent picture whose memory comes zeroed from the system: none of it is resident until
-// it is drawn on, where filling it would make all of it so (the board keeps full-screen pictures
-// from the start that a session may never draw on).
-QImage transparent(int width, int height)
-{
-    const qsizetype stride = qsizetype(width) * 4;
-    void* data = std::calloc(size_t(height), size_t(stride));
-    if (!data)
-        return QImage();
-    return QImage(static_cast<uchar*>(data), width, height, stride, kFormat, [](void* p) { std::free(p); }, data);
 }
 
 } // namespace
@@ -92,8 +79,8 @@ void Bitmap::setSize(int width, int height)
         m_image = QImage();
         return;
     }
-    m_image = transparent(width, height);
-    m_untouched = m_image.constBits();
+    m_image = QImage(width, height, kFormat);
+    m_image.fill(0);
 }
 
 void Bitmap::assign(const Bitmap& other)
@@ -117,13 +104,11 @@ void Bitmap::setPixel(int x, int y, Color color)
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
-    m_untouched = nullptr;
     reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = qPremultiply(color);
 }
 
 uint32_t* Bitmap::scanLine(int y)
 {
-    m_untouched = nullptr;
     return reinterpret_cast<uint32_t*>(m_image.scanLine(y));
 }
 

@@ -64,17 +64,9 @@ public:
 
 private:
     friend class Canvas;
-    QImage& target()
-    {
-        m_untouched = nullptr;
-        return m_image;
-    }
-    // Whether the pixels are still the transparent ones setSize() made, never drawn on: clearing
-    // them to transparent again is left out, so that a picture nobody draws on stays out of memory.
-    bool untouched() const { return m_untouched && m_untouched == m_image.constBits(); }
+    QImage& target() { return m_image; }
 
     QImage m_image;
-    const uchar* m_untouched = nullptr; // the pixels setSize() made, until written to
     Canvas m_canvas { this };
 };
 

@@ -218,8 +218,6 @@ void Canvas::clearRect(const QRectF& r, Color color)
 
 void Canvas::clear(Color color)
 {
-    if (qPremultiply(color) == 0 && m_target->untouched())
-        return;
     QImage& image = m_target->target();
     if (!image.isNull())
         image.fill(qPremultiply(color));

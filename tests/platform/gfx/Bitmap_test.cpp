@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <iterator>
 #include <set>
 
 using gfx::Bitmap;
@@ -40,46 +38,6 @@ TEST(Bitmap, NewBitmapIsTransparentAndSized)
     EXPECT_FALSE(b.isEmpty());
     EXPECT_TRUE(Bitmap(0, 5).isEmpty());
     EXPECT_TRUE(Bitmap(-3, 5).isEmpty());
-}
-
-// A new bitmap is left as it is when cleared to transparent (its memory stays untouched), but a
-// bitmap written to in any way, or one that took other pixels, is cleared for real.
-TEST(Bitmap, ClearingToTransparentClearsWhateverWroteTheBitmap)
-{
-    const std::function<void(Bitmap&)> writes[] = {
-        [](Bitmap& b) { b.canvas().clear(kRed); },
-        [](Bitmap& b) { b.setPixel(3, 4, kRed); },
-        [](Bitmap& b) { b.scanLine(4)[3] = kRed; },
-        [](Bitmap& b) {
-            b.canvas().fill() = { gfx::BrushKind::Solid, kRed, {} };
-            b.canvas().fillRect(QRectF(0, 0, 10, 10), 0, 0);
-        },
-        [](Bitmap& b) {
-            Bitmap red(10, 10);
-            red.canvas().clear(kRed);
-            b.assign(red);
-        },
-        [](Bitmap& b) {
-            Bitmap red(10, 10);
-            red.canvas().clear(kRed);
-            b = red;
-        },
-    };
-    for (size_t i = 0; i < std::size(writes); ++i) {
-        Bitmap b(10, 10);
-        b.canvas().clear(0);
-        writes[i](b);
-        ASSERT_EQ(b.pixel(3, 4), kRed) << "write " << i;
-        b.canvas().clear(0);
-        EXPECT_EQ(b.pixel(3, 4), 0u) << "write " << i;
-    }
-    // A copy drawn on leaves the new bitmap it came from transparent.
-    Bitmap fresh(10, 10);
-    Bitmap copy = fresh;
-    copy.setPixel(3, 4, kRed);
-    fresh.canvas().clear(0);
-    EXPECT_EQ(fresh.pixel(3, 4), 0u);
-    EXPECT_EQ(copy.pixel(3, 4), kRed);
 }
 
 TEST(Bitmap, PixelAccessSpeaksPlainArgbAndIgnoresOutside)
