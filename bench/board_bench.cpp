@@ -1,7 +1,7 @@
 // The board window shown on the screen, pointer to pixels as a program outside sees them: each
 // pen event of a handwriting trace is made by the X server (XTest) on the real board window, at a
-// pointer's pace, and timed until the server reports that a rectangle of the window's pixels
-// holding the event's point has been drawn (Damage). In between lie the server, the toolkit, the
+// pointer's pace, and timed until the server reports a rectangle of the window's pixels holding
+// the event's point (Damage) and the pixel there, read back, has changed. In between lie the server, the toolkit, the
 // event loop with the draw thread, the scene, the window's repaint and the hand-over of its
 // pixels. The board lies over a still of a page, as board mode has it. Beside it, in the same run
 // and taking turns stroke by stroke, a minimal Qt pen board (one widget that draws each segment
@@ -9,8 +9,9 @@
 // strokes already on the board; the pen board's figures do not depend on it.
 //
 // The backlog benchmark draws strokes at one pointer event a millisecond through the X server,
-// as a quick hand would, whatever the window is doing, and gives the time from the last event
-// until the last pixels the window draws for them reach the server.
+// as a quick hand would, whatever the window is doing, on the board and then on the pen board,
+// and gives the time from the last drag until the last pixels the window draws for it reach the
+// server, and the CPU each took.
 //
 // The events are made and the pixels watched on a thread of the bench's own with an X connection
 // of its own; it and the window's event loop each block until they have something to do.
@@ -62,6 +63,8 @@ double msBetween(Clock::time_point A, Clock::time_point B) { return std::chrono:
 
 // A 125 Hz pointer, the usual rate of a USB mouse.
 constexpr auto PointerPace = 8ms;
+// The pens of the board and of the minimal pen board.
+constexpr uint32_t BoardPen = 0xFF000000, PenBoardPen = 0xFF2040C0;
 // An event whose point is not drawn within this counts as not shown.
 constexpr auto ShownWithin = 1s;
 
@@ -98,7 +101,7 @@ private:
         {
             QPainter p(&FPicture);
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor(0x20, 0x40, 0xC0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(QColor::fromRgb(PenBoardPen), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawLine(FLast, ATo);
         }
         update(QRectF(FLast, ATo).normalized().adjusted(-4, -4, 4, 4).toAlignedRect());
@@ -152,6 +155,9 @@ struct ShownBoardWindow {
         form->SetBackground(0, 0, gfx::Bitmap(bench::CameraPage(BoardW, BoardH).convertToFormat(QImage::Format_ARGB32_Premultiplied)));
         fillBoard(canvas, AStrokes);
         form->SetDrawTool(dtPen);
+        // Black, unlike the blue strokes already on the board, so that the pen changes every
+        // pixel it reaches however full the board is.
+        form->SetDrawColor(BoardPen);
         form->show();
     }
     uint64_t window() const { return uint64_t(input->window()->winId()); }
@@ -165,16 +171,16 @@ struct ShownBoardWindow {
     }
 };
 
-// From the driver's thread: until the window has shown nothing new for AQuiet and the board has
-// nothing left to draw; the time of the last pixels drawn on the way.
-std::optional<Clock::time_point> settle(TPointerProbe& AProbe, const ShownBoardWindow& ABoard, Clock::duration AQuiet)
+// From the driver's thread: until the windows have shown nothing new for AQuiet and the window
+// has nothing left to draw (ADrawn); the time of the last pixels drawn on the way.
+std::optional<Clock::time_point> settle(TPointerProbe& AProbe, const std::function<bool()>& ADrawn, Clock::duration AQuiet)
 {
     std::optional<Clock::time_point> last;
     const auto deadline = Clock::now() + 600s;
     for (;;) {
         if (const auto d = AProbe.WaitQuiet(AQuiet, deadline))
             last = d;
-        if (ABoard.drawnFromAside() || Clock::now() > deadline)
+        if (ADrawn() || Clock::now() > deadline)
             return last;
     }
 }
@@ -193,9 +199,18 @@ std::unique_ptr<TPointerProbe> openProbe(benchmark::State& state)
     return probe;
 }
 
-// Each event of a stroke made by the server on the window, timed until its point is drawn; the
-// next event comes at the pointer's pace once the window has drawn nothing for a moment.
-void timedStroke(TPointerProbe& AProbe, uint64_t AWindow, const std::vector<TraceEvent>& AStroke, std::vector<double>& ATimes, int& AUnshown)
+// Each event of a stroke made by the server on the window, the next at the pointer's pace once
+// the window has drawn nothing for a moment. Each drag is timed until the pixel at its point has
+// changed on the screen: it puts the pen on a point not drawn before (the points are about 6
+// pixels apart, farther than the pen reaches from the point before), so the pixel there changes
+// only once the drag itself has been drawn, and a late rectangle of the event before that holds
+// the point leaves it as it was. The press and the release draw nothing at a point of their own
+// (the stroke's first segment comes with the first drag; the release lifts the pen where the last
+// drag left it): they are made, not timed. Nor is a drag onto a point that an earlier stroke of
+// the trace left in the pen's colour (APen, 0xRRGGBB): its pixel cannot change. Both windows take
+// the same strokes, so both leave out the same drags.
+void timedStroke(TPointerProbe& AProbe, uint64_t AWindow, uint32_t APen, const std::vector<TraceEvent>& AStroke, std::vector<double>& ATimes,
+    int& AUnshown)
 {
     // The window comes to the top where the stroke begins, and its repaint is over before the
     // first event.
@@ -206,15 +221,18 @@ void timedStroke(TPointerProbe& AProbe, uint64_t AWindow, const std::vector<Trac
     AProbe.WaitQuiet(50ms, Clock::now() + 5s);
     for (const TraceEvent& e : AStroke) {
         const int x = px(e.P.X), y = px(e.P.Y);
+        const uint32_t before = AProbe.PixelAt(AWindow, x, y);
         const auto t0 = Clock::now();
         if (e.Kind == ieMove)
             AProbe.MoveTo(AWindow, x, y);
         else
             AProbe.Button(e.Kind == ieDown);
-        if (const auto shown = AProbe.WaitDrawnAt(AWindow, x, y, t0 + ShownWithin))
-            ATimes.push_back(msBetween(t0, *shown));
-        else
-            ++AUnshown;
+        if (e.Kind == ieMove && before != APen) {
+            if (const auto shown = AProbe.WaitChangedAt(AWindow, x, y, before, t0 + ShownWithin))
+                ATimes.push_back(msBetween(t0, *shown));
+            else
+                ++AUnshown;
+        }
         AProbe.ReadUntil(t0 + PointerPace - 1ms);
         AProbe.WaitQuiet(1ms, t0 + ShownWithin);
     }
@@ -243,15 +261,20 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
     probe->Watch(penWindow);
     std::vector<double> b, p;
     int boardUnshown = 0, penUnshown = 0;
+    int64_t boardEarly = 0, penEarly = 0;
     double cpuMs = 0, wallMs = 0;
     for (auto _ : state) {
         runBeside([&] {
-            settle(*probe, board, 200ms);
+            settle(*probe, [&] { return board.drawnFromAside(); }, 200ms);
             const double cpu0 = benchcost::processCpuMs();
             const auto t0 = Clock::now();
             for (const std::vector<TraceEvent>& stroke : trace) {
-                timedStroke(*probe, boardWindow, stroke, b, boardUnshown);
-                timedStroke(*probe, penWindow, stroke, p, penUnshown);
+                int64_t before = probe->UnchangedHits();
+                timedStroke(*probe, boardWindow, BoardPen & 0xFFFFFFu, stroke, b, boardUnshown);
+                boardEarly += probe->UnchangedHits() - before;
+                before = probe->UnchangedHits();
+                timedStroke(*probe, penWindow, PenBoardPen & 0xFFFFFFu, stroke, p, penUnshown);
+                penEarly += probe->UnchangedHits() - before;
             }
             cpuMs += benchcost::processCpuMs() - cpu0;
             wallMs += msBetween(t0, Clock::now());
@@ -259,23 +282,81 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
     }
     const double boardP50 = percentile(b, 0.5), penP50 = percentile(p, 0.5);
     state.counters["strokes"] = strokes;
+    state.counters["timed"] = double(b.size());
     state.counters["board_p50_ms"] = boardP50;
     state.counters["board_p99_ms"] = percentile(b, 0.99);
     state.counters["pen_p50_ms"] = penP50;
     state.counters["pen_p99_ms"] = percentile(p, 0.99);
     state.counters["p50_ratio"] = penP50 > 0 ? boardP50 / penP50 : 0;
-    // Events whose point was not drawn within a second: none is expected.
+    // Drags whose point was not drawn within a second: none is expected.
     state.counters["board_unshown"] = boardUnshown;
     state.counters["pen_unshown"] = penUnshown;
+    // Rectangles that held an event's point before its pixel changed (an earlier event's, late).
+    state.counters["board_early_rects"] = double(boardEarly);
+    state.counters["pen_early_rects"] = double(penEarly);
     state.counters["cpu_share"] = wallMs > 0 ? cpuMs / wallMs : 0;
     benchcost::reportCores(state);
 }
-BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(500)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(0)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a quick hand left behind on one window: the time from the last drag until the last
+// pixels drawn after it, and the process's CPU over the input and the catching up.
+struct TBacklog {
+    std::optional<double> IdleMs;
+    double CpuMs = 0, WallMs = 0;
+};
 
 // Strokes of a press, four drags and a release made by the X server at one event a millisecond on
-// the shown board window, whatever it is doing; "idle_ms" is the time from the last event until
-// the last pixels the window draws reach the server, once it has drawn every event it took in
-// and shown nothing new for half a second.
+// a shown window, whatever it is doing, then until it has drawn every event it took in
+// (ADrawn, asked from the driver's thread) and shown nothing new for half a second.
+TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, const std::function<bool()>& ADrawn)
+{
+    TBacklog out;
+    AProbe.Raise(AWindow);
+    settle(AProbe, ADrawn, 200ms);
+    const double cpu0 = benchcost::processCpuMs();
+    const auto t0 = Clock::now();
+    Lcg r {99u};
+    auto next = t0;
+    // The last drag is the last event that draws; the release after it lifts the pen.
+    Clock::time_point lastDrag {}, drawnAt {};
+    bool drawnSince = false;
+    const auto drawn = [&](const std::optional<Clock::time_point>& AAt) {
+        if (AAt) {
+            drawnAt = *AAt;
+            drawnSince = true;
+        }
+    };
+    for (int s = 0; s < AStrokes; ++s) {
+        const std::vector<TvgPoint> pts = wavy(r, 5);
+        for (int i = 0; i <= 5; ++i) {
+            next += 1ms;
+            drawn(AProbe.ReadUntil(next));
+            const TvgPoint at = pts[std::size_t(std::min(i, 4))];
+            if (i == 0)
+                AProbe.MoveTo(AWindow, px(at.X), px(at.Y));
+            if (i == 0 || i == 5) {
+                AProbe.Button(i == 0);
+            } else {
+                AProbe.MoveTo(AWindow, px(at.X), px(at.Y));
+                lastDrag = Clock::now();
+                drawnSince = false;
+            }
+        }
+    }
+    drawn(settle(AProbe, ADrawn, 500ms));
+    // Only pixels drawn after the last drag say when the window caught up with the hand.
+    if (drawnSince)
+        out.IdleMs = msBetween(lastDrag, drawnAt);
+    out.CpuMs = benchcost::processCpuMs() - cpu0;
+    out.WallMs = msBetween(t0, Clock::now());
+    return out;
+}
+
+// The quick hand on the board and, in the same run, on the minimal pen board, the board first.
+// "idle_ms" is the board's time from the last drag until its last pixels reach the server;
+// "cpu_share" and "pen_cpu_share" the CPU of the process over each one's input and catching up,
+// "cpu_ratio" the board's over the pen board's.
 static void BM_BoardWindowBacklog(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
@@ -285,44 +366,33 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
         return;
     }
     board.show(0);
+    MinimalPenBoard pen;
+    pen.show();
     const std::unique_ptr<TPointerProbe> probe = openProbe(state);
     if (!probe)
         return;
-    const uint64_t window = board.window();
-    probe->Watch(window);
-    double cpuMs = 0, wallMs = 0;
+    const uint64_t boardWindow = board.window(), penWindow = uint64_t(pen.winId());
+    probe->Watch(boardWindow);
+    probe->Watch(penWindow);
+    TBacklog b, p;
     for (auto _ : state) {
         runBeside([&] {
-            probe->Raise(window);
-            settle(*probe, board, 200ms);
-            const double cpu0 = benchcost::processCpuMs();
-            const auto t0 = Clock::now();
-            Lcg r {99u};
-            auto next = t0;
-            for (int s = 0; s < strokes; ++s) {
-                const std::vector<TvgPoint> pts = wavy(r, 5);
-                for (int i = 0; i <= 5; ++i) {
-                    next += 1ms;
-                    probe->ReadUntil(next);
-                    const TvgPoint at = pts[std::size_t(std::min(i, 4))];
-                    if (i == 0)
-                        probe->MoveTo(window, px(at.X), px(at.Y));
-                    if (i == 0 || i == 5)
-                        probe->Button(i == 0);
-                    else
-                        probe->MoveTo(window, px(at.X), px(at.Y));
-                }
-            }
-            const auto last = Clock::now();
-            const auto lastDrawn = settle(*probe, board, 500ms);
-            state.counters["idle_ms"] = lastDrawn && *lastDrawn > last ? msBetween(last, *lastDrawn) : 0;
-            cpuMs += benchcost::processCpuMs() - cpu0;
-            wallMs += msBetween(t0, Clock::now());
+            b = quickHand(*probe, boardWindow, strokes, [&] { return board.drawnFromAside(); });
+            p = quickHand(*probe, penWindow, strokes, [] { return true; });
         });
         state.counters["layers"] = double(board.canvas.Layers().size());
     }
+    if (!b.IdleMs || !p.IdleMs) {
+        state.SkipWithError("a window drew nothing after the last drag");
+        return;
+    }
+    const double boardShare = b.CpuMs / b.WallMs, penShare = p.CpuMs / p.WallMs;
     state.counters["strokes"] = strokes;
-    state.counters["cpu_share"] = wallMs > 0 ? cpuMs / wallMs : 0;
+    state.counters["idle_ms"] = *b.IdleMs;
+    state.counters["pen_idle_ms"] = *p.IdleMs;
+    state.counters["cpu_share"] = boardShare;
+    state.counters["pen_cpu_share"] = penShare;
+    state.counters["cpu_ratio"] = penShare > 0 ? boardShare / penShare : 0;
     benchcost::reportCores(state);
 }
 BENCHMARK(BM_BoardWindowBacklog)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);

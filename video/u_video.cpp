@@ -60,7 +60,8 @@ TFramePicture::TFramePicture(ui::Object* parent)
 void TFramePicture::TakeFrame(const QImage& AFrame)
 {
     FFrame = AFrame;
-    repaint();
+    // Every frame covers the picture's pixels whole: only they are painted again.
+    repaintCovered();
 }
 
 void TFramePicture::SetDisableInterpolation(bool AValue)

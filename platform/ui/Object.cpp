@@ -4,6 +4,7 @@
 #include "platform/ui/detail/ObjectItem.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -519,6 +520,17 @@ void Object::repaint()
 {
     m_item->forgetPaint();
     m_item->update();
+    changed();
+}
+
+void Object::repaintCovered()
+{
+    m_item->forgetPaint();
+    if (QGraphicsScene* graphics = m_item->scene(); graphics && m_item->isVisible()) {
+        const QRectF covered = m_item->sceneTransform().mapRect(localRect());
+        for (QGraphicsView* view : graphics->views())
+            view->viewport()->update(view->viewportTransform().mapRect(covered).toAlignedRect());
+    }
     changed();
 }
 

@@ -206,6 +206,11 @@ public:
     void repaint();
     // Asks for a repaint of a part of the object (its own coordinates).
     void repaint(const QRectF& area);
+    // Asks for a repaint of the screen pixels the object covers and no more, with whatever lies
+    // over them, for an object whose paint stays within its area (a live picture repainted at
+    // every frame): the margin the view adds around a change for edges drawn outside it, which
+    // the window's background would fill again each time, is left out.
+    void repaintCovered();
     // Leaves the object out of the view's walk while its parent shows it in its own paint (see
     // paintsChild): the view neither visits, paints nor tracks it, however many there are. Nothing
     // else changes: it keeps its place, stays visible, in screenshots, hit tests and to its parent.

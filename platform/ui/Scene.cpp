@@ -109,28 +109,62 @@ protected:
         for (QGraphicsItem* item : m_graphics.items(rect, Qt::IntersectsItemBoundingRect)) {
             if (!item->isVisible() || item->effectiveOpacity() < 1.0)
                 continue;
-            QPainterPath opaque = item->opaqueArea();
-            if (opaque.isEmpty())
+            QRectF r;
+            if (!opaqueBox(item, r))
                 continue;
-            if (item->isClipped())
-                opaque = opaque.intersected(item->clipPath());
-            const QTransform t = item->sceneTransform();
-            const bool rightAngle = (qFuzzyIsNull(t.m12()) && qFuzzyIsNull(t.m21())) || (qFuzzyIsNull(t.m11()) && qFuzzyIsNull(t.m22()));
-            if (t.type() > QTransform::TxRotate || !rightAngle)
-                continue;
-            const QRectF local = opaque.boundingRect();
-            QPainterPath box;
-            box.addRect(local);
-            if (!box.subtracted(opaque).isEmpty()) // not a plain rectangle
-                continue;
-            const QRectF r = t.mapRect(local);
             const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
             const int right = int(std::floor(r.right())), bottom = int(std::floor(r.bottom()));
             if (right > left && bottom > top)
                 fill -= QRect(left, top, right - left, bottom - top);
+            if (fill.isEmpty())
+                return;
         }
         for (const QRect& r : fill)
             painter->fillRect(r, brush);
+    }
+
+    // The box in the scene that an item paints over whole (false when it is no plain box upright):
+    // an object's opaque box within the boxes its clipping ancestors leave it, without the paths
+    // a general shape needs (they cost as much as the fill they would save at every frame).
+    static bool opaqueBox(const QGraphicsItem* AItem, QRectF& ABox)
+    {
+        const auto upright = [](const QTransform& t) { return t.type() <= QTransform::TxScale; };
+        const auto* object = dynamic_cast<const ObjectItem*>(AItem);
+        if (object && upright(AItem->sceneTransform())) {
+            const QRectF local = object->opaqueBox();
+            if (local.isEmpty())
+                return false;
+            ABox = AItem->sceneTransform().mapRect(local);
+            bool plain = true;
+            for (const QGraphicsItem* p = AItem; p && plain; p = p->parentItem()) {
+                const bool clips = p == AItem ? bool(p->flags() & QGraphicsItem::ItemClipsToShape)
+                                              : bool(p->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+                if (!clips)
+                    continue;
+                const auto* clipper = dynamic_cast<const ObjectItem*>(p);
+                plain = clipper && upright(p->sceneTransform());
+                if (plain)
+                    ABox &= p->sceneTransform().mapRect(clipper->object().localRect());
+            }
+            if (plain)
+                return !ABox.isEmpty();
+        }
+        QPainterPath opaque = AItem->opaqueArea();
+        if (opaque.isEmpty())
+            return false;
+        if (AItem->isClipped())
+            opaque = opaque.intersected(AItem->clipPath());
+        const QTransform t = AItem->sceneTransform();
+        const bool rightAngle = (qFuzzyIsNull(t.m12()) && qFuzzyIsNull(t.m21())) || (qFuzzyIsNull(t.m11()) && qFuzzyIsNull(t.m22()));
+        if (t.type() > QTransform::TxRotate || !rightAngle)
+            return false;
+        const QRectF local = opaque.boundingRect();
+        QPainterPath box;
+        box.addRect(local);
+        if (!box.subtracted(opaque).isEmpty()) // not a plain rectangle
+            return false;
+        ABox = t.mapRect(local);
+        return true;
     }
 
     void mousePressEvent(QMouseEvent* e) override { forward(MouseAction::Down, e); }

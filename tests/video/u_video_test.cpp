@@ -17,7 +17,9 @@
 #include <QSet>
 #include <QFile>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWidget>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -460,6 +462,42 @@ TEST(FramePicture, TurnedPaintMatchesTheStraightDrawThroughTheTransform)
             }
         EXPECT_LE(largest, 3) << "angle " << c.Angle << " scale " << c.Scale << " at " << c.X << "," << c.Y << (c.Smooth ? " smooth" : "");
     }
+}
+
+// A new frame repaints the window's pixels that the picture covers and no more: the margin the
+// view adds around a change would have the window's background filled again around it at every
+// frame.
+TEST(FramePicture, ANewFrameRepaintsTheCoveredPixelsOnly)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setClientSize(320, 240);
+    auto* picture = new TFramePicture(&form->scene().root());
+    picture->setBounds(40, 30, 200, 150);
+    QImage frame(200, 150, QImage::Format_RGB32);
+    frame.fill(Qt::darkCyan);
+    picture->TakeFrame(frame);
+    QWidget* viewport = form->scene().nativeWidget();
+    struct Exposed : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                Region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } exposed;
+    viewport->installEventFilter(&exposed);
+    form->show();
+    // The window's first paint is over, and nothing else waits, before the frame comes.
+    ASSERT_TRUE(pumpUntil([&] { return !exposed.Region.isEmpty(); }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    exposed.Region = QRegion();
+    frame.fill(Qt::darkYellow);
+    picture->TakeFrame(frame);
+    ASSERT_TRUE(pumpUntil([&] { return !exposed.Region.isEmpty(); }));
+    EXPECT_EQ(exposed.Region, QRegion(40, 30, 200, 150));
+    EXPECT_EQ(form->scene().grab().pixelColor(100, 100), QColor(Qt::darkYellow));
 }
 
 }

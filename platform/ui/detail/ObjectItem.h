@@ -33,6 +33,8 @@ public:
         path.addRect(m_object.localRect());
         return path;
     }
+    // The box the object paints over whole, in its own coordinates (the opaque area, as a box).
+    QRectF opaqueBox() const { return m_object.opaqueRect(); }
     QPainterPath opaqueArea() const override
     {
         QPainterPath path;
