@@ -65,6 +65,12 @@ const Sample kSamples[] = {
     { "spring_serif", "NanumMyeongjo", ocrtest::springPassage, true },
     { "attached_sans", "NanumGothic", ocrtest::attachedPassage, true },
     { "attached_serif", "NanumMyeongjo", ocrtest::attachedPassage, true },
+    { "dates_sans", "NanumGothic", ocrtest::datesPassage, true },
+    { "dates_serif", "NanumMyeongjo", ocrtest::datesPassage, true },
+    { "lab_sans", "NanumGothic", ocrtest::labPassage, true },
+    { "lab_serif", "NanumMyeongjo", ocrtest::labPassage, true },
+    { "apps_sans", "NanumGothic", ocrtest::appsPassage, true },
+    { "apps_serif", "NanumMyeongjo", ocrtest::appsPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 
@@ -143,6 +149,19 @@ Timed median(std::vector<Timed> runs)
     return runs[runs.size() / 2];
 }
 
+// Words holding Latin letters and Hangul, as the reference sets them.
+QStringList mixedWords(const QString& reference)
+{
+    QStringList out;
+    for (const QString& w : ocrtest::wordsOf(reference)) {
+        const bool latin = std::any_of(w.begin(), w.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+        const bool hangul = std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+        if (latin && hangul)
+            out += w;
+    }
+    return out;
+}
+
 using GetSkewAngleFn = double (*)(const char*);
 
 void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
@@ -190,6 +209,8 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
             state.counters["time_x2"] = read.seconds / both.seconds;
         }
         state.counters["cer"] = 100 * ocrtest::characterErrorRate(reference, read.text);
+        if (const QStringList mixed = mixedWords(reference); !mixed.isEmpty())
+            state.counters["mixed_ok"] = 100 * ocrtest::wordShare(mixed, read.text);
         state.counters["tess"] = 100 * tess;
         state.counters["t_reader"] = read.seconds;
         state.counters["t_tess"] = single.seconds;
@@ -285,19 +306,6 @@ double bestBare(const QString& level, const QString& dir, bool korean, const QSt
                     best = std::min(best, ocrtest::characterErrorRate(reference, t.text));
             }
     return best;
-}
-
-// Words holding Latin letters and Hangul, as the reference sets them.
-QStringList mixedWords(const QString& reference)
-{
-    QStringList out;
-    for (const QString& w : ocrtest::wordsOf(reference)) {
-        const bool latin = std::any_of(w.begin(), w.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
-        const bool hangul = std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
-        if (latin && hangul)
-            out += w;
-    }
-    return out;
 }
 
 void BM_HeldOutPage(benchmark::State& state, HeldOutText text, HeldOutFont font, HeldOutWay way, quint32 seed)
