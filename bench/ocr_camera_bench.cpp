@@ -291,20 +291,31 @@ QString straightenedCopy(const QImage& picture, double angle, const QString& pat
     return level.save(path, "PNG") ? path : QString();
 }
 
-// The best character error rate of bare Tesseract over its models, layouts and thresholdings.
+// The best character error rate of bare Tesseract over its models, layouts and thresholdings. Not
+// timed, so two run at once, one on each of the two cores.
 double bestBare(const QString& level, const QString& dir, bool korean, const QString& reference)
 {
     const char* const models[] = { korean ? "kor" : "eng", "kor+eng" };
     const QStringList layouts[] = { {}, { QStringLiteral("--psm"), QStringLiteral("6") } };
     const QStringList thresholds[] = { {}, { QStringLiteral("-c"), QStringLiteral("thresholding_method=2") } };
-    double best = 1;
+    std::vector<QStringList> runs;
     for (const char* model : models)
         for (const QStringList& layout : layouts)
-            for (const QStringList& threshold : thresholds) {
-                const Timed t = tesseract(level, dir, model, layout + threshold);
-                if (t.seconds >= 0)
-                    best = std::min(best, ocrtest::characterErrorRate(reference, t.text));
-            }
+            for (const QStringList& threshold : thresholds)
+                runs.push_back(QStringList { QStringLiteral("-l"), QString::fromLatin1(model) } + layout + threshold);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    double best = 1;
+    for (size_t i = 0; i < runs.size(); i += 2) {
+        QProcess pair[2];
+        for (size_t k = 0; k < 2 && i + k < runs.size(); ++k) {
+            pair[k].setProcessEnvironment(env);
+            pair[k].start(QStringLiteral("tesseract"), QStringList { level, dir + QStringLiteral("/bare%1").arg(k) } + runs[i + k]);
+        }
+        for (size_t k = 0; k < 2 && i + k < runs.size(); ++k)
+            if (pair[k].waitForFinished(300000) && pair[k].exitCode() == 0)
+                best = std::min(best, ocrtest::characterErrorRate(reference, readText(dir + QStringLiteral("/bare%1.txt").arg(k))));
+    }
     return best;
 }
 
