@@ -65,6 +65,12 @@ const Sample kSamples[] = {
     { "spring_serif", "NanumMyeongjo", ocrtest::springPassage, true },
     { "attached_sans", "NanumGothic", ocrtest::attachedPassage, true },
     { "attached_serif", "NanumMyeongjo", ocrtest::attachedPassage, true },
+    { "dates_sans", "NanumGothic", ocrtest::datesPassage, true },
+    { "dates_serif", "NanumMyeongjo", ocrtest::datesPassage, true },
+    { "lab_sans", "NanumGothic", ocrtest::labPassage, true },
+    { "lab_serif", "NanumMyeongjo", ocrtest::labPassage, true },
+    { "apps_sans", "NanumGothic", ocrtest::appsPassage, true },
+    { "apps_serif", "NanumMyeongjo", ocrtest::appsPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 
@@ -143,6 +149,19 @@ Timed median(std::vector<Timed> runs)
     return runs[runs.size() / 2];
 }
 
+// Words holding Latin letters and Hangul, as the reference sets them.
+QStringList mixedWords(const QString& reference)
+{
+    QStringList out;
+    for (const QString& w : ocrtest::wordsOf(reference)) {
+        const bool latin = std::any_of(w.begin(), w.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+        const bool hangul = std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+        if (latin && hangul)
+            out += w;
+    }
+    return out;
+}
+
 using GetSkewAngleFn = double (*)(const char*);
 
 void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
@@ -190,6 +209,8 @@ void BM_CameraPage(benchmark::State& state, Sample sample, double angle)
             state.counters["time_x2"] = read.seconds / both.seconds;
         }
         state.counters["cer"] = 100 * ocrtest::characterErrorRate(reference, read.text);
+        if (const QStringList mixed = mixedWords(reference); !mixed.isEmpty())
+            state.counters["mixed_ok"] = 100 * ocrtest::wordShare(mixed, read.text);
         state.counters["tess"] = 100 * tess;
         state.counters["t_reader"] = read.seconds;
         state.counters["t_tess"] = single.seconds;
@@ -270,34 +291,32 @@ QString straightenedCopy(const QImage& picture, double angle, const QString& pat
     return level.save(path, "PNG") ? path : QString();
 }
 
-// The best character error rate of bare Tesseract over its models, layouts and thresholdings.
+// The best character error rate of bare Tesseract over its models, layouts and thresholdings. Not
+// timed, so two run at once, one on each of the two cores.
 double bestBare(const QString& level, const QString& dir, bool korean, const QString& reference)
 {
     const char* const models[] = { korean ? "kor" : "eng", "kor+eng" };
     const QStringList layouts[] = { {}, { QStringLiteral("--psm"), QStringLiteral("6") } };
     const QStringList thresholds[] = { {}, { QStringLiteral("-c"), QStringLiteral("thresholding_method=2") } };
-    double best = 1;
+    std::vector<QStringList> runs;
     for (const char* model : models)
         for (const QStringList& layout : layouts)
-            for (const QStringList& threshold : thresholds) {
-                const Timed t = tesseract(level, dir, model, layout + threshold);
-                if (t.seconds >= 0)
-                    best = std::min(best, ocrtest::characterErrorRate(reference, t.text));
-            }
-    return best;
-}
-
-// Words holding Latin letters and Hangul, as the reference sets them.
-QStringList mixedWords(const QString& reference)
-{
-    QStringList out;
-    for (const QString& w : ocrtest::wordsOf(reference)) {
-        const bool latin = std::any_of(w.begin(), w.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
-        const bool hangul = std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
-        if (latin && hangul)
-            out += w;
+            for (const QStringList& threshold : thresholds)
+                runs.push_back(QStringList { QStringLiteral("-l"), QString::fromLatin1(model) } + layout + threshold);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    double best = 1;
+    for (size_t i = 0; i < runs.size(); i += 2) {
+        QProcess pair[2];
+        for (size_t k = 0; k < 2 && i + k < runs.size(); ++k) {
+            pair[k].setProcessEnvironment(env);
+            pair[k].start(QStringLiteral("tesseract"), QStringList { level, dir + QStringLiteral("/bare%1").arg(k) } + runs[i + k]);
+        }
+        for (size_t k = 0; k < 2 && i + k < runs.size(); ++k)
+            if (pair[k].waitForFinished(300000) && pair[k].exitCode() == 0)
+                best = std::min(best, ocrtest::characterErrorRate(reference, readText(dir + QStringLiteral("/bare%1.txt").arg(k))));
     }
-    return out;
+    return best;
 }
 
 void BM_HeldOutPage(benchmark::State& state, HeldOutText text, HeldOutFont font, HeldOutWay way, quint32 seed)

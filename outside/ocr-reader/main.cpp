@@ -7,6 +7,7 @@
 // or a folder followed by a pattern such as "*.jpg". Exit 0 means the output is there and
 // complete; after any other exit it is not there.
 #include "AtomicOutput.h"
+#include "CropReading.h"
 #include "EvenLight.h"
 #include "EngineEnvironment.h"
 #include "PageList.h"
@@ -324,6 +325,7 @@ int run(int argc, char** argv)
     }
 
     std::vector<std::string> texts;
+    reader::CropReader crops;
     // The stretches of a page come in the readings top first.
     auto addPage = [&](const PreparedPage& page, const std::vector<Reading>& readings) {
         reader::PageText primary, secondary;
@@ -331,7 +333,7 @@ int run(int argc, char** argv)
             primary.insert(primary.end(), r.first.begin(), r.first.end());
             secondary.insert(secondary.end(), r.second.begin(), r.second.end());
         }
-        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary) : std::move(primary);
+        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary, crops.on(page.forReading.get(), page.dotsPerInch)) : std::move(primary);
         if (pdf)
             return pdf->addPage(page.picture.get(), page.dotsPerInch, text);
         texts.push_back(reader::plainText(text));
