@@ -8,16 +8,10 @@ namespace reader {
 
 namespace {
 
-// How sure the English model is, on the mean, of the letters it gives a word.
-constexpr float kSureLetters = 90.0f;
-// How sure the English model is of a real letter of a word, and the Korean one of a real syllable.
-constexpr float kSureLetter = 98.0f;
-constexpr float kSureSyllable = 99.0f;
-
-bool hasHangul(const std::string& utf8)
-{
-    return hangulShare(utf8) > 0;
-}
+// A letter of the English reading that starts inside a syllable's box and reaches into its last
+// quarter or beyond is one the syllable was made of; the box of a real syllable often takes in the
+// end of the letter before it, but no letter reaches across it.
+constexpr int kQuartersOfSyllable = 4;
 
 bool isLatinLetter(char32_t cp)
 {
@@ -29,6 +23,24 @@ bool isLower(char32_t cp)
     return cp >= U'a' && cp <= U'z';
 }
 
+bool isDigit(char32_t cp)
+{
+    return cp >= U'0' && cp <= U'9';
+}
+
+bool hasLatin(const std::string& utf8)
+{
+    for (size_t i = 0; i < utf8.size();)
+        if (isLatinLetter(nextCodePoint(utf8, i)))
+            return true;
+    return false;
+}
+
+bool isSyllable(const Symbol& s)
+{
+    return isHangulSyllable(firstCodePoint(s.text));
+}
+
 // Signs that close a word: they stay with the syllables before them.
 bool isClosingSign(char32_t cp)
 {
@@ -36,62 +48,30 @@ bool isClosingSign(char32_t cp)
         || cp == U'"' || cp == U'’' || cp == U'”';
 }
 
-// Where a word of the Korean reading ends in Hangul (and the signs after it): the index of the first
-// syllable of that run, or none.
-std::optional<size_t> hangulTail(const std::vector<Symbol>& symbols)
-{
-    size_t end = symbols.size();
-    while (end > 0 && isClosingSign(firstCodePoint(symbols[end - 1].text)))
-        --end;
-    size_t start = end;
-    while (start > 0 && isHangulSyllable(firstCodePoint(symbols[start - 1].text)))
-        --start;
-    if (start == end)
-        return std::nullopt;
-    return start;
-}
-
-// The English reading's symbols of a Hangul syllable lie over it and are signs, digits or a capital
-// after small letters; the last letter of an English word may reach into the syllable, but starts
-// before it. The engine's boxes of single symbols are rough: a few pixels either way.
-bool readsSyllable(const Symbol& s, const Symbol* before, const Box& syllable)
+// Punctuation and brackets, which both models read alike: no letter, digit, syllable or jamo.
+bool isSign(const Symbol& s)
 {
     const char32_t cp = firstCodePoint(s.text);
-    // A capital after small letters within a syllable's width of it, even where the Korean
-    // model's box of the syllable starts late.
-    if (before && isLower(firstCodePoint(before->text)) && isLatinLetter(cp) && !isLower(cp)
-        && s.box.right > syllable.left - syllable.height())
-        return true;
-    return s.box.right > syllable.left && (s.box.left >= syllable.left || !isLatinLetter(cp));
+    if (cp < 0x80)
+        return !isLatinLetter(cp) && !isDigit(cp);
+    return cp == U'’' || cp == U'‘' || cp == U'”' || cp == U'“' || cp == U'·' || cp == U'…' || cp == U'~' || cp == U'〜';
 }
 
-// A syllable the Korean model made of the end of an English word ("Teacher에게" read as "163대라에게") has a
-// letter the English model is sure of starting well inside it; the English reading of a real
-// syllable starts at its edge and is less sure.
-bool madeOfLetters(const Symbol& syllable, const std::vector<Word>& english)
+float meanConfidence(const std::vector<Symbol>& symbols, size_t begin, size_t end)
 {
-    if (syllable.confidence >= kSureSyllable)
-        return false;
-    const Box& b = syllable.box;
-    for (const Word& e : english)
-        for (const Symbol& s : e.symbols)
-            if (isLower(firstCodePoint(s.text)) && s.confidence >= kSureLetter && s.box.left > b.left + 1
-                && s.box.left < b.right - b.width() / 4)
-                return true;
-    return false;
+    float sum = 0;
+    for (size_t i = begin; i < end; ++i)
+        sum += symbols[i].confidence;
+    return end > begin ? sum / static_cast<float>(end - begin) : 0.0f;
 }
 
-// An English word the English model is sure of symbol by symbol, capitals only where a word may
-// have them and nothing after its letters but closing signs: over a syllable, the syllable is what
-// the Korean model made of its letters (the English reading of a real syllable is a sign or a
-// letter it is less sure of) ("stopwatch," read as "5【00\\라다,").
-bool sureEnglishWord(const Word& e)
+// Letters only, a capital only at the start or among capitals, then closing signs: the shape of a
+// word of English prose.
+bool wordShaped(const Word& e)
 {
     bool lower = false, closed = false;
     for (const Symbol& s : e.symbols) {
         const char32_t cp = firstCodePoint(s.text);
-        if (s.confidence < kSureLetter)
-            return false;
         if (isClosingSign(cp)) {
             closed = true;
             continue;
@@ -103,79 +83,235 @@ bool sureEnglishWord(const Word& e)
     return !e.symbols.empty();
 }
 
+// The unit read again whole by the English model is word-shaped and each of its symbols is surer
+// than the Korean model of any syllable in the unit: the syllables are what the Korean model made
+// of its letters ("stopwatch," read as "5【00\라다,"), and the unit is no word of both scripts.
+// A real syllable read by the English model gives a sign, a capital after small letters or a
+// letter it is less sure of.
+bool englishWordAgain(const Word& unit, const ReadAgain& readAgain)
+{
+    float surest = 0;
+    for (const Symbol& k : unit.symbols)
+        if (isSyllable(k))
+            surest = std::max(surest, k.confidence);
+    const std::optional<Word> again = readAgain(unit.box);
+    return again && wordShaped(*again)
+        && std::all_of(again->symbols.begin(), again->symbols.end(), [&](const Symbol& s) { return s.confidence > surest; });
 }
 
-// `others` are the Korean reading's words of the line, whose Hangul the letters may not cover.
-std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& others, const Line& english)
+// A syllable the Korean model made of letters of an English word ("Teacher에게" read as
+// "163대라에게"): a small letter of the English reading lies across its end, and the English model
+// is surer of that letter than the Korean model of the syllable. A real syllable read by the
+// English model gives signs, capitals as wide as the syllable ("S" for "을"), or letters it is less
+// sure of than the Korean model is of the syllable.
+bool madeOfLetters(const Symbol& syllable, const std::vector<Symbol>& english)
 {
-    std::optional<size_t> tail = hangulTail(unit.symbols);
-    if (!tail)
-        return std::nullopt;
-    while (*tail + 1 < unit.symbols.size() && isHangulSyllable(firstCodePoint(unit.symbols[*tail].text))
-        && madeOfLetters(unit.symbols[*tail], english.words))
-        ++*tail;
-    if (!isHangulSyllable(firstCodePoint(unit.symbols[*tail].text)))
-        return std::nullopt;
-    const Box& first = unit.symbols[*tail].box;
-    Box hangul = first;
-    for (size_t i = *tail; i < unit.symbols.size(); ++i)
-        hangul = unite(hangul, unit.symbols[i].box);
-    // What stands before the Hangul must be something the Korean model could not read as Korean.
-    std::string head;
-    for (size_t i = 0; i < *tail; ++i)
-        head += unit.symbols[i].text;
-    if (hangulShare(head) >= 0.5)
-        return std::nullopt;
-    const auto overKorean = [&](const Symbol& s) {
-        return std::any_of(others.begin(), others.end(), [&](const Word& k) {
-            return &k != &unit && hasHangul(k.text) && s.box.right > k.box.left && s.box.right <= k.box.right;
-        });
-    };
-    MixedWord out;
+    const Box& b = syllable.box;
+    return std::any_of(english.begin(), english.end(), [&](const Symbol& s) {
+        return isLower(firstCodePoint(s.text)) && s.confidence > syllable.confidence && s.box.left > b.left && s.box.left < b.right
+            && kQuartersOfSyllable * (b.right - s.box.right) < b.width();
+    });
+}
+
+// The symbols of the line's English reading.
+bool madeOfLetters(const Symbol& syllable, const Line& english)
+{
+    std::vector<Symbol> line;
+    for (const Word& e : english.words)
+        line.insert(line.end(), e.symbols.begin(), e.symbols.end());
+    return madeOfLetters(syllable, line);
+}
+
+// Which symbols of the unit the Korean model read as real syllables: all its syllables, but those
+// beside other symbols that it made of the letters there ("Dictionary" read as "미어0020>"),
+// taken from those symbols outwards.
+std::vector<bool> realSyllables(const Word& unit, const Line& english)
+{
+    const std::vector<Symbol>& symbols = unit.symbols;
+    std::vector<bool> real(symbols.size());
+    for (size_t i = 0; i < symbols.size(); ++i)
+        real[i] = isSyllable(symbols[i]);
+    const auto letters = [&](size_t i) { return !real[i] && !isSign(symbols[i]); };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < symbols.size(); ++i)
+            if (real[i] && ((i > 0 && letters(i - 1)) || (i + 1 < symbols.size() && letters(i + 1))) && madeOfLetters(symbols[i], english)) {
+                real[i] = false;
+                changed = true;
+            }
+    }
+    return real;
+}
+
+// A run of the unit's symbols: syllables, or the rest between them.
+struct Stretch {
+    size_t begin, end;
+    bool syllables;
+};
+
+std::vector<Stretch> stretchesOf(const std::vector<bool>& real)
+{
+    std::vector<Stretch> out;
+    for (size_t i = 0; i < real.size(); ++i) {
+        if (out.empty() || out.back().syllables != real[i])
+            out.push_back({ i, i, real[i] });
+        out.back().end = i + 1;
+    }
+    return out;
+}
+
+// What stands before a syllable is read again: letters the Korean model took for digits and signs,
+// or for a bracket ("CPU와" read as "(와"), or real digits and brackets ("2024년", "(학교"). Signs
+// that close the word after its syllables are not: both models read them alike.
+bool worthReadingAgain(const std::vector<Symbol>& symbols, const Stretch& s)
+{
+    return !s.syllables && s.end < symbols.size();
+}
+
+// Between syllables, a single letter of the English reading is a stroke of a syllable the Korean
+// model misread ("모1둠은"); a word's letters are more. Before the first syllable any letter may
+// be a word ("C로").
+size_t fewestLetters(const Stretch& s)
+{
+    return s.begin == 0 ? 1 : 2;
+}
+
+size_t lettersOf(const std::string& utf8)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size();)
+        n += isLatinLetter(nextCodePoint(utf8, i)) ? 1 : 0;
+    return n;
+}
+
+// The part of the page a stretch covers: from its first symbol to where the next syllable starts,
+// over the unit's rows.
+Box stretchBox(const Word& unit, const Stretch& s)
+{
+    const std::vector<Symbol>& symbols = unit.symbols;
+    Box box = symbols[s.begin].box;
+    for (size_t i = s.begin; i < s.end; ++i)
+        box = unite(box, symbols[i].box);
+    if (s.end < symbols.size())
+        box.right = std::max(box.left + 1, symbols[s.end].box.left);
+    box.top = unit.box.top;
+    box.bottom = unit.box.bottom;
+    return box;
+}
+
+// The English reading of a stretch replaces the Korean one where it has letters enough and the
+// English model is at least as sure of them as the Korean model of its digits and signs there;
+// where it reads digits and signs too, the Korean model's stay ("2024년", "(4월)에는").
+bool englishReadsBetter(const Word& again, const std::vector<Symbol>& korean, const Stretch& s)
+{
+    return lettersOf(again.text) >= fewestLetters(s) && again.confidence >= meanConfidence(korean, s.begin, s.end);
+}
+
+// Signs at the end of the English reading of letters right before a syllable: the English model
+// reads the syllable's first stroke as one ("Worksheet]에", "Marker.와").
+void dropTrailingSigns(Word& again)
+{
+    if (!hasLatin(again.text))
+        return;
+    while (!again.symbols.empty() && isSign(again.symbols.back()))
+        again.symbols.pop_back();
+    again.text.clear();
     float sum = 0;
-    size_t letters = 0;
-    for (const Word& e : english.words) {
-        // English words over the head, or, where the Korean model parted the particle from the
-        // word before it, one running into the particle.
-        const bool overHead = *tail > 0 && overlap(e.box.left, e.box.right, unit.box.left, first.left) > 0;
-        const bool intoParticle = e.box.left < first.left && e.box.right > first.left
-            && std::any_of(others.begin(), others.end(), [&](const Word& k) {
-                   return !hasHangul(k.text) && overlap(k.box.left, k.box.right, e.box.left, first.left) > 0;
-               });
-        if ((!overHead && !intoParticle) || e.symbols.empty())
-            continue;
-        if (sureEnglishWord(e) && e.box.right > (first.left + first.right) / 2)
+    for (const Symbol& s : again.symbols) {
+        again.text += s.text;
+        again.box = &s == &again.symbols.front() ? s.box : unite(again.box, s.box);
+        sum += s.confidence;
+    }
+    again.confidence = again.symbols.empty() ? 0 : sum / static_cast<float>(again.symbols.size());
+}
+
+Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
+{
+    Word w;
+    w.spaceBefore = false;
+    w.box = symbols[begin].box;
+    for (size_t i = begin; i < end; ++i) {
+        w.text += symbols[i].text;
+        w.box = unite(w.box, symbols[i].box);
+        w.symbols.push_back(symbols[i]);
+    }
+    w.confidence = meanConfidence(symbols, begin, end);
+    return w;
+}
+
+// Where the Korean model parted a particle from the word before it ("005[6[ 를") and the English
+// reading has one word over both: the word before, which has no syllable.
+const Word* partedHead(const Word& unit, const std::vector<Word>& units, const Line& english)
+{
+    if (unit.symbols.empty() || !isSyllable(unit.symbols.front()))
+        return nullptr;
+    const Box& first = unit.symbols.front().box;
+    const Word* before = nullptr;
+    for (const Word& k : units)
+        if (&k != &unit && k.box.left < first.left && (!before || k.box.left > before->box.left))
+            before = &k;
+    if (!before || hangulShare(before->text) > 0 || before->symbols.empty())
+        return nullptr;
+    const bool joined = std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
+        return e.box.left < before->box.right && e.box.right > first.left && overlap(e.box.left, e.box.right, before->box.left, before->box.right) > 0;
+    });
+    return joined ? before : nullptr;
+}
+
+}
+
+ReadAgain symbolsOfLine(const Line& english)
+{
+    return [&english](const Box& box) -> std::optional<Word> {
+        Word w;
+        for (const Word& e : english.words)
+            for (const Symbol& s : e.symbols)
+                if (2 * box.left <= s.box.left + s.box.right && s.box.left + s.box.right < 2 * box.right) {
+                    w.box = w.symbols.empty() ? s.box : unite(w.box, s.box);
+                    w.text += s.text;
+                    w.symbols.push_back(s);
+                }
+        if (w.symbols.empty())
             return std::nullopt;
-        Word piece;
-        const Symbol* before = nullptr;
-        for (const Symbol& s : e.symbols) {
-            if (s.box.left >= hangul.right || readsSyllable(s, before, first))
-                break;
-            if (overKorean(s))
-                return std::nullopt;
-            piece.text += s.text;
-            piece.box = before ? unite(piece.box, s.box) : s.box;
-            sum += s.confidence;
-            ++letters;
-            before = &s;
-        }
-        out.english.push_back(&e);
-        if (!piece.text.empty())
-            out.pieces.push_back(std::move(piece));
-    }
-    if (out.pieces.empty() || sum / static_cast<float>(letters) < kSureLetters)
+        w.confidence = meanConfidence(w.symbols, 0, w.symbols.size());
+        return w;
+    };
+}
+
+std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& units, const Line& english, const ReadAgain& readAgain)
+{
+    if (hangulShare(unit.text) == 0 || englishWordAgain(unit, readAgain))
         return std::nullopt;
-    Word syllables;
-    syllables.spaceBefore = false;
-    syllables.box = hangul;
-    syllables.confidence = unit.confidence;
-    for (size_t i = *tail; i < unit.symbols.size(); ++i) {
-        syllables.text += unit.symbols[i].text;
-        syllables.symbols.push_back(unit.symbols[i]);
+    // The unit with the word the Korean model parted from it in front.
+    Word whole = unit;
+    if (const Word* head = partedHead(unit, units, english)) {
+        whole.symbols.insert(whole.symbols.begin(), head->symbols.begin(), head->symbols.end());
+        whole.box = unite(whole.box, head->box);
     }
-    for (Word& p : out.pieces)
-        p.confidence = sum / static_cast<float>(letters);
-    out.pieces.push_back(std::move(syllables));
+    const std::vector<bool> real = realSyllables(whole, english);
+    const std::vector<Stretch> stretches = stretchesOf(real);
+    if (std::none_of(stretches.begin(), stretches.end(), [&](const Stretch& s) { return worthReadingAgain(whole.symbols, s); }))
+        return std::nullopt;
+    MixedWord out;
+    bool english_ = false;
+    for (const Stretch& s : stretches) {
+        std::optional<Word> again;
+        if (worthReadingAgain(whole.symbols, s))
+            again = readAgain(stretchBox(whole, s));
+        if (again)
+            dropTrailingSigns(*again);
+        if (again && englishReadsBetter(*again, whole.symbols, s)) {
+            again->spaceBefore = false;
+            out.pieces.push_back(std::move(*again));
+            english_ = true;
+        } else {
+            out.pieces.push_back(pieceOf(whole.symbols, s.begin, s.end));
+        }
+    }
+    // Read as the Korean model read it: nothing for this word to change.
+    if (!english_ && whole.symbols.size() == unit.symbols.size())
+        return MixedWord { { unit } };
+    out.pieces.front().spaceBefore = true;
     return out;
 }
 

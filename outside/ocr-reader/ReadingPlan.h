@@ -13,7 +13,8 @@ struct WorkerPlan {
 };
 
 struct ReadingPlan {
-    // A single page of two models: each model reads it whole on a worker of its own, beside the other.
+    // A single page of two models: each model reads it whole, on a worker of its own beside the
+    // other where there are two cores, in turn on one worker where there is one.
     bool bothBeside = false;
     std::vector<WorkerPlan> workers;
 };

@@ -56,7 +56,7 @@ struct Chosen {
     bool keepsSpacing = false; // a piece of a word that holds both scripts: its own spacing holds
 };
 
-Line chosenLine(const Line& korean, const Line& english)
+Line chosenLine(const Line& korean, const Line& english, const ReadAgain& readAgain)
 {
     // Hangul in the Korean reading is Korean, unless the English reading of the same stretch is
     // as sure as it is of English and clearly surer than the Korean one: then it was an English
@@ -67,17 +67,15 @@ Line chosenLine(const Line& korean, const Line& english)
     std::vector<const Word*> hangul;
     std::vector<Chosen> chosen;
     std::deque<MixedWord> mixed;
-    std::vector<const Word*> taken; // English words whose letters went into a word of both scripts
     for (const Word& k : units) {
         if (!hasHangul(k.text))
             continue;
-        if (std::optional<MixedWord> both = mixedWord(k, units, english)) {
+        if (std::optional<MixedWord> both = mixedWord(k, units, english, readAgain ? readAgain : symbolsOfLine(english))) {
             const MixedWord& m = mixed.emplace_back(std::move(*both));
             for (const Word& piece : m.pieces) {
                 chosen.push_back({ &piece, true, true });
                 hangul.push_back(&piece);
             }
-            taken.insert(taken.end(), m.english.begin(), m.english.end());
             continue;
         }
         const bool outdone = std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
@@ -95,8 +93,6 @@ Line chosenLine(const Line& korean, const Line& english)
     // The English model reads everything else: Latin, digits, signs. Where it stands over kept
     // Hangul it read Korean as Latin garbage.
     for (const Word& e : english.words) {
-        if (std::find(taken.begin(), taken.end(), &e) != taken.end())
-            continue;
         // A sure word's box may reach into the next word; it is garbage only where Hangul covers
         // half of it. An unsure one touching Hangul is garbage.
         int underHangul = 0;
@@ -150,7 +146,7 @@ double hangulShare(const std::string& utf8)
     return letters == 0 ? 0.0 : static_cast<double>(hangul) / static_cast<double>(letters);
 }
 
-PageText chooseWords(const PageText& korean, const PageText& english)
+PageText chooseWords(const PageText& korean, const PageText& english, const ReadAgain& readAgain)
 {
     std::vector<bool> matched(english.size(), false);
     PageText out;
@@ -162,7 +158,7 @@ PageText chooseWords(const PageText& korean, const PageText& english)
         if (partner)
             matched[*partner] = true;
         // A line the English reading has not: read by the Korean model alone.
-        out.push_back(chosenLine(k, partner ? english[*partner] : Line {}));
+        out.push_back(chosenLine(k, partner ? english[*partner] : Line {}, readAgain));
     }
     // Lines only the English reading found, where it is sure of them, in their place down the page.
     for (size_t e = 0; e < english.size(); ++e) {

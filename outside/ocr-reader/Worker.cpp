@@ -14,6 +14,9 @@ void Engine::start(const char* model)
 
 bool Engine::read(PixPtr rows, int dotsPerInch, int top, PageText& text)
 {
+    // Each reading starts from what the models know, never from what an earlier picture taught
+    // the engine: a page reads the same whichever worker reads it, and after whatever.
+    api.ClearAdaptiveClassifier();
     api.SetImage(rows.get());
     api.SetSourceResolution(dotsPerInch);
     rows.reset();

@@ -7,6 +7,8 @@
 // or a folder followed by a pattern such as "*.jpg". Exit 0 means the output is there and
 // complete; after any other exit it is not there.
 #include "AtomicOutput.h"
+#include "CropReading.h"
+#include "EvenLight.h"
 #include "EngineEnvironment.h"
 #include "PageList.h"
 #include "PageSplit.h"
@@ -98,7 +100,8 @@ int plausibleDensity(const Pix* pix)
 
 // A page made ready for reading: its picture turned level when the text lines are not.
 struct PreparedPage {
-    PixPtr picture; // as the document shows it
+    PixPtr forReading; // in grey, as if lit evenly
+    PixPtr picture; // as the document shows it; only where it shows it
     int dotsPerInch = 300;
     double straightenedBy = 0; // degrees counter-clockwise the picture was turned back
 };
@@ -119,21 +122,30 @@ PixPtr straightened(Pix* pix, double skewDegrees)
     return PixPtr(pixRotate(pix, radians, how, L_BRING_IN_WHITE, 0, 0));
 }
 
-int prepare(const std::string& path, Pix* alreadyRead, PreparedPage& page)
+// `forDocument`: the document shows the picture (a PDF), which is then kept, turned as the text is.
+int prepare(const std::string& path, bool forDocument, PreparedPage& page)
 {
-    PixPtr pix(alreadyRead ? alreadyRead : pixRead(path.c_str()));
+    PixPtr pix(pixRead(path.c_str()));
     if (!pix)
         return kNoInput;
     page.dotsPerInch = plausibleDensity(pix.get());
+    // Evened before it is turned: the white the turn brings in at the corners then meets paper as
+    // white as itself, not a dim corner the evening would take for a shadow to lift.
+    PixPtr reading(ocrassist::evenlyLit(pix.get()));
+    if (!reading)
+        return kNoInput;
     const double skew = ocrassist::measuredSkew(pix.get());
     if (std::fabs(skew) >= kStraightenFrom) {
-        PixPtr level = straightened(pix.get(), skew);
-        if (!level)
+        reading = straightened(reading.get(), skew);
+        if (forDocument)
+            pix = straightened(pix.get(), skew);
+        if (!reading || !pix)
             return kNoInput;
-        pix = std::move(level);
         page.straightenedBy = skew;
     }
-    page.picture = std::move(pix);
+    page.forReading = std::move(reading);
+    if (forDocument)
+        page.picture = std::move(pix);
     return kDone;
 }
 
@@ -170,7 +182,7 @@ int readRows(Engine& engine, const PreparedPage& page, int top, int bottom, read
         return kNoRecognitionData;
     }
     // With its models loaded the engine refuses only the picture (too large a page, say).
-    PixPtr rows = rowsOf(page.picture.get(), top, bottom);
+    PixPtr rows = rowsOf(page.forReading.get(), top, bottom);
     if (!rows)
         return kNoInput;
     return engine.read(std::move(rows), page.dotsPerInch, top, text) ? kDone : kNoInput;
@@ -254,7 +266,8 @@ int run(int argc, char** argv)
     reader::removeAbandonedPartials(reader::folderOf(*target));
 
     // A worker reads one page, or a stretch of the one page, at a time; with several pages, the
-    // second model reads only the lines that want it.
+    // second model reads only the lines that want it. What is read is the same on any number of
+    // cores; only how much of it runs at once differs.
     const reader::ReadingPlan team = reader::readingPlan(pages.size(), coreCount(), models);
     const bool bothBeside = team.bothBeside;
     const size_t workerCount = team.workers.size();
@@ -275,15 +288,16 @@ int run(int argc, char** argv)
                 d->get();
         });
 
-    // The cut is only known once the page is level.
+    // The cut is only known once the page is level. A page of one model is cut wherever it can be,
+    // read in halves on one core as on two: the cut, not the cores, decides how the engine sees it.
     PreparedPage first;
     int cut = -1;
     if (pages.size() == 1) {
-        const int prepared = prepare(pages[0], nullptr, first);
+        const int prepared = prepare(pages[0], type == OutputType::Pdf, first);
         if (prepared != kDone)
             return fail(prepared, "cannot read " + pages[0]);
-        if (workerCount >= 2 && models.size() == 1)
-            cut = reader::splitRow(first.picture.get());
+        if (models.size() == 1)
+            cut = reader::splitRow(first.forReading.get());
     }
     for (size_t w = 0, d = 0; w < workerCount; ++w)
         if (team.workers[w].startsLater)
@@ -311,6 +325,7 @@ int run(int argc, char** argv)
     }
 
     std::vector<std::string> texts;
+    reader::CropReader crops;
     // The stretches of a page come in the readings top first.
     auto addPage = [&](const PreparedPage& page, const std::vector<Reading>& readings) {
         reader::PageText primary, secondary;
@@ -318,7 +333,7 @@ int run(int argc, char** argv)
             primary.insert(primary.end(), r.first.begin(), r.first.end());
             secondary.insert(secondary.end(), r.second.begin(), r.second.end());
         }
-        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary) : std::move(primary);
+        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary, crops.on(page.forReading.get(), page.dotsPerInch)) : std::move(primary);
         if (pdf)
             return pdf->addPage(page.picture.get(), page.dotsPerInch, text);
         texts.push_back(reader::plainText(text));
@@ -329,7 +344,7 @@ int run(int argc, char** argv)
     };
 
     if (pages.size() == 1) {
-        const int height = pixGetHeight(first.picture.get());
+        const int height = pixGetHeight(first.forReading.get());
         std::vector<Job> plan;
         if (cut >= 0)
             plan = { { 0, 0, cut }, { 0, cut, height } };
@@ -340,7 +355,7 @@ int run(int argc, char** argv)
         std::vector<Reading> readings(plan.size());
         std::vector<std::future<void>> done;
         for (size_t j = 0; j < plan.size(); ++j)
-            done.push_back(workers[j]->hand([&, j](Engines& engines) { readJob(engines, first, plan[j], readings[j]); }));
+            done.push_back(workers[j % workerCount]->hand([&, j](Engines& engines) { readJob(engines, first, plan[j], readings[j]); }));
         for (auto& d : done)
             d.wait();
         for (const Reading& r : readings)
@@ -371,10 +386,10 @@ int run(int argc, char** argv)
         auto handOut = [&] {
             const size_t i = handed++;
             PageWork& w = work[i];
-            w.done = workers[i % workerCount]->hand([&w, &path = pages[i]](Engines& engines) {
-                w.prepared = prepare(path, nullptr, w.page);
+            w.done = workers[i % workerCount]->hand([&w, &path = pages[i], forDocument = type == OutputType::Pdf](Engines& engines) {
+                w.prepared = prepare(path, forDocument, w.page);
                 if (w.prepared == kDone)
-                    readJob(engines, w.page, { 0, 0, pixGetHeight(w.page.picture.get()) }, w.readings[0]);
+                    readJob(engines, w.page, { 0, 0, pixGetHeight(w.page.forReading.get()) }, w.readings[0]);
             });
         };
         while (handed < std::min(pages.size(), 2 * workerCount))

@@ -22,21 +22,29 @@ constexpr int kWorkingWidth = 1400;
 constexpr int kFewestMarks = 20;
 // Two halves of one page of text agree on its lines; marks that are no text turn each half its own way.
 constexpr float kHalvesAgree = 1.0f;
+// Less than this is no turn worth straightening.
+constexpr float kClearTurn = 0.25f;
+// Pages are put down by hand: a few degrees off, seldom more.
+constexpr float kSweepRange = 10.0f;
 
 struct Sweep {
     float angle = 0;
-    bool found = false;
+    bool found = false; // a best angle inside the sweep
+    bool confident = false; // and Leptonica vouches for it
 };
 
 Sweep sweep(Pix* binary)
 {
     l_float32 angle = 0, conf = 0;
-    // Leptonica's confidence is zero where the best angle lies at the edge of the sweep or the
-    // lines are too faint to score; otherwise it only says how dense the text is, which serif
-    // Korean is more than Latin, so the halves below decide instead.
-    if (pixFindSkewSweepAndSearch(binary, &angle, &conf, 1, 1, 10.0f, 0.5f, 0.01f) != 0 || conf <= 0)
+    if (pixFindSkewSweepAndSearch(binary, &angle, &conf, 1, 1, kSweepRange, 0.5f, 0.01f) != 0)
         return {};
-    return { angle, true };
+    // Leptonica gives no angle (0) where the best one lies at the edge of the sweep. Its confidence
+    // is zero there, where the lines are too faint to score, and also where the least score of the
+    // sweep is small beside the picture's size, which says little of the angle: half a page of
+    // serif Korean often scores so, its lines as clear as the other half's. Otherwise the
+    // confidence only says how dense the text is, which serif Korean is more than Latin, so the
+    // halves below decide.
+    return { angle, conf > 0 || angle != 0, conf > 0 };
 }
 
 // Ink as black on white whatever the lighting; faint grain and JPEG noise stay white.
@@ -87,7 +95,7 @@ double measuredSkew(Pix* page)
     const int cut = std::clamp(static_cast<int>(median), 1, width - 1);
 
     const Sweep whole = sweep(letters.get());
-    if (!whole.found)
+    if (!whole.confident)
         return 0.0;
     Box* leftBox = boxCreate(0, 0, cut, height);
     Box* rightBox = boxCreate(cut, 0, width - cut, height);
@@ -98,7 +106,13 @@ double measuredSkew(Pix* page)
     if (!left || !right)
         return 0.0;
     const Sweep l = sweep(left.get()), r = sweep(right.get());
-    if (!l.found || !r.found || std::fabs(l.angle - r.angle) > kHalvesAgree)
+    // One half Leptonica vouches for, the other at least found inside the sweep, and the two agree.
+    if (!l.found || !r.found || !(l.confident || r.confident) || std::fabs(l.angle - r.angle) > kHalvesAgree)
+        return 0.0;
+    // With one half unvouched for, only a clear turn is taken: a page of marks that are no text
+    // (a picture of blobs) also measures as nearly level there, and so little a turn needs no
+    // straightening.
+    if (!(l.confident && r.confident) && std::fabs(whole.angle) < kClearTurn)
         return 0.0;
     return whole.angle;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Printed pages as a document camera sees them: paragraphs set in a given font, the sheet turned a
-// little, the optics' slight blur, the sensor's light noise and the camera's JPEG. The text drawn
-// comes back as the reference a reading is measured against.
+// little, lit by a lamp to one side, the optics' slight blur, the sensor's light noise and the
+// camera's JPEG. The text drawn comes back as the reference a reading is measured against.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
@@ -30,6 +31,11 @@ struct CameraLook {
     double blurSigma = 0.8;
     double noiseSigma = 6; // grey levels
     quint32 seed = 1;
+    // The lamp's light on the sheet: full where it stands (a point of the sheet, 0..1 across and
+    // down), falling off smoothly to `farLight` of it at the sheet's corner farthest from it.
+    // 1 lights the sheet evenly.
+    double farLight = 1;
+    QPointF lampAt { 0, 0 };
 };
 
 // Words of the paragraphs set into lines no wider than `width`; a blank line between paragraphs.
@@ -58,6 +64,29 @@ inline QStringList setLines(const QStringList& paragraphs, const QFont& font, do
 }
 
 namespace detail {
+
+    // The sheet as the lamp lights it: paper and ink alike reflect the light that reaches them,
+    // which falls with the square of the distance across the sheet (a lamp close to one side).
+    inline QImage lit(const QImage& sheet, double farLight, QPointF lampAt)
+    {
+        QImage grey = sheet.convertToFormat(QImage::Format_Grayscale8);
+        if (farLight >= 1)
+            return grey;
+        const int w = grey.width(), h = grey.height();
+        const double lx = lampAt.x() * w, ly = lampAt.y() * h;
+        double farthest = 0;
+        for (const QPointF corner : { QPointF(0, 0), QPointF(w, 0), QPointF(0, h), QPointF(w, h) })
+            farthest = std::max(farthest, std::hypot(corner.x() - lx, corner.y() - ly));
+        for (int y = 0; y < h; ++y) {
+            uchar* line = grey.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const double d = std::hypot(x - lx, y - ly) / farthest;
+                const double light = 1 - (1 - farLight) * d * d;
+                line[x] = uchar(std::lround(line[x] * light));
+            }
+        }
+        return grey;
+    }
 
     inline std::vector<float> gaussianKernel(double sigma)
     {
@@ -145,7 +174,7 @@ inline CameraPage cameraPage(const QStringList& paragraphs, const QString& famil
         y += step;
     }
     p.end();
-    page.picture = detail::blurredNoisy(sheet, look.blurSigma, look.noiseSigma, look.seed);
+    page.picture = detail::blurredNoisy(detail::lit(sheet, look.farLight, look.lampAt), look.blurSigma, look.noiseSigma, look.seed);
     return page;
 }
 

@@ -85,4 +85,45 @@ inline QStringList springPassage()
     };
 }
 
+// A Korean notice with dates, times, counts, money and brackets and no Latin: the Korean model's
+// digits and signs are read right, and nothing English is there to take their place.
+inline QStringList datesPassage()
+{
+    return {
+        QStringLiteral("운동회 안내 (제2025-08호) 올해 운동회는 5월 2일(금)에 열립니다. 1학년부터 6학년까지 모두 "
+                       "12개 반이 참가하며, 경기는 오전 9시 20분에 시작합니다. 점심시간(12시~1시)에는 운동장 동쪽 "
+                       "그늘막에서 쉽니다."),
+        QStringLiteral("이어달리기는 4번째 경기이고, 반별로 8명씩 나옵니다. 학부모 좌석은 [본관 앞] 200석입니다. "
+                       "급식비 3,500원은 13일까지 내고, 도서관 책은 7권까지 빌릴 수 있으며 반납일은 21일(수)입니다."),
+        QStringLiteral("준비물: 모자 1개, 물통 1개, 수건 2장. 비가 오면 (체육관) 3층에서 합니다."),
+    };
+}
+
+// Units after numbers and acronyms and chemicals against their particles.
+inline QStringList labPassage()
+{
+    return {
+        QStringLiteral("화학 실험 준비: 500mL의 증류수와 12cm 길이의 유리 막대를 씁니다. 눈금실린더로 75mL를 재고, "
+                       "온도가 30도를 넘지 않게 합니다. 무게는 2.5kg까지 잴 수 있는 저울을 씁니다. Sodium을 다룰 "
+                       "때는 장갑을 낍니다."),
+        QStringLiteral("KBS의 과학 다큐와 UN에서 만든 자료를 봅니다. GPS로 위치를 찾고 UV를 막는 크림을 바르며, "
+                       "CPU와 USB의 쓰임을 정리합니다. Oxygen은 O로, Carbon은 C로 씁니다. Magnet과 Battery로 "
+                       "전자석을 만듭니다."),
+        QStringLiteral("Wash your hands with soap after every experiment."),
+    };
+}
+
+// Names with capitals inside them, against particles.
+inline QStringList appsPassage()
+{
+    return {
+        QStringLiteral("온라인 수업 안내: 수업은 Zoom에서 열리며, 각자 iPhone이나 Chromebook으로 들어옵니다. 숙제는 "
+                       "OneNote에 쓰고, 그림은 Canva로 만듭니다. TikTok은 수업 시간에 쓰지 않습니다."),
+        QStringLiteral("자료는 Wikipedia의 글과 eBook으로 읽고, 표는 LibreOffice로 정리합니다. MacBook을 빌린 학생은 "
+                       "금요일까지 돌려주세요. 질문은 KakaoTalk 대신 학교 홈페이지 게시판에 올립니다. HTML과 CSS는 "
+                       "다음 주에 배웁니다."),
+        QStringLiteral("Please charge your device before class starts every morning."),
+    };
+}
+
 }

@@ -37,7 +37,9 @@ TEST(ReadingPlan, WorkersModelsAndWhenEachLoads)
         // With a core to spare, both load at once.
         { 1, 3, korean, true, { "kor+-", "-+eng" } },
         { 1, 4, korean, true, { "kor+-", "-+eng" } },
-        { 1, 1, korean, false, { "kor+eng" } },
+        // On one core the one worker reads the page with each model whole in turn: the same
+        // readings as where they run side by side, so the same text.
+        { 1, 1, korean, true, { "kor+eng" } },
         // An English page is read in halves, both loading beside the preparation.
         { 1, 2, english, false, { "eng", "eng" } },
         { 1, 1, english, false, { "eng" } },

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace reader;
 
@@ -36,6 +39,30 @@ Line line(std::initializer_list<W> words, int top = 100, int bottom = 140)
 std::string textOf(const PageText& page)
 {
     return plainText(page);
+}
+
+// The English model's reading of any stretch it is asked for: `text`, its symbols spread evenly
+// over the stretch, each as sure as `confidence`.
+ReadAgain readingAgain(const char* text, float confidence)
+{
+    return [text = std::string(text), confidence](const Box& box) -> std::optional<Word> {
+        Word w;
+        w.text = text;
+        w.box = box;
+        w.confidence = confidence;
+        std::vector<std::string> points;
+        for (size_t i = 0; i < text.size();) {
+            const size_t start = i;
+            i += (static_cast<unsigned char>(text[i]) >= 0xF0) ? 4 : (static_cast<unsigned char>(text[i]) >= 0xE0) ? 3 : (static_cast<unsigned char>(text[i]) >= 0xC0) ? 2 : 1;
+            points.push_back(text.substr(start, i - start));
+        }
+        const int step = std::max(1, box.width() / std::max(1, static_cast<int>(points.size())));
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int left = box.left + static_cast<int>(i) * step;
+            w.symbols.push_back({ points[i], { left, box.top, left + step, box.bottom }, confidence });
+        }
+        return w;
+    };
 }
 
 }
@@ -151,6 +178,10 @@ TEST(WordChoice, WordsHoldingBothScriptsTakeEachScriptFromItsModel)
         const char* what;
         Line korean, english;
         const char* expected;
+        // The English model's reading of the stretch before the syllables on its own crop, where
+        // the test gives it; else the line's reading stands in for it.
+        const char* again = nullptr;
+        float againConfidence = 0;
     };
     const Case cases[] = {
         { "the particle read by the English model as a sign",
@@ -172,7 +203,7 @@ TEST(WordChoice, WordsHoldingBothScriptsTakeEachScriptFromItsModel)
             symbolLine({ { { "D", 550, 573, 97 }, { "i", 563, 579, 100 }, { "c", 577, 599, 100 }, { "t", 601, 611, 100 },
                 { "i", 613, 619, 100 }, { "o", 622, 639, 100 }, { "n", 641, 658, 100 }, { "a", 660, 674, 100 },
                 { "r", 677, 689, 100 }, { "y", 690, 735, 100 }, { "]", 740, 766, 87 } } }),
-            "Dictionary에서\n" },
+            "Dictionary에서\n", "Dictionary]", 98 },
         { "syllables the Korean model made of the word's last letters go to the English reading",
             symbolLine({ { { "1", 355, 372, 99 }, { "6", 371, 387, 98 }, { "3", 389, 535, 88 }, { "대", 412, 447, 98 },
                 { "라", 446, 482, 78 }, { "에", 481, 513, 99 }, { "게", 512, 535, 100 } } }),
@@ -217,8 +248,88 @@ TEST(WordChoice, WordsHoldingBothScriptsTakeEachScriptFromItsModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english })), c.expected);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again ? readingAgain(c.again, c.againConfidence) : ReadAgain {})), c.expected);
     }
+}
+
+// Words of both scripts and Korean words with digits and brackets, as the reader read them on
+// camera pages: the Korean model's symbols, and the English model's reading of the stretch before
+// the syllables on its own crop (its symbols' mean confidence). The line's English reading there
+// is what the English model makes of the syllables too.
+TEST(WordChoice, StretchesBeforeSyllablesTakeTheEnglishReadingOfTheirOwnCropOnlyWhereItReadsLettersAsSurely)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, float>> korean; // symbols, left to right
+        const char* again; // the crop's reading, nullptr where it reads nothing
+        float againConfidence;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Guards: Korean with digits, brackets and signs, no English at all.
+        { "a year before a syllable", { { "2", 99 }, { "0", 99 }, { "2", 98 }, { "4", 99 }, { "년", 98 } }, "2024", 99, "2024년" },
+        { "a bracket before a syllable", { { "(", 96 }, { "학", 99 }, { "교", 99 } }, "(", 95, "(학교" },
+        { "a bracket the English model reads as a letter it is less sure of", { { "(", 97 }, { "학", 99 }, { "교", 99 } }, "C", 80, "(학교" },
+        { "a count between syllables", { { "달", 99 }, { "(", 97 }, { "4", 99 }, { "월", 99 }, { ")", 97 }, { "에", 99 }, { "는", 99 } }, "(4", 96,
+            "달(4월)에는" },
+        { "a stroke of a syllable between syllables read as a letter", { { "모", 99 }, { "1", 60 }, { "둠", 95 }, { "은", 99 } }, "E", 99, "모1둠은" },
+        { "a page number", { { "4", 99 }, { "2", 99 }, { "쪽", 97 }, { "에", 99 }, { "서", 99 } }, "42", 99, "42쪽에서" },
+        { "nothing read on the crop", { { "3", 99 }, { "월", 99 } }, nullptr, 0, "3월" },
+        // Units: the Korean model reads the letters as digits and full-width letters.
+        { "millilitres", { { "5", 99 }, { "0", 99 }, { "0", 98 }, { "0", 95 }, { "1", 96 }, { "Ｌ", 95 }, { "의", 98 } }, "500mL", 98, "500mL의" },
+        { "kilograms after a decimal point", { { "2", 99 }, { ".", 99 }, { "5", 98 }, { "1", 91 }, { "@", 94 }, { "8", 92 }, { "까", 98 }, { "지", 98 } },
+            "2.5kg", 98, "2.5kg까지" },
+        // Acronyms and names with capitals inside them.
+        { "an acronym read as signs", { { "(", 98 }, { "7", 92 }, { "-", 88 }, { "?", 89 }, { "[", 88 }, { "5", 98 }, { "로", 92 } }, "GPS", 99, "GPS로" },
+        { "an acronym read as digits", { { "8", 88 }, { "5", 98 }, { "의", 98 } }, "KBS", 98, "KBS의" },
+        { "a small letter then capitals", { { "1", 97 }, { "0", 95 }, { "5", 96 }, { "에", 99 }, { "서", 99 } }, "iOS", 97, "iOS에서" },
+        { "a name the Korean model read as a bracket", { { "(", 60 }, { "와", 98 } }, "CPU", 96, "CPU와" },
+        { "a word with a sign of the syllable at its end", { { "\\", 96 }, { "/", 98 }, { "6", 90 }, { "0", 98 }, { "에", 99 } }, "Word]", 97, "Word에" },
+        { "the English model less sure of its letters than the Korean model of its digits", { { "4", 89 }, { "4", 98 }, { "0", 99 }, { "까", 98 } },
+            "vous", 94, "440까" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<S> symbols;
+        int left = 100;
+        for (const auto& [text, confidence] : c.korean) {
+            symbols.push_back({ text, left, left + 24, confidence });
+            left += 26;
+        }
+        Line korean;
+        Word word;
+        for (const S& s : symbols) {
+            const Box box { s.left, 100, s.right, 140 };
+            word.box = word.symbols.empty() ? box : unite(word.box, box);
+            word.text += s.text;
+            word.symbols.push_back({ s.text, box, s.confidence });
+        }
+        word.confidence = 90;
+        korean.box = word.box;
+        korean.words.push_back(word);
+        // What the English model makes of the line: syllables read as capitals, unsure.
+        const Line english = line({ { "XZ]", word.box.left, word.box.right, 40 } });
+        // Read whole, the word's syllables come out as a sign after the letters.
+        const ReadAgain stretch = readingAgain(c.again ? c.again : "", c.againConfidence);
+        const ReadAgain whole = readingAgain((std::string(c.again ? c.again : "") + "|").c_str(), c.againConfidence);
+        const ReadAgain again = [&](const Box& box) -> std::optional<Word> {
+            if (!c.again)
+                return std::nullopt;
+            return box.right >= word.box.right ? whole(box) : stretch(box);
+        };
+        EXPECT_EQ(textOf(chooseWords({ korean }, { english }, again)), std::string(c.expected) + "\n");
+    }
+}
+
+// An English word, a space, then a Korean word: each stays as its own reading has it.
+TEST(WordChoice, AnEnglishWordThenASpaceThenAKoreanWordStayApart)
+{
+    const Line korean = symbolLine({ { { "6", 100, 120, 60 }, { "0", 122, 140, 60 }, { "0", 142, 160, 60 }, { "9", 162, 180, 60 } },
+        { { "게", 200, 224, 99 }, { "시", 226, 250, 99 }, { "판", 252, 276, 99 }, { "에", 278, 302, 99 } } });
+    const Line english = symbolLine({ { { "G", 100, 120, 99 }, { "o", 122, 140, 99 }, { "o", 142, 160, 99 }, { "g", 162, 180, 99 } },
+        { { "A", 200, 224, 60 }, { "I", 226, 250, 60 }, { "A", 252, 276, 60 }, { "S", 278, 302, 60 } } });
+    // Whatever a crop would read, the Korean word has no stretch before its syllables to give.
+    EXPECT_EQ(textOf(chooseWords({ korean }, { english }, readingAgain("Goog", 99))), "Goog 게시판에\n");
 }
 
 TEST(WordChoice, AWordHoldingBothScriptsLiesOverItsLettersAndSyllablesAsOne)

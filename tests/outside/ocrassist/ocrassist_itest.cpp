@@ -177,6 +177,25 @@ TEST_F(Library, SkewOfCameraPagesInKoreanAndEnglishMeasuredWithinAFifthOfADegree
     }
 }
 
+// Serif Korean with English words: Leptonica's confidence in the angle of one half of such a page
+// is often nil, its least score small beside the half's size, though the angle it found is right.
+// The halves' angles still have to agree.
+TEST_F(Library, SkewOfSerifKoreanPagesWhoseHalvesScoreLowMeasuredWithinAFifthOfADegree)
+{
+    struct Case {
+        double angle;
+        quint32 seed;
+    };
+    for (const Case& c : { Case { -2.5, 75 }, Case { -2.5, 79 }, Case { 2.5, 82 }, Case { 1.5, 75 }, Case { -3.0, 80 } }) {
+        CameraLook look;
+        look.skewDegrees = c.angle;
+        look.seed = c.seed;
+        const QString name = QStringLiteral("page.jpg");
+        ASSERT_TRUE(cameraPage(attachedPassage(), QStringLiteral("NanumMyeongjo"), look).picture.save(dir.filePath(name), "JPG", 88));
+        EXPECT_NEAR(getSkewAngle(file(name)), c.angle, 0.2) << c.angle << " seed " << c.seed;
+    }
+}
+
 // Too little text to tell gives no angle at all, whatever the marks on the page suggest.
 TEST_F(Library, PageWithoutEnoughTextHasNoSkew)
 {
