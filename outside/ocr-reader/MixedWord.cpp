@@ -240,7 +240,8 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
 }
 
 // Where the Korean model parted a particle from the word before it ("005[6[ 를") and the English
-// reading has one word over both: the word before, which has no syllable.
+// reading has one word over both and none starting over the particle: the word before, which has
+// no syllable.
 const Word* partedHead(const Word& unit, const std::vector<Word>& units, const Line& english)
 {
     if (unit.symbols.empty() || !isSyllable(unit.symbols.front()))
@@ -255,7 +256,11 @@ const Word* partedHead(const Word& unit, const std::vector<Word>& units, const L
     const bool joined = std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
         return e.box.left < before->box.right && e.box.right > first.left && overlap(e.box.left, e.box.right, before->box.left, before->box.right) > 0;
     });
-    return joined ? before : nullptr;
+    // The English model saw a space before the syllable where a word of its reading starts over it
+    // ("string 을" read as "string S").
+    const bool spaced = std::any_of(english.words.begin(), english.words.end(),
+        [&](const Word& e) { return e.box.left >= first.left && e.box.left < first.right; });
+    return joined && !spaced ? before : nullptr;
 }
 
 }
