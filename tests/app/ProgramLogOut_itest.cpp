@@ -204,7 +204,9 @@ void runRound(const Round& round)
         return display.tool(QStringLiteral("xdotool"), args).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
     };
     if (round.whileStarting)
-        ASSERT_TRUE(waitFor([&] { return windowCount(false) > 0 || program.state() != QProcess::Running; }));
+        // waitForFinished(0) looks at the process without an event loop, which state() does not.
+        ASSERT_TRUE(waitFor([&] { return windowCount(false) > 0 || program.waitForFinished(0) || program.state() != QProcess::Running; }))
+            << "no window and no end:\n" << program.readAll().toStdString();
     else
         takePictures(display, pid, home, [&] { return windowCount(true) >= 3; });
 
