@@ -287,6 +287,15 @@ TEST(WordChoice, StretchesBeforeSyllablesTakeTheEnglishReadingOfTheirOwnCropOnly
         { "a word with a sign of the syllable at its end", { { "\\", 96 }, { "/", 98 }, { "6", 90 }, { "0", 98 }, { "에", 99 } }, "Word]", 97, "Word에" },
         { "the English model less sure of its letters than the Korean model of its digits", { { "4", 89 }, { "4", 98 }, { "0", 99 }, { "까", 98 } },
             "vous", 94, "440까" },
+        // Guards from held-out pages, only to keep what the reader reads right there.
+        { "held out: a month, its crop read as a letter", { { "3", 99 }, { "월", 99 }, { "부", 100 }, { "터", 100 } }, "S", 90, "3월부터" },
+        { "held out: a notice's number in brackets",
+            { { "(", 99 }, { "제", 99 }, { "2", 99 }, { "0", 99 }, { "2", 99 }, { "4", 99 }, { "-", 99 }, { "1", 99 }, { "7", 99 }, { "호", 99 }, { ")", 99 } },
+            "(A", 98, "(제2024-17호)" },
+        { "held out: a ratio", { { "1", 99 }, { ":", 99 }, { "3", 99 }, { "으", 99 }, { "로", 100 } }, "153", 97, "1:3으로" },
+        { "held out: a temperature", { { "2", 99 }, { "0", 99 }, { "“", 98 }, { "<", 97 }, { "인", 99 }, { "지", 99 } }, "20°C", 99, "20°C인지" },
+        { "held out: a name read as signs and digits", { { "『", 97 }, { "/", 87 }, { "4", 91 }, { "1", 98 }, { "0", 99 }, { "1", 99 }, { "을", 99 } },
+            "Python", 100, "Python을" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
