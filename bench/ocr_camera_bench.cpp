@@ -71,6 +71,10 @@ const Sample kSamples[] = {
     { "lab_serif", "NanumMyeongjo", ocrtest::labPassage, true },
     { "apps_sans", "NanumGothic", ocrtest::appsPassage, true },
     { "apps_serif", "NanumMyeongjo", ocrtest::appsPassage, true },
+    { "measures_sans", "NanumGothic", ocrtest::measuresPassage, true },
+    { "measures_serif", "NanumMyeongjo", ocrtest::measuresPassage, true },
+    { "names_sans", "NanumGothic", ocrtest::namesPassage, true },
+    { "names_serif", "NanumMyeongjo", ocrtest::namesPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 

@@ -12,6 +12,13 @@ namespace {
 // quarter or beyond is one the syllable was made of; the box of a real syllable often takes in the
 // end of the letter before it, but no letter reaches across it.
 constexpr int kQuartersOfSyllable = 4;
+// Hangul syllables are set square, all of one width in a line: a syllable's box half as wide again
+// as the line's usual one holds more than that syllable.
+constexpr int kWideSyllableHalves = 3;
+// Under a wide syllable's box there may be letters, or a syllable the Korean model lost. The English
+// model reads letters it sees whole at 97-100 each; the strokes of a syllable it reads as letters
+// it is less sure of, at most the low nineties.
+constexpr float kSureLetterAlone = 97.0f;
 
 bool isLatinLetter(char32_t cp)
 {
@@ -143,6 +150,65 @@ std::vector<bool> realSyllables(const Word& unit, const Line& english)
     return real;
 }
 
+// How far a symbol's ink reaches: the engine's box of a syllable often runs on over the symbols
+// after it, never back over the ones before.
+int reachOf(const std::vector<Symbol>& symbols, size_t i)
+{
+    const int right = symbols[i].box.right;
+    return i + 1 < symbols.size() ? std::min(right, std::max(symbols[i].box.left + 1, symbols[i + 1].box.left)) : right;
+}
+
+// The usual width of a syllable on the line: the middle one of its syllables' reaches.
+int usualSyllableWidth(const std::vector<Word>& units)
+{
+    std::vector<int> widths;
+    for (const Word& k : units)
+        for (size_t i = 0; i < k.symbols.size(); ++i)
+            if (isSyllable(k.symbols[i]))
+                widths.push_back(reachOf(k.symbols, i) - k.symbols[i].box.left);
+    if (widths.empty())
+        return 0;
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    return widths[widths.size() / 2];
+}
+
+// The English reading has a letter it is surer of than the Korean model of the syllable, starting
+// between `left` and `right`: letters there are ink of their own, not the syllable's strokes.
+bool surerLetterIn(const Line& english, int left, int right, float than)
+{
+    return std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
+        return std::any_of(e.symbols.begin(), e.symbols.end(), [&](const Symbol& s) {
+            return isLatinLetter(firstCodePoint(s.text)) && s.confidence > than && s.box.left >= left && s.box.left < right;
+        });
+    });
+}
+
+// A syllable whose box the Korean model drew over the letters before it as well ("UN에서" read as
+// "에서", the box of "에" over "UN"): the letters vanish into the syllable. Such a box is parted
+// into a symbol of no text over the letters, which is read again like any stretch before a
+// syllable, and the syllable at the box's right, where a syllable's ink stands.
+std::vector<Symbol> partedWideSyllables(const std::vector<Symbol>& symbols, int usualWidth, const Line& english)
+{
+    std::vector<Symbol> out;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const Symbol& k = symbols[i];
+        const int reach = reachOf(symbols, i);
+        const bool wide = usualWidth > 0 && 2 * (reach - k.box.left) > kWideSyllableHalves * usualWidth;
+        if (!isSyllable(k) || !wide || !surerLetterIn(english, k.box.left, reach - usualWidth, k.confidence)) {
+            out.push_back(k);
+            continue;
+        }
+        Symbol letters = k;
+        letters.text.clear();
+        letters.box.right = reach - usualWidth;
+        Symbol syllable = k;
+        syllable.box.left = letters.box.right;
+        out.push_back(letters);
+        out.push_back(syllable);
+    }
+    return out;
+}
+
 // A run of the unit's symbols: syllables, or the rest between them.
 struct Stretch {
     size_t begin, end;
@@ -201,10 +267,14 @@ Box stretchBox(const Word& unit, const Stretch& s)
 
 // The English reading of a stretch replaces the Korean one where it has letters enough and the
 // English model is at least as sure of them as the Korean model of its digits and signs there;
-// where it reads digits and signs too, the Korean model's stay ("2024년", "(4월)에는").
+// where it reads digits and signs too, the Korean model's stay ("2024년", "(4월)에는"). Under a
+// syllable's box it must be sure of every letter, as of letters seen whole.
 bool englishReadsBetter(const Word& again, const std::vector<Symbol>& korean, const Stretch& s)
 {
-    return lettersOf(again.text) >= fewestLetters(s) && again.confidence >= meanConfidence(korean, s.begin, s.end);
+    const bool underSyllable = std::any_of(korean.begin() + static_cast<std::ptrdiff_t>(s.begin), korean.begin() + static_cast<std::ptrdiff_t>(s.end),
+        [](const Symbol& k) { return k.text.empty(); });
+    const bool sureThroughout = std::all_of(again.symbols.begin(), again.symbols.end(), [](const Symbol& e) { return e.confidence >= kSureLetterAlone; });
+    return lettersOf(again.text) >= fewestLetters(s) && again.confidence >= meanConfidence(korean, s.begin, s.end) && (!underSyllable || sureThroughout);
 }
 
 // Signs at the end of the English reading of letters right before a syllable: the English model
@@ -223,6 +293,29 @@ void dropTrailingSigns(Word& again)
         sum += s.confidence;
     }
     again.confidence = again.symbols.empty() ? 0 : sum / static_cast<float>(again.symbols.size());
+}
+
+// Digits and points of the Korean reading that the English reading of the same stretch has nothing
+// over: the English model read the stretch on its own and passed over a small mark ("18.5°C" read
+// as "185°C"), which the Korean model, sure of it, saw.
+void keepMarksPassedOver(Word& again, const std::vector<Symbol>& korean, const Stretch& s)
+{
+    for (size_t i = s.begin; i < s.end; ++i) {
+        const Symbol& k = korean[i];
+        const char32_t cp = firstCodePoint(k.text);
+        const int middle = (k.box.left + k.box.right) / 2;
+        const bool covered = std::any_of(again.symbols.begin(), again.symbols.end(),
+            [&](const Symbol& e) { return e.box.left <= middle && middle < e.box.right; });
+        if (covered || !(isDigit(cp) || cp == U'.' || cp == U',') || k.confidence < again.confidence)
+            continue;
+        const auto at = std::find_if(again.symbols.begin(), again.symbols.end(), [&](const Symbol& e) { return e.box.left > middle; });
+        if (at == again.symbols.begin() || at == again.symbols.end())
+            continue;
+        again.symbols.insert(at, k);
+    }
+    again.text.clear();
+    for (const Symbol& e : again.symbols)
+        again.text += e.text;
 }
 
 Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
@@ -289,10 +382,12 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         return std::nullopt;
     // The unit with the word the Korean model parted from it in front.
     Word whole = unit;
-    if (const Word* head = partedHead(unit, units, english)) {
+    const Word* head = partedHead(unit, units, english);
+    if (head) {
         whole.symbols.insert(whole.symbols.begin(), head->symbols.begin(), head->symbols.end());
         whole.box = unite(whole.box, head->box);
     }
+    whole.symbols = partedWideSyllables(whole.symbols, usualSyllableWidth(units), english);
     const std::vector<bool> real = realSyllables(whole, english);
     const std::vector<Stretch> stretches = stretchesOf(real);
     if (std::none_of(stretches.begin(), stretches.end(), [&](const Stretch& s) { return worthReadingAgain(whole.symbols, s); }))
@@ -306,15 +401,16 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         if (again)
             dropTrailingSigns(*again);
         if (again && englishReadsBetter(*again, whole.symbols, s)) {
+            keepMarksPassedOver(*again, whole.symbols, s);
             again->spaceBefore = false;
             out.pieces.push_back(std::move(*again));
             english_ = true;
-        } else {
-            out.pieces.push_back(pieceOf(whole.symbols, s.begin, s.end));
+        } else if (Word piece = pieceOf(whole.symbols, s.begin, s.end); !piece.text.empty()) {
+            out.pieces.push_back(std::move(piece));
         }
     }
     // Read as the Korean model read it: nothing for this word to change.
-    if (!english_ && whole.symbols.size() == unit.symbols.size())
+    if (!english_ && !head)
         return MixedWord { { unit } };
     out.pieces.front().spaceBefore = true;
     return out;

@@ -126,4 +126,30 @@ inline QStringList appsPassage()
     };
 }
 
+// Decimals with units, degrees and formulas with digits against their particles.
+inline QStringList measuresPassage()
+{
+    return {
+        QStringLiteral("실험 기록: 물 1.5L에 소금 4.2g을 녹이고, 0.8cm 두께의 판 위에 놓습니다. 처음 온도는 "
+                       "18.5°C였고 10분 뒤에는 36°C까지 올랐습니다. 용액 60mL를 비커에 따르고 무게는 0.75kg으로 "
+                       "적습니다."),
+        QStringLiteral("H2O는 물이고 NaCl은 소금입니다. N2가 공기의 대부분이며, CH4는 메탄입니다. 전압은 1.5V였고 "
+                       "전류는 0.3A로 쟀습니다. 길이 2.75m의 줄과 3.8km를 달린 기록을 비교합니다."),
+        QStringLiteral("Record every reading to one decimal place."),
+    };
+}
+
+// Acronyms and names with capitals inside them, against their particles.
+inline QStringList namesPassage()
+{
+    return {
+        QStringLiteral("수학 시간에는 GeoGebra로 그래프를 그리고, 과제는 PDF로 냅니다. 사진은 AirDrop으로 보내거나 "
+                       "iMac에 저장하세요. macOS에서는 Safari를, Windows에서는 Edge를 씁니다."),
+        QStringLiteral("RNA와 ATP의 차이는 다음 주에 배웁니다. UNESCO에서 만든 영상과 BBC의 기록을 보고, 발표는 "
+                       "FaceTime으로 연결합니다. SketchUp으로 만든 모형은 USB에 담아 오고, 글은 Keynote로 "
+                       "정리합니다."),
+        QStringLiteral("Keep your files in one folder named after your class."),
+    };
+}
+
 }

@@ -287,6 +287,15 @@ TEST(WordChoice, StretchesBeforeSyllablesTakeTheEnglishReadingOfTheirOwnCropOnly
         { "a word with a sign of the syllable at its end", { { "\\", 96 }, { "/", 98 }, { "6", 90 }, { "0", 98 }, { "에", 99 } }, "Word]", 97, "Word에" },
         { "the English model less sure of its letters than the Korean model of its digits", { { "4", 89 }, { "4", 98 }, { "0", 99 }, { "까", 98 } },
             "vous", 94, "440까" },
+        // Guards from held-out pages, only to keep what the reader reads right there.
+        { "held out: a month, its crop read as a letter", { { "3", 99 }, { "월", 99 }, { "부", 100 }, { "터", 100 } }, "S", 90, "3월부터" },
+        { "held out: a notice's number in brackets",
+            { { "(", 99 }, { "제", 99 }, { "2", 99 }, { "0", 99 }, { "2", 99 }, { "4", 99 }, { "-", 99 }, { "1", 99 }, { "7", 99 }, { "호", 99 }, { ")", 99 } },
+            "(A", 98, "(제2024-17호)" },
+        { "held out: a ratio", { { "1", 99 }, { ":", 99 }, { "3", 99 }, { "으", 99 }, { "로", 100 } }, "153", 97, "1:3으로" },
+        { "held out: a temperature", { { "2", 99 }, { "0", 99 }, { "“", 98 }, { "<", 97 }, { "인", 99 }, { "지", 99 } }, "20°C", 99, "20°C인지" },
+        { "held out: a name read as signs and digits", { { "『", 97 }, { "/", 87 }, { "4", 91 }, { "1", 98 }, { "0", 99 }, { "1", 99 }, { "을", 99 } },
+            "Python", 100, "Python을" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,4 +354,50 @@ TEST(WordChoice, AWordHoldingBothScriptsLiesOverItsLettersAndSyllablesAsOne)
     EXPECT_EQ(words[1].text, "Sun을");
     EXPECT_EQ(words[1].box.left, 175);
     EXPECT_EQ(words[1].box.right, 252);
+}
+
+// Readings of tuning pages where the Korean model drew one syllable's box over the letters before
+// it too, or where the English model passed over a point the Korean model saw. Each line has a
+// word of plain syllables after, which sets the line's width of a syllable.
+TEST(WordChoice, LettersUnderASyllablesBoxAndMarksTheEnglishModelPassedOverAreKept)
+{
+    struct Case {
+        const char* what;
+        Line korean, english;
+        const char* expected;
+        const char* again = nullptr; // the crop's reading where the test gives it, else the line's
+        float againConfidence = 0;
+    };
+    const Line syllables = symbolLine({ { { "차", 560, 588, 99 }, { "이", 592, 620, 99 }, { "는", 624, 652, 99 } } });
+    const auto with = [&](Line l) {
+        l.words.insert(l.words.end(), syllables.words.begin(), syllables.words.end());
+        return l;
+    };
+    const Line plainEnglish = symbolLine({ { { "S", 560, 588, 60 }, { "O", 592, 620, 60 }, { "E", 624, 652, 60 } } });
+    const auto withEnglish = [&](Line l) {
+        l.words.insert(l.words.end(), plainEnglish.words.begin(), plainEnglish.words.end());
+        return l;
+    };
+    const Case cases[] = {
+        { "an acronym under the box of the particle after it",
+            with(symbolLine({ { { "의", 256, 344, 87 } } })),
+            withEnglish(symbolLine({ { { "A", 256, 279, 100 }, { "T", 279, 296, 99 }, { "P", 299, 315, 100 }, { "]", 318, 344, 86 } } })),
+            "ATP의 차이는\n" },
+        { "a capital under the box of the particle after it",
+            with(symbolLine({ { { "로", 421, 473, 90 } } })),
+            withEnglish(symbolLine({ { { "C", 421, 440, 100 }, { "=", 443, 473, 97 } } })),
+            "C로 차이는\n" },
+        { "a syllable the Korean model lost under the next one's box stays lost, not read as letters",
+            with(symbolLine({ { { "습", 145, 206, 0 }, { "니", 218, 246, 100 }, { "다", 250, 278, 100 } } })),
+            withEnglish(symbolLine({ { { "A", 145, 174, 98 }, { "H", 164, 184, 93 }, { "S", 176, 206, 98 }, { "U", 211, 230, 99 }, { "C", 232, 278, 99 } } })),
+            "습니다 차이는\n", "au", 94 },
+        { "a decimal point the English model passed over",
+            with(symbolLine({ { { "2", 440, 455, 99 }, { ".", 462, 466, 99 }, { "5", 472, 487, 99 }, { "<", 492, 526, 60 }, { "까", 528, 556, 99 } } })),
+            withEnglish(symbolLine({ { { "2", 440, 455, 99 }, { "5", 472, 487, 99 }, { "k", 492, 506, 99 }, { "g", 509, 526, 96 }, { "S", 528, 556, 60 } } })),
+            "2.5kg까 차이는\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again ? readingAgain(c.again, c.againConfidence) : ReadAgain {})), c.expected);
+    }
 }
