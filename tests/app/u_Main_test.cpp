@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QWidget>
 #include <cstdio>
@@ -117,10 +118,11 @@ TEST(u_Main, DestroyingTheToolbarTouchesNoFreedCaptureEngine)
     EXPECT_EXIT(
         {
             sys::ProcessLauncherDouble launcher;
-            FakeUpdaterFolder empty(false);
+            // A plain folder: the updater lock is the parent's, which this child runs under.
+            QTemporaryDir empty;
             mallopt(M_PERTURB, 0xA5);
             {
-                Toolbar t(empty.path());
+                Toolbar t(empty.path() + QLatin1Char('/'));
                 t.form->show();
             }
             mallopt(M_PERTURB, 0);
