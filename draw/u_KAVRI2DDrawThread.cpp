@@ -46,10 +46,17 @@ QRectF toQ(const TvgRect& r) { return QRectF(r.Left, r.Top, r.Right - r.Left, r.
 
 TKAVRI2DPreviewImage::TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32_t h)
     : ui::Object(AParent)
-    , FBitmap(std::max(w, 0), std::max(h, 0))
+    , FSize(std::max(w, 0), std::max(h, 0))
 {
     setBounds(0, 0, float(w), float(h));
     setHitTest(false);
+}
+
+gfx::Bitmap& TKAVRI2DPreviewImage::Bitmap()
+{
+    if (FBitmap.isEmpty() && !FSize.isEmpty())
+        FBitmap.setSize(FSize.width(), FSize.height());
+    return FBitmap;
 }
 
 void TKAVRI2DPreviewImage::Invalidate(const TvgRect& ARect)
@@ -275,7 +282,9 @@ void TKAVRI2DDrawThread::dispatch(const TDrawEventClass& AEvent)
 void TKAVRI2DDrawThread::Clear()
 {
     if (TKAVRI2DPreviewImage* image = FDrawImage.get()) {
-        image->Bitmap().canvas().clear(0);
+        // A picture not made yet is transparent already.
+        if (!std::as_const(*image).Bitmap().isEmpty())
+            image->Bitmap().canvas().clear(0);
         image->repaint();
         image->Wiped();
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Object.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <condition_variable>
@@ -46,10 +47,13 @@ using TCallback_Stroke = std::function<void(TKAVRI2DDrawThread* AObject, TDrawTo
 
 // A thread's live preview: a canvas-sized transparent picture shown one to one. Only the part a
 // repaint asks for is drawn, so a stroke costs the pixels it covers, never the whole canvas.
+// The picture is made when first drawn on: a board nobody draws on holds none of its memory.
 class TKAVRI2DPreviewImage : public ui::Object {
 public:
     TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32_t h);
-    gfx::Bitmap& Bitmap() { return FBitmap; }
+    // The picture to draw on, made (transparent, canvas-sized) on the first call.
+    gfx::Bitmap& Bitmap();
+    // The picture as it is: empty until something has asked to draw on it.
     const gfx::Bitmap& Bitmap() const { return FBitmap; }
     // Asks for a repaint of a part of the picture (its own coordinates) that has been drawn on.
     void Invalidate(const TvgRect& ARect);
@@ -61,6 +65,7 @@ protected:
 
 private:
     gfx::Bitmap FBitmap;
+    QSize FSize; // the picture's size once made
     QRect FUsed; // what has been drawn on since the last wipe
 };
 

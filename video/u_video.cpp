@@ -2,6 +2,7 @@
 
 #include "common/u_Language.h"
 #include "platform/art/Artwork.h"
+#include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Guard.h"
@@ -189,9 +190,7 @@ TvxBitmapStateButton* MakeVideoButton(ui::Object* AParent, const QString& AName,
     const QSize size { int(ASize), int(ASize) };
     button->setName(AName);
     button->setBounds(X, Y, ASize, ASize);
-    button->bitmap().setImage(art::renderState(name, size, art::State::Normal));
-    button->bitmapHot().setImage(art::renderState(name, size, art::State::Hot));
-    button->bitmapDown().setImage(art::renderState(name, size, art::State::Down));
+    art::loadButton(*button, name, size);
     return button;
 }
 

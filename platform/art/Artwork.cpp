@@ -7,6 +7,9 @@
 #include <QSvgRenderer>
 #include <QVector>
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 // The resources live in a static library: nothing would pull them in without this call.
 static void initArtResources()
@@ -99,12 +102,30 @@ QRectF fitted(QSizeF picture, const QRectF& box)
     return QRectF(box.center().x() - picture.width() / 2, box.center().y() - picture.height() / 2, picture.width(), picture.height());
 }
 
+// Each source is parsed once: the buttons share a few backgrounds, and every button's three
+// states used to parse them again. Pictures may be drawn off the GUI thread, so the parsed
+// sources are used one caller at a time.
+struct Sources {
+    std::mutex lock;
+    std::unordered_map<QString, std::unique_ptr<QSvgRenderer>> parsed;
+};
+
+Sources& sources()
+{
+    static Sources s;
+    return s;
+}
+
 bool paintSvg(QPainter& p, const QString& file, const QRectF& box, bool keepAspect)
 {
-    QSvgRenderer svg(QStringLiteral(":/art/") + file);
-    if (!svg.isValid())
+    Sources& s = sources();
+    std::lock_guard guard(s.lock);
+    std::unique_ptr<QSvgRenderer>& svg = s.parsed[file];
+    if (!svg)
+        svg = std::make_unique<QSvgRenderer>(QStringLiteral(":/art/") + file);
+    if (!svg->isValid())
         return false;
-    svg.render(&p, keepAspect ? fitted(svg.viewBoxF().size(), box) : box);
+    svg->render(&p, keepAspect ? fitted(svg->viewBoxF().size(), box) : box);
     return true;
 }
 

@@ -7,8 +7,10 @@ namespace art {
 void loadButton(ui::BitmapStateButton& button, const QString& name, QSize size)
 {
     button.bitmap().setImage(renderState(name, size, State::Normal));
-    button.bitmapHot().setImage(renderState(name, size, State::Hot));
-    button.bitmapDown().setImage(renderState(name, size, State::Down));
+    button.setLaterStates([name, size](gfx::Bitmap& hot, gfx::Bitmap& down) {
+        hot.setImage(renderState(name, size, State::Hot));
+        down.setImage(renderState(name, size, State::Down));
+    });
 }
 
 }

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace ui {
 
 BitmapStateButton::BitmapStateButton(Object* parent)
@@ -11,11 +13,28 @@ BitmapStateButton::BitmapStateButton(Object* parent)
     setSize(33, 33);
 }
 
+void BitmapStateButton::setLaterStates(StatePictures make)
+{
+    m_laterStates = std::move(make);
+    repaint();
+}
+
+gfx::Bitmap& BitmapStateButton::withStates(gfx::Bitmap& b) const
+{
+    // Taken out first: a maker that asks for the pictures itself finds none still to come.
+    if (StatePictures make = std::exchange(m_laterStates, nullptr))
+        make(m_hot, m_down);
+    return b;
+}
+
 const gfx::Bitmap& BitmapStateButton::currentBitmap() const
 {
-    if (drawDown() && !m_down.isEmpty())
+    const bool down = drawDown();
+    if (!down && !drawHot())
+        return m_normal;
+    if (down && !withStates(m_down).isEmpty())
         return m_down;
-    if ((drawDown() || drawHot()) && !m_hot.isEmpty())
+    if (!withStates(m_hot).isEmpty())
         return m_hot;
     return m_normal;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/gfx/Bitmap.h"
 
+#include <functional>
+
 namespace ui {
 
 // A button drawn from three pictures: normal, hot (pointer over it) and down.
@@ -12,8 +14,13 @@ public:
 
     // The pictures to load or draw into; the button repaints with what they hold then.
     gfx::Bitmap& bitmap() { return touched(m_normal); }
-    gfx::Bitmap& bitmapHot() { return touched(m_hot); }
-    gfx::Bitmap& bitmapDown() { return touched(m_down); }
+    gfx::Bitmap& bitmapHot() { return touched(withStates(m_hot)); }
+    gfx::Bitmap& bitmapDown() { return touched(withStates(m_down)); }
+    // Hot and down pictures made by `make` when first needed (the pointer over the button, a
+    // press, or bitmapHot() / bitmapDown()): most buttons of a session are never pointed at, and
+    // drawing their pictures would hold up the start.
+    using StatePictures = std::function<void(gfx::Bitmap& hot, gfx::Bitmap& down)>;
+    void setLaterStates(StatePictures make);
     // The picture of the current state; a missing hot or down picture falls back to the normal one.
     const gfx::Bitmap& currentBitmap() const;
 
@@ -26,9 +33,12 @@ private:
         repaint();
         return b;
     }
+    // Makes the hot and down pictures if they are still to come; gives `b` back.
+    gfx::Bitmap& withStates(gfx::Bitmap& b) const;
     gfx::Bitmap m_normal;
-    gfx::Bitmap m_hot;
-    gfx::Bitmap m_down;
+    mutable gfx::Bitmap m_hot;
+    mutable gfx::Bitmap m_down;
+    mutable StatePictures m_laterStates;
 };
 
 } // namespace ui

@@ -222,6 +222,40 @@ TEST(DrawThread, PatternToolsPaintWithTheirPatternOrElseTheirColour)
     EXPECT_EQ(previewAt(80, 100), 0xFFFF0000u);
 }
 
+// A board that is never drawn on holds no preview picture: it is made, canvas-sized and
+// transparent, by the first stroke, and wiping a picture not made yet leaves it unmade.
+TEST(DrawThread, PreviewPictureIsMadeByTheFirstStroke)
+{
+    ui::Object canvas;
+    canvas.setSize(200, 100);
+    TKAVRI2DDrawThread t(&canvas, 200, 100);
+    t.Start();
+    const TKAVRI2DPreviewImage& preview = *t.DrawImage();
+    t.Clear();
+    EXPECT_TRUE(preview.Bitmap().isEmpty());
+
+    t.DrawTool = dtPen;
+    t.DrawThickness = 6;
+    t.DrawColor = 0xFFFF0000;
+    push(t, ieDown, 10, 20);
+    push(t, ieMove, 190, 20);
+    ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+    ASSERT_EQ(preview.Bitmap().width(), 200);
+    ASSERT_EQ(preview.Bitmap().height(), 100);
+    EXPECT_EQ(preview.Bitmap().pixel(100, 20), 0xFFFF0000u);
+    EXPECT_EQ(preview.Bitmap().pixel(100, 80), 0u);
+    EXPECT_NE(qAlpha(t.DrawImage()->makeScreenshot().pixel(100, 20)), 0);
+
+    push(t, ieUp, 190, 20);
+    ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+    EXPECT_EQ(preview.Bitmap().pixel(100, 20), 0u);
+    push(t, ieDown, 10, 50);
+    push(t, ieMove, 190, 50);
+    ASSERT_TRUE(pumpUntil([&] { return t.Pending() == 0; }));
+    t.Clear();
+    EXPECT_EQ(preview.Bitmap().pixel(100, 50), 0u);
+}
+
 // Events that pile up while the GUI thread is busy are all drawn by the next hand-over, before
 // anything posted after it: a quick hand never leaves a backlog that drains one event a frame.
 TEST(DrawThread, EventsWaitingAreDrawnInOneHandOver)

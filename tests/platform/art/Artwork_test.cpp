@@ -1,4 +1,6 @@
 #include "platform/art/Artwork.h"
+#include "platform/art/ButtonArt.h"
+#include "platform/ui/BitmapStateButton.h"
 #include "platform/gfx/Resources.h"
 
 #include <QDir>
@@ -6,6 +8,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -203,4 +209,44 @@ TEST(Artwork, NamedPicturesReachThePictureLoaderOfTheCode)
         ASSERT_FALSE(img.isNull()) << name;
         EXPECT_EQ(img.size(), art::naturalSize(QString::fromLatin1(name))) << name;
     }
+}
+
+// The parsed sources are shared: pictures drawn on several threads at once, sharing backgrounds,
+// come out as each does alone.
+TEST(Artwork, PicturesDrawnOnSeveralThreadsAtOnceMatchThoseDrawnAlone)
+{
+    const QStringList names = { QStringLiteral("main/vxBtnCapture"), QStringLiteral("main/vxBtnDraw"),
+        QStringLiteral("video/vxBtnMovieRecord"), QStringLiteral("main/imgBackground") };
+    const art::State states[] = { art::State::Normal, art::State::Hot, art::State::Down };
+    QList<QImage> alone;
+    for (const QString& name : names)
+        for (const art::State state : states)
+            alone << art::renderState(name, QSize(40, 40), state);
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (qsizetype i = 0; i < alone.size(); ++i) {
+                    const qsizetype k = (i + t) % alone.size(); // each thread starts elsewhere
+                    if (art::renderState(names[k / 3], QSize(40, 40), states[k % 3]) != alone[k])
+                        ++wrong;
+                }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// A loaded button shows each state's picture at the size asked for, hot and down drawn when first
+// needed.
+TEST(Artwork, LoadedButtonShowsEachStatesPicture)
+{
+    const QString name = QStringLiteral("main/vxBtnCapture");
+    const QSize size(30, 30);
+    ui::BitmapStateButton button;
+    art::loadButton(button, name, size);
+    EXPECT_EQ(button.currentBitmap().image(), art::renderState(name, size, art::State::Normal));
+    EXPECT_EQ(button.bitmapHot().image(), art::renderState(name, size, art::State::Hot));
+    EXPECT_EQ(button.bitmapDown().image(), art::renderState(name, size, art::State::Down));
 }

@@ -66,6 +66,42 @@ TEST(BitmapStateButton, TheSecondPressOfADoubleClickIsASecondClick)
     EXPECT_FALSE(b->isPressed()); // toggled twice
 }
 
+// Hot and down pictures given for later are made once, when first shown or asked for; pictures
+// given for later again replace those made before.
+TEST(BitmapStateButton, LaterStatesAreMadeWhenFirstNeeded)
+{
+    SceneHarness h;
+    auto* b = new ui::BitmapStateButton(&h.root());
+    b->setPosition(10, 10);
+    b->bitmap() = gfx::Bitmap(filled(Qt::red));
+    int made = 0;
+    const auto later = [&](QColor hot, QColor down) {
+        return [&made, hot, down](gfx::Bitmap& h, gfx::Bitmap& d) {
+            ++made;
+            h = gfx::Bitmap(filled(hot));
+            d = gfx::Bitmap(filled(down));
+        };
+    };
+    b->setLaterStates(later(Qt::green, Qt::blue));
+    auto shown = [&] { return b->makeScreenshot().pixelColor(16, 16); };
+
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    EXPECT_EQ(made, 0);
+    h.hover({ 20, 20 });
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    h.press({ 20, 20 });
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    h.release({ 20, 20 });
+    h.hover({ 100, 100 });
+    EXPECT_EQ(made, 1);
+
+    b->setLaterStates(later(Qt::yellow, Qt::cyan));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(QColor::fromRgba(b->bitmapDown().pixel(0, 0)), QColor(Qt::cyan));
+    EXPECT_EQ(QColor::fromRgba(b->bitmapHot().pixel(0, 0)), QColor(Qt::yellow));
+    EXPECT_EQ(made, 2);
+}
+
 TEST(BitmapStateButton, MissingPicturesFallBack)
 {
     SceneHarness h;
