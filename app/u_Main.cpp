@@ -116,6 +116,10 @@ TMainForm::~TMainForm()
 {
     core::Application::setMessageHook({});
     FCanvasForm.reset();
+    // The settings window outlives the video window and its capture engine: unbound first, it
+    // does not reach into the freed engine when it goes.
+    if (FSettingForm)
+        FSettingForm->ReleaseDSVideo();
     FVideoForm.reset();
 }
 

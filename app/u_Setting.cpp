@@ -102,10 +102,7 @@ TSettingForm::~TSettingForm()
 {
     if (SearchSite && SearchSite->SyncObject() == FSearchSiteCombo.get())
         SearchSite->SetSyncObject(nullptr);
-    if (FDSVideo) {
-        FDSVideo->SetOnVideoDeviceListChange({});
-        FDSVideo->OnVideoFormatListChange = {};
-    }
+    ReleaseDSVideo();
 }
 
 void TSettingForm::FormCreate()
@@ -269,6 +266,15 @@ void TSettingForm::SetDSVideo(TDSVideo* AValue)
     FDSVideo = AValue;
     FDSVideo->OnVideoFormatListChange = [this](TDSVideo* s) { FormatListChanged(s); };
     FDSVideo->SetOnVideoDeviceListChange([this](TDSVideo* s) { DeviceListChanged(s); });
+}
+
+void TSettingForm::ReleaseDSVideo()
+{
+    if (!FDSVideo)
+        return;
+    FDSVideo->SetOnVideoDeviceListChange({});
+    FDSVideo->OnVideoFormatListChange = {};
+    FDSVideo = nullptr;
 }
 
 void TSettingForm::DeviceListChanged(TDSVideo* Sender)

@@ -44,6 +44,8 @@ public:
 
     TDSVideo* DSVideo() const { return FDSVideo; }
     void SetDSVideo(TDSVideo* AValue);
+    // Unbinds from the capture engine, which goes before this window does.
+    void ReleaseDSVideo();
     TCallback_OpenVideo Callback_OpenVideo;
     // The outcome of the last apply in this showing; false when shown.
     bool IsApplied = false;

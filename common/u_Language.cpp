@@ -155,9 +155,13 @@ bool readNumber(const QString& p, qsizetype& i, int& value, int max)
 
 }
 
-QString FormatLanguageText(const QString& pattern, std::initializer_list<QVariant> argList)
+QString FormatLanguageText(const QString& pattern, std::initializer_list<QVariant> args)
 {
-    const std::vector<QVariant> args(argList);
+    return FormatLanguageText(pattern, std::vector<QVariant>(args));
+}
+
+QString FormatLanguageText(const QString& pattern, const std::vector<QVariant>& args)
+{
     QString out;
     size_t next = 0;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -248,15 +252,26 @@ const TLanguage& LanguageTexts()
     return builtIn;
 }
 
+QString PlatformText(core::Text id, const QStringList& args)
+{
+    const auto& texts = LanguageTexts().UserMessage().Platform;
+    const auto i = static_cast<size_t>(id);
+    if (i >= texts.size())
+        return {};
+    return FormatLanguageText(texts[i], std::vector<QVariant>(args.begin(), args.end()));
+}
+
 namespace u_Language {
 
 void Initialization()
 {
     Language = std::make_unique<TLanguage>(sys::UserFolder(), sys::AppPath());
+    core::setTextSource(&PlatformText);
 }
 
 void Finalization()
 {
+    core::setTextSource(nullptr);
     Language.reset(); // the language file is only ever read
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Texts.h"
+
 namespace ini {
 class IniFile;
 }
@@ -69,6 +71,8 @@ struct TUserMessage {
         OCRFailed, OCRTimedOut, OCRCancelled, OCRBusy;
     // What the pictures' writers, the board and the settings folder tell; our own keys too.
     QString PictureNotSaved, StillNotSaved, PictureNotEncoded, FolderNotMade, ChooseOtherFolder, NoPictureFolder, NotAPicture, BoardNotSaved, OpenClearsBoard, OCRRunning, BadSearchSite, SettingsNotWritable, SettingsNotSaved, AlreadyRunning;
+    // What the platform layer tells (opening, dialogs, picture files, the camera), by its own ids.
+    std::array<QString, core::TextCount> Platform;
 };
 
 struct TSetting {
@@ -249,6 +253,11 @@ QString FormatFileSaveTime(const QString& pattern, const QTime& time);
 // A malformed pattern, or one that asks for more or other arguments than given, comes back as it
 // stands: a language pack can never make the program crash or read past its arguments.
 QString FormatLanguageText(const QString& pattern, std::initializer_list<QVariant> args);
+QString FormatLanguageText(const QString& pattern, const std::vector<QVariant>& args);
+
+// The platform layer's sentence for `id` from the table, its places filled from args. The table's
+// unit puts it behind the platform's texts while the table is loaded.
+QString PlatformText(core::Text id, const QStringList& args);
 
 extern std::unique_ptr<TLanguage> Language;
 

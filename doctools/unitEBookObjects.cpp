@@ -22,24 +22,18 @@
 
 namespace {
 
-const Tu_EBookUI* EBookTexts()
+QString EBookText(QString Tu_EBookUI::*AField)
 {
-    return Language ? &Language->u_EBookUI() : nullptr;
-}
-
-QString EBookText(QString Tu_EBookUI::*AField, const char* AFallback)
-{
-    const Tu_EBookUI* t = EBookTexts();
-    return t ? t->*AField : QString::fromUtf8(AFallback);
+    return LanguageTexts().u_EBookUI().*AField;
 }
 
 } // namespace
 
 void EBookReportNoFolder(const QString& AWorkFolder)
 {
-    const QString text = AWorkFolder.isEmpty() ? EBookText(&Tu_EBookUI::MsgNoWorkFolder, "Choose a work folder first.")
-                                               : EBookText(&Tu_EBookUI::MsgNoneFolder, "The folder does not exist.");
-    ui::MessageBox::error(text, EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Folder"));
+    const QString text = AWorkFolder.isEmpty() ? EBookText(&Tu_EBookUI::MsgNoWorkFolder)
+                                               : EBookText(&Tu_EBookUI::MsgNoneFolder);
+    ui::MessageBox::error(text, EBookText(&Tu_EBookUI::MsgCaptionNoneFolder));
 }
 
 QString EBookConfigFileName()
@@ -459,8 +453,8 @@ void TEBookManager::ItemClose(TEBookListBoxItem* Sender)
     if (it == FItems.end())
         return;
     const QString named = QStringLiteral("'") + Sender->ItemName() + QStringLiteral("' ");
-    if (!ui::MessageBox::question(named + EBookText(&Tu_EBookUI::MsgDeletePage, "Move this page to the trash?"),
-            EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page")))
+    if (!ui::MessageBox::question(named + EBookText(&Tu_EBookUI::MsgDeletePage),
+            EBookText(&Tu_EBookUI::MsgCaptionDeletePage)))
         return;
     // The list may have changed while the question was open.
     it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == Sender; });
@@ -472,12 +466,12 @@ void TEBookManager::ItemClose(TEBookListBoxItem* Sender)
         case sys::TrashResult::Moved:
             break;
         case sys::TrashResult::NoTrash:
-            ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoTrash, "The trash folder could not be made, so the page was kept."),
-                EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page"));
+            ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgNoTrash),
+                EBookText(&Tu_EBookUI::MsgCaptionDeletePage));
             return;
         case sys::TrashResult::Failed:
-            ui::MessageBox::error(named + EBookText(&Tu_EBookUI::MsgTrashFailed, "could not be moved to the trash."),
-                EBookText(&Tu_EBookUI::MsgCaptionDeletePage, "Delete a page"));
+            ui::MessageBox::error(named + EBookText(&Tu_EBookUI::MsgTrashFailed),
+                EBookText(&Tu_EBookUI::MsgCaptionDeletePage));
             return;
         }
     }
@@ -491,7 +485,7 @@ void TEBookManager::ItemClose(TEBookListBoxItem* Sender)
 
 void TEBookManager::WarnLimit() const
 {
-    QString text = EBookText(&Tu_EBookUI::MsgLimit, "More than %s pages. A PDF takes at most %s pages.");
+    QString text = EBookText(&Tu_EBookUI::MsgLimit);
     text.replace(QStringLiteral("%s"), QString::number(kEBookPageLimit));
     ui::MessageBox::warning(text, QStringLiteral("PDF"));
 }
@@ -526,8 +520,8 @@ bool TEBookManager::CaptureArea(TvxImage* AImage)
     const TEBookCrop crop = EBookCropRect(exGetBounds(static_cast<const ui::Object*>(area)),
         exGetBounds(static_cast<const ui::Object*>(AImage)), frame.width(), frame.height());
     if (crop.IsEmpty()) {
-        ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgAreaOutside, "The page area lies outside the camera picture."),
-            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Error"));
+        ui::MessageBox::error(EBookText(&Tu_EBookUI::MsgAreaOutside),
+            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder));
         return false;
     }
     QImage page = frame.image().copy(crop.Source);
@@ -554,15 +548,15 @@ bool TEBookManager::CaptureArea(TvxImage* AImage)
     TEBookListBoxItem* item = nullptr;
     if (!newPage) {
         const QString text = QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' ")
-            + EBookText(&Tu_EBookUI::MsgFileExists, "A file of that name exists. Overwrite it?");
-        if (!ui::MessageBox::question(text, EBookText(&Tu_EBookUI::MsgCaptionFileExists, "Overwrite")))
+            + EBookText(&Tu_EBookUI::MsgFileExists);
+        if (!ui::MessageBox::question(text, EBookText(&Tu_EBookUI::MsgCaptionFileExists)))
             return true;
         item = FindItem(fileName);
     }
     if (!FShotBitmap.saveToFile(fileName)) {
         ui::MessageBox::error(QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' ")
-                + EBookText(&Tu_EBookUI::MsgPageNotWritten, "could not be saved."),
-            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder, "Error"));
+                + EBookText(&Tu_EBookUI::MsgPageNotWritten),
+            EBookText(&Tu_EBookUI::MsgCaptionNoneFolder));
         return false;
     }
     if (!item)

@@ -6,6 +6,7 @@
 #include "platform/core/Message.h"
 #include "platform/core/TickCount.h"
 #include "platform/gfx/PathData.h"
+#include "platform/ui/RepaintCovered.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -63,7 +64,8 @@ void TKAVRI2DPreviewImage::Invalidate(const TvgRect& ARect)
 {
     const QRectF area = toQ(ARect).adjusted(-1, -1, 1, 1);
     FUsed |= area.toAlignedRect();
-    repaint(area);
+    // Drawn one to one within the area: its pixels are repainted as they are, at once.
+    ui::repaintCoveredPart(*this, area);
 }
 
 void TKAVRI2DPreviewImage::paint(QPainter& APainter)

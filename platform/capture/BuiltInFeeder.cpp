@@ -1,4 +1,5 @@
 #include "platform/capture/BuiltInFeeder.h"
+#include "platform/core/Texts.h"
 #include "platform/capture/BuiltInCamera.h"
 #include <QTime>
 #include <chrono>
@@ -82,7 +83,7 @@ struct BuiltInFeeder::Feed {
         f.next += f.interval;
         if (BuiltInPlug::unplugged()) { // sends nothing more, and says so, as a vanished device does
             if (!f.lossReported)
-                GST_ELEMENT_ERROR(src, RESOURCE, NOT_FOUND, ("The camera is no longer there."), (nullptr));
+                GST_ELEMENT_ERROR(src, RESOURCE, NOT_FOUND, ("%s", core::text(core::Text::CameraGone).toUtf8().constData()), (nullptr));
             f.lossReported = true;
             return;
         }

@@ -1,4 +1,5 @@
 #include "platform/capture/CameraControls.h"
+#include "platform/core/Texts.h"
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/capture/V4l2Io.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString unsupportedText()
 {
-    return QStringLiteral("The camera does not offer this setting.");
+    return core::text(core::Text::ControlNotOffered);
 }
 
 class BuiltInBackend final : public CameraControls::Backend {
@@ -51,7 +52,7 @@ public:
 private:
     bool focusless()
     {
-        error = QStringLiteral("The built-in camera has a fixed focus.");
+        error = core::text(core::Text::ControlFixedFocus);
         return false;
     }
 };
@@ -82,7 +83,7 @@ public:
     {
         m_fd = device.node.isEmpty() ? -1 : m_io.open(device.node);
         if (m_fd < 0)
-            error = QStringLiteral("The camera \"%1\" cannot be opened.").arg(device.name);
+            error = core::text(core::Text::ControlCannotOpen, { device.name });
     }
     ~V4l2Backend() override { m_io.close(m_fd); }
 
@@ -151,7 +152,7 @@ private:
     }
     bool gone()
     {
-        error = QStringLiteral("The camera is no longer connected.");
+        error = core::text(core::Text::ControlDisconnected);
         return false;
     }
     bool failed(int err)
@@ -159,9 +160,9 @@ private:
         if (err == ENODEV || err == EIO || err == ENXIO || err == EBADF)
             return gone();
         if (err == EBUSY || err == EACCES)
-            error = QStringLiteral("The camera sets this itself just now.");
+            error = core::text(core::Text::ControlAutomatic);
         else
-            error = QStringLiteral("The camera refused the setting.");
+            error = core::text(core::Text::ControlRefused);
         return false;
     }
     bool queryControl(uint32_t id, v4l2_queryctrl& q, bool report = true)

@@ -1,4 +1,5 @@
 #include "platform/capture/Pipeline.h"
+#include "platform/core/Texts.h"
 #include "platform/capture/BuiltInFeeder.h"
 #include "platform/capture/FrameDecoder.h"
 #include "platform/capture/FrameSink.h"
@@ -77,7 +78,7 @@ struct Pipeline::Impl {
             GError* err = nullptr;
             gchar* debug = nullptr;
             gst_message_parse_error(message, &err, &debug);
-            const QString text = QString::fromUtf8(err ? err->message : "unknown error");
+            const QString text = err ? QString::fromUtf8(err->message) : core::text(core::Text::CaptureUnknownError);
             const char* source = GST_MESSAGE_SRC_NAME(message);
             const bool fromAudio = source && g_str_has_prefix(source, AudioPrefix);
             g_clear_error(&err);
@@ -202,7 +203,7 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                 gst_object_unref(e);
         gst_object_unref(pipeline);
         pipeline = nullptr;
-        return fail(QStringLiteral("The video components are missing (GStreamer base and good plug-ins)."));
+        return fail(core::text(core::Text::CaptureComponentsMissing));
     }
     // The preview never holds the camera up: it keeps one frame and drops the rest.
     g_object_set(previewQueue, "leaky", 2, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
@@ -227,7 +228,7 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
                 if (e)
                     gst_object_unref(e);
             teardown();
-            return fail(QStringLiteral("The recording components are missing (GStreamer good plug-ins)."));
+            return fail(core::text(core::Text::RecordComponentsMissing));
         }
         // Generous, so that a slow disk costs memory before it costs frames.
         g_object_set(recordQueue, "max-size-buffers", 0u, "max-size-bytes", 256u << 20, "max-size-time", guint64(0), nullptr);
@@ -273,7 +274,7 @@ bool Pipeline::Impl::build(const Recording* rec, bool audio)
     }
     if (!linked) {
         teardown();
-        return fail(QStringLiteral("The camera pipeline could not be connected."));
+        return fail(core::text(core::Text::CaptureNotConnected));
     }
     g_object_set(pipeline, "message-forward", TRUE, nullptr);
     GstBus* bus = gst_element_get_bus(pipeline);
@@ -319,8 +320,8 @@ bool Pipeline::Impl::run(const Recording* rec, bool audio)
         started = ret != GST_STATE_CHANGE_FAILURE && firstBuffer && busError.isEmpty();
         if (!started) {
             error = !busError.isEmpty() ? busError
-                : ret == GST_STATE_CHANGE_FAILURE ? QStringLiteral("The camera could not be started.")
-                                                  : QStringLiteral("The camera sends no picture.");
+                : ret == GST_STATE_CHANGE_FAILURE ? core::text(core::Text::CaptureNotStarted)
+                                                  : core::text(core::Text::CaptureNoPicture);
         }
     }
     if (!started) {
@@ -367,13 +368,13 @@ bool Pipeline::start(const VideoDevice& device, const VideoFormat& format, const
     stop();
     d->error.clear();
     if (!format.isMjpg())
-        return d->fail(QStringLiteral("The camera format %1 %2x%3 is not MJPG.").arg(format.fourccText()).arg(format.width).arg(format.height));
+        return d->fail(core::text(core::Text::CaptureNotMjpg, { QStringLiteral("%1 %2x%3").arg(format.fourccText()).arg(format.width).arg(format.height) }));
     if (format.width <= 0 || format.height <= 0)
-        return d->fail(QStringLiteral("The camera format has no size."));
+        return d->fail(core::text(core::Text::CaptureNoSize));
     if (!device.builtIn && device.node.isEmpty())
-        return d->fail(QStringLiteral("The camera \"%1\" has no device node.").arg(device.name));
+        return d->fail(core::text(core::Text::CaptureNoNode, { device.name }));
     if (recording && recording->file.isEmpty())
-        return d->fail(QStringLiteral("No file was given for the recording."));
+        return d->fail(core::text(core::Text::CaptureNoRecordFile));
     d->device = device;
     d->format = format;
     const Recording* rec = recording ? &*recording : nullptr;
@@ -396,7 +397,7 @@ bool Pipeline::start(const VideoDevice& device, const VideoFormat& format, const
 bool Pipeline::startRecording(const Recording& recording)
 {
     if (!d->running)
-        return d->fail(QStringLiteral("The camera is not running."));
+        return d->fail(core::text(core::Text::CaptureNotRunning));
     if (restart(recording))
         return true;
     const QString why = d->error;
@@ -427,7 +428,7 @@ bool Pipeline::pause()
     if (!d->running)
         return false;
     if (gst_element_set_state(d->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
-        return d->fail(QStringLiteral("The camera could not be paused."));
+        return d->fail(core::text(core::Text::CaptureNotPaused));
     d->paused = true;
     return true;
 }
@@ -437,7 +438,7 @@ bool Pipeline::resume()
     if (!d->running)
         return false;
     if (gst_element_set_state(d->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-        return d->fail(QStringLiteral("The camera could not be resumed."));
+        return d->fail(core::text(core::Text::CaptureNotResumed));
     d->paused = false;
     return true;
 }

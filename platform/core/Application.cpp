@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace core {
 
@@ -77,6 +80,32 @@ public:
 
 QPointer<QuitFilter> g_quitFilter;
 
+// Qt aborts when no window system can be started, as when the X display named does not answer:
+// while the application object is made, that ends the program with a word on why and code 1.
+QtMessageHandler g_beforeStart = nullptr;
+
+void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_beforeStart)
+        g_beforeStart(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "%s: the window system could not be started: is the X display \"%s\" running and open to this user?\n",
+        program_invocation_short_name, qgetenv("DISPLAY").constData());
+    std::fflush(nullptr);
+    // Nothing is set up yet, and Qt's half-made objects must not be destroyed.
+    ::_exit(1);
+}
+
+struct StartMessages {
+    StartMessages() { g_beforeStart = qInstallMessageHandler(onStartMessage); }
+    ~StartMessages() { qInstallMessageHandler(g_beforeStart); }
+    StartMessages(const StartMessages&) = delete;
+    StartMessages& operator=(const StartMessages&) = delete;
+};
+
 }
 
 struct Application::Impl {
@@ -86,7 +115,10 @@ struct Application::Impl {
 Application::Application(int& argc, char** argv)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->app = std::make_unique<GuardedApplication>(argc, argv);
+    {
+        const StartMessages failedStart;
+        m_impl->app = std::make_unique<GuardedApplication>(argc, argv);
+    }
     keepEveryPointerMove();
     g_terminated = false;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Texts.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QGuiApplication>
@@ -33,7 +34,7 @@ void reportException(const std::exception& e)
 
 void reportUnknownException()
 {
-    show(QStringLiteral("Unknown exception"));
+    show(text(Text::UnknownException));
 }
 
 }

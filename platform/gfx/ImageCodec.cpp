@@ -1,4 +1,5 @@
 #include "ImageCodec.h"
+#include "platform/core/Texts.h"
 #include "platform/gfx/GifWriter.h"
 #include "platform/sys/AtomicFile.h"
 
@@ -108,7 +109,7 @@ QByteArray encodeForFileName(const QImage& image, const QString& fileName, int j
     const QByteArray format = formatForFileName(fileName);
     const QByteArray bytes = format.isEmpty() || image.isNull() ? QByteArray() : encodeImage(image, format, jpegQuality);
     if (bytes.isEmpty() && errorText)
-        *errorText = format.isEmpty() ? QStringLiteral("The file type is not known.") : QStringLiteral("The picture could not be encoded.");
+        *errorText = core::text(format.isEmpty() ? core::Text::PictureTypeUnknown : core::Text::PictureNotEncoded);
     return bytes;
 }
 

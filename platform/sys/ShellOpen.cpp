@@ -1,5 +1,6 @@
 #include "platform/sys/ShellOpen.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Texts.h"
 #include "platform/sys/Process.h"
 
 #include <QFileInfo>
@@ -27,36 +28,40 @@ struct OpenArgument {
     QString refusal;
 };
 
+QString CannotOpen(const QString& target, const QString& reason)
+{
+    return core::text(core::Text::ShellCannotOpen, { target, reason });
+}
+
 // Pages are web and mail addresses; paths are allowed only where the caller opens files and folders too.
 OpenArgument Argument(const QString& target, bool allowPaths)
 {
     const QString t = target.trimmed();
     if (t.isEmpty())
-        return { {}, QStringLiteral("There is nothing to open: no page, folder or file is set.") };
-    const QString what = QStringLiteral("\"%1\" cannot be opened: ").arg(t);
-    const QString notAPage = what + QStringLiteral("it is not a web page or an e-mail address.");
+        return { {}, core::text(core::Text::ShellNothingToOpen) };
+    auto refused = [&t](core::Text reason) { return OpenArgument { {}, CannotOpen(t, core::text(reason)) }; };
     const QUrl url(t, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         if (!url.isValid() || url.host().isEmpty())
-            return { {}, what + QStringLiteral("the web address is incomplete.") };
+            return refused(core::Text::ShellAddressIncomplete);
         // Fully encoded, so nothing in the address can read as something else.
         return { QString::fromLatin1(url.toEncoded()), {} };
     }
     if (scheme == QLatin1String("mailto")) {
         if (!url.isValid())
-            return { {}, what + QStringLiteral("the e-mail address is not valid.") };
+            return refused(core::Text::ShellMailAddressInvalid);
         return { QString::fromLatin1(url.toEncoded()), {} };
     }
     if (!allowPaths)
-        return { {}, notAPage };
+        return refused(core::Text::ShellNotAPage);
 
     // A path: only what exists, always absolute so that it can never read as an option.
     const QFileInfo fi(t);
     if (!fi.isAbsolute() && !scheme.isEmpty() && scheme.size() > 1)
-        return { {}, what + QStringLiteral("only web pages, e-mail addresses, folders and files can be opened.") };
+        return refused(core::Text::ShellOnlyPagesAndPaths);
     if (!fi.exists() || !(fi.isFile() || fi.isDir()))
-        return { {}, what + QStringLiteral("no folder or file of that name exists.") };
+        return refused(core::Text::ShellNoSuchPath);
     return { fi.absoluteFilePath(), {} };
 }
 
@@ -64,12 +69,12 @@ OpenArgument Argument(const QString& target, bool allowPaths)
 QString HandlerKind(const QString& argument)
 {
     if (argument.startsWith(QLatin1String("http")))
-        return QStringLiteral("web browser");
+        return core::text(core::Text::HandlerWebBrowser);
     if (argument.startsWith(QLatin1String("mailto:")))
-        return QStringLiteral("e-mail program");
+        return core::text(core::Text::HandlerMailProgram);
     if (QFileInfo(argument).isDir())
-        return QStringLiteral("file manager");
-    return QStringLiteral("program for this kind of file");
+        return core::text(core::Text::HandlerFileManager);
+    return core::text(core::Text::HandlerFileProgram);
 }
 
 // Why the opener ended with `exitCode`, as xdg-open tells it by its exit code.
@@ -77,13 +82,13 @@ QString ExitReason(const QString& argument, int exitCode)
 {
     switch (exitCode) {
     case 2:
-        return QStringLiteral("it was not found.");
+        return core::text(core::Text::ShellNotFound);
     case 3:
-        return QStringLiteral("no %1 is set up on this computer.").arg(HandlerKind(argument));
+        return core::text(core::Text::ShellNoHandler, { HandlerKind(argument) });
     case 4:
-        return QStringLiteral("the %1 set up for it could not open it.").arg(HandlerKind(argument));
+        return core::text(core::Text::ShellHandlerFailed, { HandlerKind(argument) });
     default:
-        return QStringLiteral("the desktop's opener ended with error %1.").arg(exitCode);
+        return core::text(core::Text::ShellOpenerError, { QString::number(exitCode) });
     }
 }
 
@@ -94,17 +99,17 @@ bool OpenWith(const QString& target, bool allowPaths)
         ReportOpenFailure(a.refusal);
         return false;
     }
-    const QString what = QStringLiteral("\"%1\" cannot be opened: ").arg(target.trimmed());
+    const QString shown = target.trimmed();
     const QString opener = openerProgram().isEmpty() ? QStringLiteral("xdg-open") : openerProgram();
     ProcessRequest request { opener, { a.argument } };
     const QString argument = a.argument;
-    request.onEnd = [what, argument](const ProcessOutcome& o) {
+    request.onEnd = [shown, argument](const ProcessOutcome& o) {
         // Still running at the end of the watch: it runs what it opened in the foreground.
         if (o.finished && o.exitCode != 0)
-            ReportOpenFailure(what + ExitReason(argument, o.exitCode));
+            ReportOpenFailure(CannotOpen(shown, ExitReason(argument, o.exitCode)));
     };
     if (!RunProgram(request, ProcessWait::Watch, kShellOpenWatchMs).started) {
-        ReportOpenFailure(what + QStringLiteral("the desktop's opener (%1) is not installed or cannot be started.").arg(opener));
+        ReportOpenFailure(CannotOpen(shown, core::text(core::Text::ShellNoOpener, { opener })));
         return false;
     }
     return true;

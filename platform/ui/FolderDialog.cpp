@@ -1,4 +1,5 @@
 #include "platform/ui/FolderDialog.h"
+#include "platform/core/Texts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/detail/DialogStyle.h"
@@ -93,10 +94,10 @@ public:
         m_status->setFixedHeight(m_status->fontMetrics().lineSpacing() * 3 + 12);
         m_status->installEventFilter(this);
 
-        m_ok = new QPushButton(tr("OK"), this);
+        m_ok = new QPushButton(core::text(core::Text::ButtonOk), this);
         m_ok->setObjectName(QStringLiteral("ok"));
         m_ok->setDefault(true);
-        m_cancel = new QPushButton(tr("Cancel"), this);
+        m_cancel = new QPushButton(core::text(core::Text::ButtonCancel), this);
         m_cancel->setObjectName(QStringLiteral("cancel"));
         connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -218,7 +219,7 @@ private:
         if (path.isEmpty() || path == m_selected)
             return !m_selected.isEmpty();
         if (!QFileInfo(path).isDir()) {
-            MessageBox::warning(QStringLiteral("There is no folder \"%1\".").arg(QDir::toNativeSeparators(path)), windowTitle());
+            MessageBox::warning(core::text(core::Text::FolderNotThere, { QDir::toNativeSeparators(path) }), windowTitle());
             m_status->setFocus();
             return false;
         }

@@ -1,4 +1,5 @@
 #include "platform/ui/InputBox.h"
+#include "platform/core/Texts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/detail/DialogStyle.h"
 
@@ -44,6 +45,8 @@ bool InputBox::query(const QString& title, const QString& prompt, QString& value
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setText(core::text(core::Text::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(core::text(core::Text::ButtonCancel));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     layout->addWidget(label);

@@ -1,9 +1,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 
@@ -36,10 +38,13 @@ public:
         case MessageKind::Question:
             box.setIcon(QMessageBox::Question);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(core::text(core::Text::ButtonYes));
+            box.button(QMessageBox::No)->setText(core::text(core::Text::ButtonNo));
             box.setDefaultButton(QMessageBox::Yes);
             return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
         }
         box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(core::text(core::Text::ButtonOk));
         box.exec();
         return MessageAnswer::Ok;
     }

@@ -523,16 +523,7 @@ void Object::repaint()
     changed();
 }
 
-void Object::repaintCovered()
-{
-    m_item->forgetPaint();
-    if (QGraphicsScene* graphics = m_item->scene(); graphics && m_item->isVisible()) {
-        const QRectF covered = m_item->sceneTransform().mapRect(localRect());
-        for (QGraphicsView* view : graphics->views())
-            view->viewport()->update(view->viewportTransform().mapRect(covered).toAlignedRect());
-    }
-    changed();
-}
+void Object::repaintCovered() { ObjectItem::repaintCovered(*this, localRect()); }
 
 void Object::repaint(const QRectF& area)
 {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <optional>
 
 namespace ui {
@@ -24,6 +25,31 @@ std::optional<QRectF> reachable(QPainter& painter)
         part = part ? *part & painter.clipBoundingRect() : painter.clipBoundingRect();
     return part;
 }
+
+bool onWholePixels(const QRectF& ABox)
+{
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return whole(ABox.left()) && whole(ABox.top()) && whole(ABox.right()) && whole(ABox.bottom());
+}
+
+// Antialiasing off for a fill on whole pixels, where it changes no pixel but costs a rasteriser;
+// on again as it was when the fill is done.
+class SharpEdges {
+public:
+    explicit SharpEdges(QPainter& painter)
+        : m_painter(painter)
+        , m_was(painter.testRenderHint(QPainter::Antialiasing))
+    {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~SharpEdges() { m_painter.setRenderHint(QPainter::Antialiasing, m_was); }
+    SharpEdges(const SharpEdges&) = delete;
+    SharpEdges& operator=(const SharpEdges&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_was;
+};
 
 } // namespace
 
@@ -107,12 +133,21 @@ void Rectangle::paint(QPainter& painter)
     const bool inPart = reach.has_value();
     const QRectF part = inPart ? reach->adjusted(-2, -2, 2, 2) : QRectF();
     if (fill().visible()) {
-        QPainterPath area;
-        if (inPart)
-            area.addRect(r & part);
-        else
-            area = outline(r);
-        painter.fillPath(area, fill().toQBrush(localRect()));
+        const QBrush brush = fill().toQBrush(localRect());
+        const QRectF inside = inPart ? r & part : QRectF();
+        // On whole device pixels the part is a plain box fill: every pixel it reaches is covered
+        // whole, as the path would cover it, without rasterising a path at every repaint.
+        if (inPart && onWholePixels(painter.deviceTransform().mapRect(inside))) {
+            const SharpEdges sharp(painter);
+            painter.fillRect(inside, brush);
+        } else {
+            QPainterPath area;
+            if (inPart)
+                area.addRect(inside);
+            else
+                area = outline(r);
+            painter.fillPath(area, brush);
+        }
     }
     if (pen.style() == Qt::NoPen || m_sides == 0)
         return;

@@ -1,4 +1,5 @@
 #include "platform/ui/SaveFileDialog.h"
+#include "platform/core/Texts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/detail/FileDialogSetup.h"
@@ -66,7 +67,7 @@ QString SaveFileDialog::execute(Form* owner, const SaveFileOptions& options)
         const QFileInfo info(name);
         if (!options.confirmOverwrite || !info.exists())
             return name;
-        if (MessageBox::question(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name))))
+        if (MessageBox::question(core::text(core::Text::FileExists, { QDir::toNativeSeparators(name) }) + u'\n' + core::text(core::Text::FileReplace)))
             return name;
         // No: back to the dialog, where the user was.
         declined = typed;

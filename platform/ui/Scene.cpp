@@ -105,22 +105,40 @@ protected:
             QGraphicsView::drawBackground(painter, rect);
             return;
         }
-        QRegion fill(rect.toAlignedRect());
+        const QRect wanted = rect.toAlignedRect();
+        // What covered the last fill whole mostly covers the next (a board's background under
+        // every repaint of its pen): it is asked first, before a walk over the scene's items.
+        if (m_cover.get() && m_coverItem->scene() == &m_graphics && wholePixels(m_coverItem).contains(wanted))
+            return;
+        m_cover = {};
+        QRegion fill(wanted);
         for (QGraphicsItem* item : m_graphics.items(rect, Qt::IntersectsItemBoundingRect)) {
-            if (!item->isVisible() || item->effectiveOpacity() < 1.0)
+            const QRect box = wholePixels(item);
+            if (box.isEmpty())
                 continue;
-            QRectF r;
-            if (!opaqueBox(item, r))
-                continue;
-            const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
-            const int right = int(std::floor(r.right())), bottom = int(std::floor(r.bottom()));
-            if (right > left && bottom > top)
-                fill -= QRect(left, top, right - left, bottom - top);
+            if (box.contains(wanted) && dynamic_cast<const ObjectItem*>(item)) {
+                m_cover = ObjectItem::objectOf(item);
+                m_coverItem = item;
+            }
+            fill -= box;
             if (fill.isEmpty())
                 return;
         }
         for (const QRect& r : fill)
             painter->fillRect(r, brush);
+    }
+
+    // The whole pixels of the scene that an item shown paints over whole; empty when none.
+    static QRect wholePixels(const QGraphicsItem* AItem)
+    {
+        if (!AItem->isVisible() || AItem->effectiveOpacity() < 1.0)
+            return {};
+        QRectF r;
+        if (!opaqueBox(AItem, r))
+            return {};
+        const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
+        const int right = int(std::floor(r.right())), bottom = int(std::floor(r.bottom()));
+        return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
     }
 
     // The box in the scene that an item paints over whole (false when it is no plain box upright):
@@ -254,6 +272,9 @@ private:
 
     Scene& m_scene;
     QGraphicsScene m_graphics;
+    // The object whose item covered the last background fill whole, and that item.
+    Weak<Object> m_cover;
+    const QGraphicsItem* m_coverItem = nullptr;
 };
 
 Scene::Scene(Form& form)

@@ -684,11 +684,11 @@ TEST_F(ToolbarCommands, APageOrFolderThatDoesNotOpenIsToldOnceWithWhatAndWhy)
     const QString folder = Config->DefaultConfig.SavePath;
     const QString cloud = QStringLiteral("https://drive.example.org/u/1");
     const Case cases[] = {
-        { "no browser for the cloud", 19, cloud, 3, cloud, QStringLiteral("no web browser") },
-        { "no cloud page set", 19, QString(), 0, QString(), QStringLiteral("nothing to open") },
-        { "no opener for mail", 21, {}, -1, TConfig::DefaultEmailPath(), QStringLiteral("not installed") },
-        { "photo page fails", 22, {}, 4, PhotoSharingPage, QStringLiteral("could not open it") },
-        { "no file manager", 13, {}, 3, folder, QStringLiteral("no file manager") },
+        { "no browser for the cloud", 19, cloud, 3, cloud, core::text(core::Text::ShellNoHandler, { core::text(core::Text::HandlerWebBrowser) }) },
+        { "no cloud page set", 19, QString(), 0, QString(), core::text(core::Text::ShellNothingToOpen) },
+        { "no opener for mail", 21, {}, -1, TConfig::DefaultEmailPath(), core::text(core::Text::ShellNoOpener, { QStringLiteral("xdg-open") }) },
+        { "photo page fails", 22, {}, 4, PhotoSharingPage, core::text(core::Text::ShellHandlerFailed, { core::text(core::Text::HandlerWebBrowser) }) },
+        { "no file manager", 13, {}, 3, folder, core::text(core::Text::ShellNoHandler, { core::text(core::Text::HandlerFileManager) }) },
     };
     auto t = liveToolbar();
     for (const Case& c : cases) {
@@ -710,7 +710,8 @@ TEST_F(ToolbarCommands, APageOrFolderThatDoesNotOpenIsToldOnceWithWhatAndWhy)
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].kind, ui::MessageKind::Error);
         EXPECT_TRUE(boxes.shown[0].text.contains(c.What)) << boxes.shown[0].text.toStdString();
-        EXPECT_TRUE(boxes.shown[0].text.contains(c.Why, Qt::CaseInsensitive)) << boxes.shown[0].text.toStdString();
+        // In the words of the language table the program has loaded.
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.Why)) << boxes.shown[0].text.toStdString();
     }
     // An opener that ends well, or runs on, tells nothing.
     launcher.answer.started = true;

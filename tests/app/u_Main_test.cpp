@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +107,27 @@ TEST(u_Main, DestructionTerminatesEveryRunningUpdater)
     EXPECT_EQ(log.filter(QStringLiteral("terminated")).size(), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("start %1 args=0").arg(log[0].section(QLatin1Char(' '), 1, 1)))
         || log.contains(QStringLiteral("start %1 args=0").arg(log[1].section(QLatin1Char(' '), 1, 1))));
+}
+
+TEST(u_Main, DestroyingTheToolbarTouchesNoFreedCaptureEngine)
+{
+    // Freed memory is overwritten at once, so that a window reaching into the capture engine after
+    // the video window has freed it calls through garbage and crashes, as a log-out once did.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            sys::ProcessLauncherDouble launcher;
+            FakeUpdaterFolder empty(false);
+            mallopt(M_PERTURB, 0xA5);
+            {
+                Toolbar t(empty.path());
+                t.form->show();
+            }
+            mallopt(M_PERTURB, 0);
+            std::fputs("toolbar destroyed\n", stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "toolbar destroyed");
 }
 
 TEST(u_Main, TerminateProcessByNameSaysWhetherOneWasFound)

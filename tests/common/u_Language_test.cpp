@@ -78,10 +78,11 @@ TEST(Language, TheTableHoldsEveryKeyOfTheSeventeenSectionsInOrder)
     // question before replacing edited text, the text recognition's eleven messages, the OCR
     // settings window's missing-library note, the e-book window's nine messages, the fourteen
     // messages of the pictures' writers, the board and the settings folder, the video window's
-    // thirteen, the toolbar's four, and the settings window's seven messages and ten camera
-    // property names are keys of our own, beyond the fixed ones.
-    EXPECT_EQ(entries.size(), 382u); // 383 reads with SpeechCount
-    EXPECT_EQ(defaults.size(), 370u); // 371 distinct keys with SpeechCount
+    // thirteen, the toolbar's four, the settings window's seven messages and ten camera
+    // property names, and the platform layer's fifty-three sentences (one of them sharing the
+    // key of the picture writers' own) are keys of our own, beyond the fixed ones.
+    EXPECT_EQ(entries.size(), 435u); // 436 reads with SpeechCount
+    EXPECT_EQ(defaults.size(), 422u); // 423 distinct keys with SpeechCount
 
     // Every field is filled by exactly one entry: writing a marker through each accessor
     // reaches a different field each time.

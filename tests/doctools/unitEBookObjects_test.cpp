@@ -1,6 +1,7 @@
 // The e-book pages: names and numbering from the folder, what a shot writes and asks, the areas'
 // file and grip, and the crop from the shown picture to the camera's pixels.
 #include "doctools/unitEBookObjects.h"
+#include "common/u_Language.h"
 #include "common/unitTools.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Form.h"
@@ -202,6 +203,17 @@ TEST_F(EBook, NoFolderStopsBeforeTheRightArea)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(manager.LastPage(), 0);
+}
+
+// Without a loaded table the window still speaks as the table's built-in texts do, not in a
+// language of its own.
+TEST_F(EBook, WithoutTheLanguageTableItsMessagesAreTheBuiltInTexts)
+{
+    ASSERT_FALSE(Language);
+    manager.Shot(image);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), LanguageTexts().u_EBookUI().MsgNoWorkFolder.toStdString());
+    EXPECT_EQ(boxes.shown[0].caption.toStdString(), LanguageTexts().u_EBookUI().MsgCaptionNoneFolder.toStdString());
 }
 
 TEST_F(EBook, PageLimitWarnsAtTheFiveHundredthPageAndStillWrites)

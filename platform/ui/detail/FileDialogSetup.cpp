@@ -1,5 +1,6 @@
 #include "platform/ui/detail/FileDialogSetup.h"
 #include "platform/ui/FileDialogFolder.h"
+#include "platform/core/Texts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +25,13 @@ namespace detail {
 void prepareFileDialog(QFileDialog& dialog, const QString& initialFolder)
 {
     dialog.setDirectory(initialFolder.isEmpty() ? defaultDialogFolder() : initialFolder);
+    const bool save = dialog.acceptMode() == QFileDialog::AcceptSave;
+    dialog.setWindowTitle(core::text(save ? core::Text::SaveDialogTitle : core::Text::OpenDialogTitle));
+    dialog.setLabelText(QFileDialog::LookIn, core::text(core::Text::DialogLookIn));
+    dialog.setLabelText(QFileDialog::FileName, core::text(core::Text::DialogFileName));
+    dialog.setLabelText(QFileDialog::FileType, core::text(core::Text::DialogFileType));
+    dialog.setLabelText(QFileDialog::Accept, core::text(save ? core::Text::ButtonSave : core::Text::ButtonOpen));
+    dialog.setLabelText(QFileDialog::Reject, core::text(core::Text::ButtonCancel));
     // The desktop's own dialog lays itself out; Qt's own is too narrow for its columns.
     if (dialog.findChild<QTreeView*>())
         dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));

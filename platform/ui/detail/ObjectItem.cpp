@@ -1,4 +1,8 @@
 #include "platform/ui/detail/ObjectItem.h"
+#include "platform/ui/RepaintCovered.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
 
 namespace ui {
 
@@ -86,5 +90,19 @@ bool ObjectItem::paintKept(QPainter& painter)
     painter.restore();
     return true;
 }
+
+void ObjectItem::repaintCovered(Object& object, const QRectF& area)
+{
+    ObjectItem& item = *object.m_item;
+    item.forgetPaint();
+    if (QGraphicsScene* graphics = item.scene(); graphics && item.isVisible()) {
+        const QRectF covered = item.sceneTransform().mapRect(area & object.localRect());
+        for (QGraphicsView* view : graphics->views())
+            view->viewport()->update(view->viewportTransform().mapRect(covered).toAlignedRect());
+    }
+    object.changed();
+}
+
+void repaintCoveredPart(Object& AObject, const QRectF& AArea) { ObjectItem::repaintCovered(AObject, AArea); }
 
 } // namespace ui

@@ -54,6 +54,9 @@ public:
     }
     void forgetPaint() { m_kept = QImage(); }
 
+    // The window pixels that a part of the object covers (its own coordinates) repainted at once.
+    static void repaintCovered(Object& object, const QRectF& area);
+
     static Object* objectOf(QGraphicsItem* item)
     {
         return item ? &static_cast<ObjectItem*>(item)->m_object : nullptr;

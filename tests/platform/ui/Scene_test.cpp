@@ -1,10 +1,13 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/RepaintCovered.h"
 #include "platform/ui/Scene.h"
 #include "tests/platform/ui/SceneHarness.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -419,6 +422,116 @@ TEST(SceneBackground, LeftOutUnderOpaqueObjectsWithTheSamePixels)
     }
 }
 
+}
+
+namespace {
+
+// Paints its rectangle yellow: when it is hidden, the window repaints that part alone.
+struct Patch : ui::Object {
+    using ui::Object::Object;
+    void paint(QPainter& p) override { p.fillRect(localRect(), Qt::yellow); }
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// The object that covered a part of the window whole when it was last repainted is asked first
+// the next time; whatever became of it since, the window shows what a whole paint shows.
+TEST(SceneBackground, FilledAgainWhereTheLastCoverNoLongerCovers)
+{
+    const std::vector<std::pair<const char*, std::function<void(Slab*&)>>> changes {
+        {"unchanged", [](Slab*&) {}},
+        {"hidden", [](Slab*& s) { s->setVisible(false); }},
+        {"moved away", [](Slab*& s) { s->setPosition(150, 110); }},
+        {"shrunk", [](Slab*& s) { s->setSize(40, 40); }},
+        {"see-through", [](Slab*& s) { s->setOpacity(0.5f); }},
+        {"no longer opaque", [](Slab*& s) { s->Claims = false; }},
+        {"gone", [](Slab*& s) {
+             delete s;
+             s = nullptr;
+         }},
+    };
+    const QRect parts[] = {QRect(60, 50, 20, 16), QRect(100, 70, 12, 12)};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        auto form = ui::Form::create<ui::Form>();
+        form->setClientSize(200, 160);
+        form->scene().setFill(QColor(200, 0, 200));
+        auto* slab = new Slab(&form->scene().root());
+        slab->setBounds(0, 0, 200, 160);
+        slab->Claims = true;
+        std::vector<Patch*> patches;
+        for (const QRect& part : parts) {
+            patches.push_back(new Patch(&form->scene().root()));
+            patches.back()->setBounds(float(part.x()), float(part.y()), float(part.width()), float(part.height()));
+        }
+        form->show();
+        settle();
+        // The first part repainted alone over the slab, which the view then remembers.
+        patches[0]->setVisible(false);
+        settle();
+        change(slab);
+        settle();
+        patches[1]->setVisible(false);
+        settle();
+        QWidget* window = form->nativeWidget()->window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = form->scene().grab().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_EQ(shown.copy(parts[1]), whole.copy(parts[1]));
+    }
+}
+
+// A part of an object repainted by the window at once lands on the pixels the part covers,
+// wherever the object lies and however it is scaled; the rest of the window is left as it was.
+TEST(ObjectRepaint, ACoveredPartReachesItsOwnPixelsAlone)
+{
+    struct Swatch : ui::Object {
+        using ui::Object::Object;
+        QColor Colour = Qt::red;
+        void paint(QPainter& p) override { p.fillRect(localRect(), Colour); }
+        QRectF opaqueRect() const override { return localRect(); }
+    };
+    struct Case {
+        QPointF At;
+        qreal Scale;
+        QRectF Part;   // the object's own coordinates
+        QRect Expect;  // the window's pixels
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, {10, 10, 20, 10}, {10, 10, 20, 10}},
+        {{30, 20}, 1, {10, 10, 20, 10}, {40, 30, 20, 10}},
+        {{30, 20}, 2, {10, 10, 20, 10}, {50, 40, 40, 20}},
+        {{30, 20}, 1, {-10, -10, 20, 20}, {30, 20, 10, 10}}, // only what lies on the object
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expect.x());
+        auto form = ui::Form::create<ui::Form>();
+        form->setClientSize(200, 160);
+        auto* swatch = new Swatch(&form->scene().root());
+        swatch->setBounds(float(c.At.x()), float(c.At.y()), 60, 50);
+        swatch->setScale(QPointF(c.Scale, c.Scale));
+        form->show();
+        settle();
+        swatch->Colour = Qt::blue;
+        ui::repaintCoveredPart(*swatch, c.Part);
+        settle();
+        QWidget* window = form->nativeWidget()->window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect object = QRectF(c.At, QSizeF(60 * c.Scale, 50 * c.Scale)).toAlignedRect();
+        int wrong = 0;
+        for (int y = object.top(); y <= object.bottom(); ++y)
+            for (int x = object.left(); x <= object.right(); ++x)
+                wrong += shown.pixelColor(x, y) != (c.Expect.contains(x, y) ? QColor(Qt::blue) : QColor(Qt::red));
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 namespace {
