@@ -20,6 +20,10 @@ using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 constexpr int kWorkingWidth = 1400;
 // Fewer letter-sized marks than about a line of text do not tell a direction.
 constexpr int kFewestMarks = 20;
+// A line of text across a camera page gives about a hundred marks at the working width. Where
+// Leptonica vouches for neither half, only a few lines' worth of marks make a page of text whose
+// angle the halves' agreement can confirm; two lines could be anything.
+constexpr int kFewestMarksUnvouched = 300;
 // Two halves of one page of text agree on its lines; marks that are no text turn each half its own way.
 constexpr float kHalvesAgree = 1.0f;
 // Less than this is no turn worth straightening.
@@ -106,10 +110,15 @@ double measuredSkew(Pix* page)
     if (!left || !right)
         return 0.0;
     const Sweep l = sweep(left.get()), r = sweep(right.get());
-    // One half Leptonica vouches for, the other at least found inside the sweep, and the two agree.
-    if (!l.found || !r.found || !(l.confident || r.confident) || std::fabs(l.angle - r.angle) > kHalvesAgree)
+    // Both halves found inside the sweep, and the two agree. Leptonica need vouch for neither half:
+    // on a page of serif Korean it often vouches for no half at all, though both find the angle the
+    // whole page has; the whole page, vouched for above, the halves' agreement and a page's worth
+    // of text decide.
+    if (!l.found || !r.found || std::fabs(l.angle - r.angle) > kHalvesAgree)
         return 0.0;
-    // With one half unvouched for, only a clear turn is taken: a page of marks that are no text
+    if (!l.confident && !r.confident && marks < kFewestMarksUnvouched)
+        return 0.0;
+    // With a half unvouched for, only a clear turn is taken: a page of marks that are no text
     // (a picture of blobs) also measures as nearly level there, and so little a turn needs no
     // straightening.
     if (!(l.confident && r.confident) && std::fabs(whole.angle) < kClearTurn)

@@ -596,6 +596,23 @@ QString readerText(const QString& page, const char* code, const QString& out, in
     return readText(out);
 }
 
+// A camera page of `passage` turned `angle` degrees counter-clockwise.
+CameraPage turnedPage(const QStringList& passage, const char* family, double angle)
+{
+    CameraLook look;
+    look.skewDegrees = angle;
+    return cameraPage(passage, QString::fromLatin1(family), look);
+}
+
+// Text the reader makes of `made` saved in `dir` as the camera saves its pictures.
+QString readerTextOf(const CameraPage& made, const QTemporaryDir& dir, const char* code, int cores = 0)
+{
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    if (!made.picture.save(page, "JPG", 88))
+        return {};
+    return readerText(page, code, dir.filePath(QStringLiteral("page%1.txt").arg(cores)), cores);
+}
+
 }
 
 // Pages put down a few degrees off read as level ones do: the reader straightens them first.
@@ -614,14 +631,23 @@ TEST(Reader, TurnedCameraPagesReadAsWellAsLevelOnes)
              Case { "NanumMyeongjo", koreanPassage, 3, "48", 0.03 }, Case { "NanumGothic", mixedPassage, -2.5, "48", 0.03 } }) {
         SCOPED_TRACE(QStringLiteral("%1 turned %2, language %3").arg(QString::fromLatin1(c.family)).arg(c.angle).arg(QString::fromLatin1(c.code)).toStdString());
         QTemporaryDir dir;
-        CameraLook look;
-        look.skewDegrees = c.angle;
-        const CameraPage made = cameraPage(c.passage(), QString::fromLatin1(c.family), look);
-        const QString page = dir.filePath(QStringLiteral("page.jpg"));
-        ASSERT_TRUE(made.picture.save(page, "JPG", 88));
-        const QString text = readerText(page, c.code, dir.filePath(QStringLiteral("page.txt")));
+        const CameraPage made = turnedPage(c.passage(), c.family, c.angle);
+        const QString text = readerTextOf(made, dir, c.code);
         EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), c.most) << qPrintable(text);
     }
+}
+
+// A turned serif Korean page comes back line for line in the order it was written, not as
+// pieces of lines the engine took for blocks of their own.
+TEST(Reader, TurnedSerifKoreanPageLinesComeBackInReadingOrder)
+{
+    QTemporaryDir dir;
+    const CameraPage made = turnedPage(datesPassage(), "NanumMyeongjo", 2);
+    const QString text = readerTextOf(made, dir, "48");
+    const QStringList read = text.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(read.size(), made.lines.size()) << qPrintable(text);
+    for (int i = 0; i < read.size(); ++i)
+        EXPECT_LE(characterErrorRate(made.lines[i], read[i]), 0.1) << "line " << i << ": " << qPrintable(read[i]);
 }
 
 namespace {
@@ -633,13 +659,9 @@ void expectSameTextOnCores(const QStringList& passage, const char* family, doubl
 {
     ASSERT_GE(QThread::idealThreadCount(), std::max(cores, otherCores));
     QTemporaryDir dir;
-    CameraLook look;
-    look.skewDegrees = angle;
-    const CameraPage made = cameraPage(passage, QString::fromLatin1(family), look);
-    const QString page = dir.filePath(QStringLiteral("page.jpg"));
-    ASSERT_TRUE(made.picture.save(page, "JPG", 88));
-    const QString text = readerText(page, code, dir.filePath(QStringLiteral("one.txt")), cores);
-    const QString other = readerText(page, code, dir.filePath(QStringLiteral("other.txt")), otherCores);
+    const CameraPage made = turnedPage(passage, family, angle);
+    const QString text = readerTextOf(made, dir, code, cores);
+    const QString other = readerTextOf(made, dir, code, otherCores);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_EQ(other, text);
     EXPECT_LE(characterErrorRate(made.lines.join(u'\n'), text), most) << qPrintable(text);

@@ -177,22 +177,27 @@ TEST_F(Library, SkewOfCameraPagesInKoreanAndEnglishMeasuredWithinAFifthOfADegree
     }
 }
 
-// Serif Korean with English words: Leptonica's confidence in the angle of one half of such a page
-// is often nil, its least score small beside the half's size, though the angle it found is right.
+// Serif Korean: Leptonica's confidence in the angle of one half of such a page, or of both, is
+// often nil, its least score small beside the half's size, though the angle it found is right.
 // The halves' angles still have to agree.
 TEST_F(Library, SkewOfSerifKoreanPagesWhoseHalvesScoreLowMeasuredWithinAFifthOfADegree)
 {
     struct Case {
+        QStringList (*passage)();
         double angle;
         quint32 seed;
     };
-    for (const Case& c : { Case { -2.5, 75 }, Case { -2.5, 79 }, Case { 2.5, 82 }, Case { 1.5, 75 }, Case { -3.0, 80 } }) {
+    const quint32 usualSeed = CameraLook().seed;
+    for (const Case& c : { Case { attachedPassage, -2.5, 75 }, Case { attachedPassage, -2.5, 79 }, Case { attachedPassage, 2.5, 82 },
+             Case { attachedPassage, 1.5, 75 }, Case { attachedPassage, -3.0, 80 },
+             // Neither half vouched for.
+             Case { datesPassage, 2.0, usualSeed }, Case { measuresPassage, 2.0, usualSeed }, Case { namesPassage, -3.0, usualSeed } }) {
         CameraLook look;
         look.skewDegrees = c.angle;
         look.seed = c.seed;
         const QString name = QStringLiteral("page.jpg");
-        ASSERT_TRUE(cameraPage(attachedPassage(), QStringLiteral("NanumMyeongjo"), look).picture.save(dir.filePath(name), "JPG", 88));
-        EXPECT_NEAR(getSkewAngle(file(name)), c.angle, 0.2) << c.angle << " seed " << c.seed;
+        ASSERT_TRUE(cameraPage(c.passage(), QStringLiteral("NanumMyeongjo"), look).picture.save(dir.filePath(name), "JPG", 88));
+        EXPECT_NEAR(getSkewAngle(file(name)), c.angle, 0.2) << c.angle << " seed " << c.seed << " " << qPrintable(c.passage().first());
     }
 }
 
