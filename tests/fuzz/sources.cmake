@@ -14,6 +14,7 @@ set(FUZZ_SOURCES_searchsite
 set(FUZZ_SOURCES_language
   common/u_Language.cpp
   common/u_LanguageDefaults.cpp
+  platform/core/Texts.cpp
   platform/sys/Paths.cpp
   platform/ini/IniFile.cpp
   platform/ini/TextFile.cpp)
@@ -21,6 +22,7 @@ set(FUZZ_SOURCES_drawfile
   draw/u_KAVRI2DDrawFile.cpp
   draw/u_KAVRI2DDrawDefine.cpp
   platform/core/Debug.cpp
+  platform/core/Texts.cpp
   platform/gfx/ImageCodec.cpp
   platform/gfx/GifWriter.cpp
   platform/sys/AtomicFile.cpp)
