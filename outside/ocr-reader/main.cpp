@@ -32,6 +32,7 @@
 #include <functional>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sched.h>
@@ -216,6 +217,15 @@ size_t coreCount()
     return std::clamp<size_t>(static_cast<size_t>(cores), 1, 4);
 }
 
+// The crop reader loads its model at its first reading; a stretch one pixel wide holds no gap to
+// cut at, and so reads nothing.
+void loadModel(reader::CropReader& crops, const PreparedPage& page)
+{
+    if (pixGetWidth(page.forReading.get()) < 2 || pixGetHeight(page.forReading.get()) < 2)
+        return;
+    crops.on(page.forReading.get(), page.dotsPerInch)(reader::Box { 0, 0, 1, 1 });
+}
+
 int fail(int code, const std::string& message)
 {
     std::fprintf(stderr, "Reader: %s\n", message.c_str());
@@ -356,6 +366,14 @@ int run(int argc, char** argv)
         std::vector<std::future<void>> done;
         for (size_t j = 0; j < plan.size(); ++j)
             done.push_back(workers[j % workerCount]->hand([&, j](Engines& engines) { readJob(engines, first, plan[j], readings[j]); }));
+        // The crops' English model loads on whichever core is through with its share of the page
+        // first, while the other still reads, not after both are done: nearly every Korean page
+        // has digits or Latin letters before a syllable, which the crops read again. On one core
+        // it would only load sooner, and for nothing on a page that never asks for it.
+        std::once_flag cropModel;
+        if (models.size() == 2 && workerCount > 1)
+            for (size_t w = 0; w < workerCount; ++w)
+                done.push_back(workers[w]->hand([&](Engines&) { std::call_once(cropModel, [&] { loadModel(crops, first); }); }));
         for (auto& d : done)
             d.wait();
         for (const Reading& r : readings)
