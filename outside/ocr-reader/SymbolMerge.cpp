@@ -213,9 +213,12 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
         // to the next symbol is its own.
         const int next = i + 1 < stretch.size() ? stretch[i + 1].box.left : end;
         const int right = std::min(k.box.right, std::max(k.box.left + 1, next));
+        // The unit stands after the number's last symbol: an English letter over that symbol is
+        // the English model's reading of it ("1" read as "l"), not more ink.
+        const int left = out.empty() ? k.box.left : std::max(k.box.left, out.back().box.right);
         std::vector<Symbol> unit;
         for (const Symbol& e : english)
-            if ((isLetter(e) || firstCodePoint(e.text) == kDegree) && e.confidence >= kSureUnitLetter && centre(e.box) >= k.box.left && centre(e.box) < right)
+            if ((isLetter(e) || firstCodePoint(e.text) == kDegree) && e.confidence >= kSureUnitLetter && centre(e.box) >= left && centre(e.box) < right)
                 unit.push_back(e);
         std::stable_sort(unit.begin(), unit.end(), [](const Symbol& a, const Symbol& b) { return a.box.left < b.box.left; });
         dropDoubles(unit, Doubles::Any);

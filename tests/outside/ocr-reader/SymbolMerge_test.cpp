@@ -129,6 +129,8 @@ TEST(SymbolMerge, OnlyASignOrLettersUnderASyllableRightAfterANumberTakeTheUnitFr
             symbols({ { "-", 118, 126, 136, 140, 99 } }), "5-0" },
         { "a letter the English model is unsure of is no unit", symbols({ { "9", 592, 609, 180, 204 }, { "\\", 612, 665, 178, 204, 97 } }), 634,
             symbols({ { "V", 612, 633, 180, 204, 85 } }), "9\\" },
+        { "the English reading of the number's last digit as a letter is no unit",
+            symbols({ { "1", 100, 108, 126, 150 }, { "", 104, 130, 122, 154, 99 } }), 130, symbols({ { "l", 100, 108, 126, 150, 96 } }), "1" },
         { "letters under a syllable's box after a degree sign",
             symbols({ { "5", 1687, 1703, 126, 150 }, { "“", 1709, 1716, 125, 132, 99 }, { "<", 1715, 1716, 125, 152, 97 }, { "", 1722, 1753, 122, 154, 99 } }), 1753,
             symbols({ { "°", 1709, 1716, 125, 132, 99 }, { "C", 1722, 1741, 126, 150, 94 } }), "5°C" },
