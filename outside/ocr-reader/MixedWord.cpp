@@ -174,6 +174,17 @@ bool surerLetterIn(const Line& english, int left, int right, float than)
     });
 }
 
+// The English reading has a letter it is surer of than `than` lying wholly between `left` and
+// `right`.
+bool letterWhollyIn(const Line& english, int left, int right, float than)
+{
+    return std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
+        return std::any_of(e.symbols.begin(), e.symbols.end(), [&](const Symbol& s) {
+            return isLatinLetter(firstCodePoint(s.text)) && s.confidence > than && s.box.left >= left && s.box.right <= right;
+        });
+    });
+}
+
 // Whether the symbols before the `i`th end in a digit, signs after it aside ("24.5“<" before "였").
 bool afterNumber(const std::vector<Symbol>& symbols, size_t i)
 {
@@ -223,9 +234,12 @@ std::vector<Symbol> partedWideSyllables(const std::vector<Symbol>& symbols, int 
         const int reach = reachOf(symbols, i);
         const bool wide = usualWidth > 0 && 2 * (reach - k.box.left) > kWideSyllableHalves * usualWidth;
         // After a number a letter is the unit's: the English model need not be surer of it than
-        // the Korean model of the syllable, only sure ("24.5°C였고", the box of "였" over the "C").
-        const float than = afterNumber(symbols, i) ? std::min(k.confidence, kSureUnitLetter) : k.confidence;
-        if (!isSyllable(k) || !wide || !surerLetterIn(english, k.box.left, reach - usualWidth, than)) {
+        // the Korean model of the syllable, only sure, where the letter ends before the syllable's
+        // own ink ("24.5°C였고", the box of "였" over the "C"); a letter reaching into it is a
+        // stroke of the syllable ("1인당", the "ㅣ" of "인" read as "l").
+        const bool parted = afterNumber(symbols, i) ? letterWhollyIn(english, k.box.left, reach - usualWidth, std::min(k.confidence, kSureUnitLetter))
+                                                    : surerLetterIn(english, k.box.left, reach - usualWidth, k.confidence);
+        if (!isSyllable(k) || !wide || !parted) {
             out.push_back(k);
             continue;
         }

@@ -218,7 +218,9 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
         const int left = out.empty() ? k.box.left : std::max(k.box.left, out.back().box.right);
         std::vector<Symbol> unit;
         for (const Symbol& e : english)
-            if ((isLetter(e) || firstCodePoint(e.text) == kDegree) && e.confidence >= kSureUnitLetter && centre(e.box) >= left && centre(e.box) < right)
+            // Under a syllable's box only letters wholly before the syllable's own ink count.
+            if ((isLetter(e) || firstCodePoint(e.text) == kDegree) && e.confidence >= kSureUnitLetter && centre(e.box) >= left && centre(e.box) < right
+                && (!k.text.empty() || e.box.right <= k.box.right))
                 unit.push_back(e);
         std::stable_sort(unit.begin(), unit.end(), [](const Symbol& a, const Symbol& b) { return a.box.left < b.box.left; });
         dropDoubles(unit, Doubles::Any);

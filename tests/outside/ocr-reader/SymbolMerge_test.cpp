@@ -131,6 +131,8 @@ TEST(SymbolMerge, OnlyASignOrLettersUnderASyllableRightAfterANumberTakeTheUnitFr
             symbols({ { "V", 612, 633, 180, 204, 85 } }), "9\\" },
         { "the English reading of the number's last digit as a letter is no unit",
             symbols({ { "1", 100, 108, 126, 150 }, { "", 104, 130, 122, 154, 99 } }), 130, symbols({ { "l", 100, 108, 126, 150, 96 } }), "1" },
+        { "a letter under a syllable's box reaching into the syllable's own ink is its stroke",
+            symbols({ { "1", 148, 158, 126, 150 }, { "", 165, 183, 122, 154, 99 } }), 183, symbols({ { "l", 165, 191, 126, 150, 99 } }), "1" },
         { "letters under a syllable's box after a degree sign",
             symbols({ { "5", 1687, 1703, 126, 150 }, { "“", 1709, 1716, 125, 132, 99 }, { "<", 1715, 1716, 125, 152, 97 }, { "", 1722, 1753, 122, 154, 99 } }), 1753,
             symbols({ { "°", 1709, 1716, 125, 132, 99 }, { "C", 1722, 1741, 126, 150, 94 } }), "5°C" },
