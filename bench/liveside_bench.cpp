@@ -13,7 +13,7 @@
 // Needs an X display of 1920x1080 (no window manager needed):
 //   flock /tmp/bench.lock taskset -c 6,7 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/b_liveside_bench
 // --program=PATH measures another build of the program; --config=WIDTHxHEIGHT prints the settings
-// the program is measured with.
+// the program is measured with; --size=WIDTHxHEIGHT measures that one of the two sizes alone.
 #include "platform/capture/BuiltInCamera.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "video/unitDShow.h"
@@ -302,7 +302,18 @@ int main(int argc, char** argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     bool ok = true;
-    const std::vector<QSize> sizes = { { 1920, 1080 }, { 640, 480 } };
+    std::vector<QSize> sizes = { { 1920, 1080 }, { 640, 480 } };
+    // --size=WIDTHxHEIGHT measures one of the sizes alone (while working on it).
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--size=", 7) == 0) {
+            const QStringList wh = QString::fromLatin1(argv[i] + 7).split(QLatin1Char('x'));
+            const QSize only(wh.value(0).toInt(), wh.value(1).toInt());
+            std::erase_if(sizes, [only](QSize s) { return s != only; });
+        }
+    if (sizes.empty()) {
+        std::fprintf(stderr, "--size takes 1920x1080 or 640x480\n");
+        return 1;
+    }
     for (const QSize size : sizes) {
         const TPagePatch patch = FindPatch(size.width(), size.height());
         if (patch.Pixels.empty()) {

@@ -53,6 +53,28 @@ QGraphicsItem* ObjectItem::holder()
     return m_group;
 }
 
+QVariant ObjectItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+    case ItemVisibleHasChanged:
+    case ItemOpacityHasChanged:
+    case ItemParentHasChanged:
+    case ItemSceneHasChanged:
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+        detail::outlineMoved();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
 void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (m_object.m_parent && m_object.m_parent->paintsChild(m_object))

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Object.h"
+#include "platform/ui/detail/WindowShape.h"
 
 #include <QGraphicsItem>
 #include <QImage>
@@ -16,7 +17,11 @@ public:
         : m_object(object)
     {
         setAcceptedMouseButtons(Qt::NoButton);
+        // Places and turns are reported too (itemChange), so that a window's shape knows when to look again.
+        setFlag(ItemSendsGeometryChanges);
+        detail::outlineMoved();
     }
+    ~ObjectItem() override { detail::outlineMoved(); }
     Object& object() const { return m_object; }
     QRectF boundingRect() const override { return m_bounds; }
     void setBounds(const QRectF& r)
@@ -24,6 +29,7 @@ public:
         if (r == m_bounds)
             return;
         prepareGeometryChange();
+        detail::outlineMoved();
         m_bounds = r;
         forgetPaint();
     }
@@ -67,6 +73,9 @@ public:
     // They wait in groups of a bounded size: a change to one of them (one coming, going or asking
     // for a repaint) makes the scene look over its group, never over every one of thousands.
     QGraphicsItem* holder();
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     // Paints from the kept pixels, drawing them first where they are missing or were drawn with

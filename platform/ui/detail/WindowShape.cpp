@@ -148,6 +148,16 @@ bool compositorActive(QWidget* window)
     return owner && owner->owner != XCB_NONE;
 }
 
+namespace {
+
+quint64 outlineChanges = 0;
+
+} // namespace
+
+quint64 outlineGeneration() { return outlineChanges; }
+
+void outlineMoved() { ++outlineChanges; }
+
 void WindowShape::collect(const QGraphicsItem* item, std::vector<Shown>& out)
 {
     if (!item->isVisible() || item->effectiveOpacity() <= 0)
@@ -159,6 +169,12 @@ void WindowShape::collect(const QGraphicsItem* item, std::vector<Shown>& out)
 
 bool WindowShape::outlineChanged(const QGraphicsItem* root, QSize size)
 {
+    // Nothing anywhere has moved since the last walk: a new video frame, a repainted button.
+    const quint64 now = outlineGeneration();
+    if (m_walked && now == m_generation && size == m_size)
+        return false;
+    m_generation = now;
+    m_walked = true;
     std::vector<Shown> outline;
     outline.reserve(m_outline.size());
     collect(root, outline);
@@ -206,6 +222,7 @@ void WindowShape::clear(QWidget* window)
     m_applied = false;
     m_outline.clear();
     m_size = QSize();
+    m_walked = false;
     xcb_connection_t* c = connection();
     if (!wasApplied || !c || !window || !window->testAttribute(Qt::WA_WState_Created) || !hasShape(c))
         return;

@@ -14,6 +14,13 @@ namespace ui::detail {
 // The pixels of a picture whose alpha reaches minAlpha, as a region of whole pixels.
 QRegion paintedRegion(const QImage& picture, int minAlpha);
 
+// Counts the changes that can move the outline of what a scene shows: an item placed, sized,
+// turned, shown, hidden, faded, given another parent, made or gone. Scene items report them
+// (outlineMoved); a window whose count has not moved since its last look has the same outline,
+// without a walk over its items at every repaint.
+quint64 outlineGeneration();
+void outlineMoved();
+
 // Whether a compositing manager draws the screen of this window (it owns _NET_WM_CM_S<screen>).
 // Without an X11 connection (offscreen) there is none.
 bool compositorActive(QWidget* window);
@@ -51,6 +58,8 @@ private:
 
     std::vector<Shown> m_outline;
     QSize m_size;
+    quint64 m_generation = 0;
+    bool m_walked = false;
     unsigned long m_window = 0;
     bool m_applied = false;
 };

@@ -1,6 +1,10 @@
 #include "platform/ui/detail/WindowShape.h"
 
+#include "platform/ui/Object.h"
+
 #include <QPainter>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,3 +71,40 @@ TEST(PaintedRegion, AnyPaintedPixelCountsWhatEverTheThresholdAsked)
 }
 
 } // namespace
+
+// What can move the outline of a scene moves the count a window compares before it walks its
+// items again; what only changes pixels (a new video frame, a button's hot state) does not.
+TEST(OutlineGeneration, MovesWithWhatCanChangeTheOutlineAndNotWithARepaint)
+{
+    struct Change {
+        const char* name;
+        std::function<void(ui::Object& parent, ui::Object& child)> apply;
+        bool moves;
+    };
+    const std::vector<Change> changes = {
+        { "repaint", [](ui::Object&, ui::Object& c) { c.repaint(); }, false },
+        { "repaint of a part", [](ui::Object&, ui::Object& c) { c.repaint(QRectF(0, 0, 2, 2)); }, false },
+        { "covered repaint", [](ui::Object&, ui::Object& c) { c.repaintCovered(); }, false },
+        { "same place again", [](ui::Object&, ui::Object& c) { c.setPosition(c.position()); }, false },
+        { "child moved", [](ui::Object&, ui::Object& c) { c.setPosition(5, 6); }, true },
+        { "parent moved", [](ui::Object& p, ui::Object&) { p.setPosition(7, 8); }, true },
+        { "child sized", [](ui::Object&, ui::Object& c) { c.setSize(30, 40); }, true },
+        { "child scaled", [](ui::Object&, ui::Object& c) { c.setScale(QPointF(2, 2)); }, true },
+        { "child turned", [](ui::Object&, ui::Object& c) { c.setRotateAngle(90); }, true },
+        { "child hidden", [](ui::Object&, ui::Object& c) { c.setVisible(false); }, true },
+        { "parent faded", [](ui::Object& p, ui::Object&) { p.setOpacity(0.5f); }, true },
+        { "child added", [](ui::Object& p, ui::Object&) { new ui::Object(&p); }, true },
+        { "child gone", [](ui::Object&, ui::Object& c) { delete &c; }, true },
+        { "child given to another parent", [](ui::Object&, ui::Object& c) { c.setParent(nullptr); delete &c; }, true },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ui::Object parent;
+        parent.setSize(100, 100);
+        auto* child = new ui::Object(&parent);
+        child->setBounds(1, 2, 10, 10);
+        const quint64 before = ui::detail::outlineGeneration();
+        change.apply(parent, *child);
+        EXPECT_EQ(ui::detail::outlineGeneration() != before, change.moves);
+    }
+}
