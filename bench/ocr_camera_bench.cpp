@@ -75,6 +75,8 @@ const Sample kSamples[] = {
     { "measures_serif", "NanumMyeongjo", ocrtest::measuresPassage, true },
     { "names_sans", "NanumGothic", ocrtest::namesPassage, true },
     { "names_serif", "NanumMyeongjo", ocrtest::namesPassage, true },
+    { "units_sans", "NanumGothic", ocrtest::unitsPassage, true },
+    { "units_serif", "NanumMyeongjo", ocrtest::unitsPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 

@@ -1,4 +1,5 @@
 #include "MixedWord.h"
+#include "SymbolMerge.h"
 #include "Utf8.h"
 #include "WordChoice.h"
 
@@ -12,27 +13,17 @@ namespace {
 // quarter or beyond is one the syllable was made of; the box of a real syllable often takes in the
 // end of the letter before it, but no letter reaches across it.
 constexpr int kQuartersOfSyllable = 4;
+// A syllable's box less than a third of the line's usual one wide is no syllable of its own, where
+// at least three quarters of it lie within a capital the English model read there.
+constexpr int kNarrowSyllableParts = 3;
+constexpr int kWithinQuarters = 4;
 // Hangul syllables are set square, all of one width in a line: a syllable's box half as wide again
 // as the line's usual one holds more than that syllable.
 constexpr int kWideSyllableHalves = 3;
-// Under a wide syllable's box there may be letters, or a syllable the Korean model lost. The English
-// model reads letters it sees whole at 97-100 each; the strokes of a syllable it reads as letters
-// it is less sure of, at most the low nineties.
-constexpr float kSureLetterAlone = 97.0f;
-
-bool isLatinLetter(char32_t cp)
-{
-    return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
-}
 
 bool isLower(char32_t cp)
 {
     return cp >= U'a' && cp <= U'z';
-}
-
-bool isDigit(char32_t cp)
-{
-    return cp >= U'0' && cp <= U'9';
 }
 
 bool hasLatin(const std::string& utf8)
@@ -183,6 +174,54 @@ bool surerLetterIn(const Line& english, int left, int right, float than)
     });
 }
 
+// The English reading has a letter it is surer of than `than` lying wholly between `left` and
+// `right`.
+bool letterWhollyIn(const Line& english, int left, int right, float than)
+{
+    return std::any_of(english.words.begin(), english.words.end(), [&](const Word& e) {
+        return std::any_of(e.symbols.begin(), e.symbols.end(), [&](const Symbol& s) {
+            return isLatinLetter(firstCodePoint(s.text)) && s.confidence > than && s.box.left >= left && s.box.right <= right;
+        });
+    });
+}
+
+// Whether the symbols before the `i`th end in a digit, signs after it aside ("24.5“<" before "였").
+bool afterNumber(const std::vector<Symbol>& symbols, size_t i)
+{
+    while (i > 0) {
+        const Symbol& s = symbols[--i];
+        if (isDigit(firstCodePoint(s.text)))
+            return true;
+        if (!isSign(s))
+            return false;
+    }
+    return false;
+}
+
+// A syllable the Korean model made of a capital's last strokes ("NH3는" read as "바13는", the box of
+// "바" a sliver at the right of the "N"): less than a third as wide as the line's usual syllable and
+// lying within a capital of the English reading that it is surer of. A real syllable's box is
+// narrow only where the engine gave part of its ink to the symbol before ("시" at half width). It
+// becomes a symbol of no text over the capital, read again like any stretch before a syllable.
+std::vector<Symbol> capitalsForNarrowSyllables(std::vector<Symbol> symbols, int usualWidth, const Line& english)
+{
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        Symbol& k = symbols[i];
+        if (!isSyllable(k) || usualWidth <= 0 || kNarrowSyllableParts * (reachOf(symbols, i) - k.box.left) >= usualWidth)
+            continue;
+        for (const Word& e : english.words)
+            for (const Symbol& s : e.symbols) {
+                const char32_t cp = firstCodePoint(s.text);
+                const bool within = kWithinQuarters * overlap(s.box.left, s.box.right, k.box.left, k.box.right) >= (kWithinQuarters - 1) * k.box.width();
+                if (cp >= U'A' && cp <= U'Z' && s.confidence > k.confidence && within) {
+                    k.text.clear();
+                    k.box = unite(k.box, s.box);
+                }
+            }
+    }
+    return symbols;
+}
+
 // A syllable whose box the Korean model drew over the letters before it as well ("UN에서" read as
 // "에서", the box of "에" over "UN"): the letters vanish into the syllable. Such a box is parted
 // into a symbol of no text over the letters, which is read again like any stretch before a
@@ -194,7 +233,13 @@ std::vector<Symbol> partedWideSyllables(const std::vector<Symbol>& symbols, int 
         const Symbol& k = symbols[i];
         const int reach = reachOf(symbols, i);
         const bool wide = usualWidth > 0 && 2 * (reach - k.box.left) > kWideSyllableHalves * usualWidth;
-        if (!isSyllable(k) || !wide || !surerLetterIn(english, k.box.left, reach - usualWidth, k.confidence)) {
+        // After a number a letter is the unit's: the English model need not be surer of it than
+        // the Korean model of the syllable, only sure, where the letter ends before the syllable's
+        // own ink ("24.5°C였고", the box of "였" over the "C"); a letter reaching into it is a
+        // stroke of the syllable ("1인당", the "ㅣ" of "인" read as "l").
+        const bool parted = afterNumber(symbols, i) ? letterWhollyIn(english, k.box.left, reach - usualWidth, std::min(k.confidence, kSureUnitLetter))
+                                                    : surerLetterIn(english, k.box.left, reach - usualWidth, k.confidence);
+        if (!isSyllable(k) || !wide || !parted) {
             out.push_back(k);
             continue;
         }
@@ -285,14 +330,7 @@ void dropTrailingSigns(Word& again)
         return;
     while (!again.symbols.empty() && isSign(again.symbols.back()))
         again.symbols.pop_back();
-    again.text.clear();
-    float sum = 0;
-    for (const Symbol& s : again.symbols) {
-        again.text += s.text;
-        again.box = &s == &again.symbols.front() ? s.box : unite(again.box, s.box);
-        sum += s.confidence;
-    }
-    again.confidence = again.symbols.empty() ? 0 : sum / static_cast<float>(again.symbols.size());
+    retext(again);
 }
 
 // Digits and points of the Korean reading that the English reading of the same stretch has nothing
@@ -304,8 +342,11 @@ void keepMarksPassedOver(Word& again, const std::vector<Symbol>& korean, const S
         const Symbol& k = korean[i];
         const char32_t cp = firstCodePoint(k.text);
         const int middle = (k.box.left + k.box.right) / 2;
-        const bool covered = std::any_of(again.symbols.begin(), again.symbols.end(),
-            [&](const Symbol& e) { return e.box.left <= middle && middle < e.box.right; });
+        // A digit is as wide as a letter: where any symbol of the English reading reaches into it,
+        // that symbol is the English model's reading of it ("O" over the Korean model's "0").
+        const bool covered = std::any_of(again.symbols.begin(), again.symbols.end(), [&](const Symbol& e) {
+            return isDigit(cp) ? overlap(e.box.left, e.box.right, k.box.left, k.box.right) > 0 : e.box.left <= middle && middle < e.box.right;
+        });
         if (covered || !(isDigit(cp) || cp == U'.' || cp == U',') || k.confidence < again.confidence)
             continue;
         const auto at = std::find_if(again.symbols.begin(), again.symbols.end(), [&](const Symbol& e) { return e.box.left > middle; });
@@ -332,12 +373,56 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
     return w;
 }
 
+// The crop's reading with what the ink and the other readings tell of its symbols: one symbol where
+// it read a letter and a digit over the same ink, a digit that hangs below the others as the letter it is, a narrow O as the Korean model's digit, a letter or
+// sign the line's reading is surer of, the scale after a degree sign, and no sign of the syllable at
+// its end.
+void mended(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& korean)
+{
+    dropDoubles(again.symbols, Doubles::LetterAndDigit);
+    lettersForHangingDigits(again.symbols);
+    digitsByShape(again, korean);
+    mendFromLine(again, line);
+    scalesAfterDegrees(again, line);
+    dropTrailingSigns(again);
+}
+
+// The symbols of the line's English reading and of the crop's reading together.
+std::vector<Symbol> bothEnglish(const std::vector<Symbol>& line, const std::optional<Word>& again)
+{
+    std::vector<Symbol> out = line;
+    if (again)
+        out.insert(out.end(), again->symbols.begin(), again->symbols.end());
+    return out;
+}
+
+// The Korean reading of a stretch kept, with a unit's letters and degree signs after its numbers
+// from the English readings (`unitsAfterNumbers`); whether it changed.
+bool withUnits(Word& piece, int syllableLeft, const std::vector<Symbol>& line, const std::optional<Word>& again)
+{
+    const std::string before = piece.text;
+    unitsAfterNumbers(piece.symbols, syllableLeft, bothEnglish(line, again));
+    retext(piece);
+    return piece.text != before;
+}
+
+// The piece with its round zeros as the letter O (`roundZerosAsLetters`); whether it changed.
+bool withRoundLetters(Word& piece, const std::vector<Symbol>& line, const std::optional<Word>& again)
+{
+    const std::string before = piece.text;
+    roundZerosAsLetters(piece, bothEnglish(line, again));
+    return piece.text != before;
+}
+
 // Where the Korean model parted a particle from the word before it ("005[6[ 를") and the English
 // reading has one word over both and none starting over the particle: the word before, which has
 // no syllable.
 const Word* partedHead(const Word& unit, const std::vector<Word>& units, const Line& english)
 {
-    if (unit.symbols.empty() || !isSyllable(unit.symbols.front()))
+    // A particle, or a particle behind a sign the Korean model made of a unit's letter ("31° (로").
+    const std::vector<Symbol>& symbols = unit.symbols;
+    const bool particle = !symbols.empty() && (isSyllable(symbols.front()) || (symbols.size() > 1 && isSign(symbols.front()) && isSyllable(symbols[1])));
+    if (!particle)
         return nullptr;
     const Box& first = unit.symbols.front().box;
     const Word* before = nullptr;
@@ -357,6 +442,7 @@ const Word* partedHead(const Word& unit, const std::vector<Word>& units, const L
 }
 
 }
+
 
 ReadAgain symbolsOfLine(const Line& english)
 {
@@ -387,27 +473,37 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         whole.symbols.insert(whole.symbols.begin(), head->symbols.begin(), head->symbols.end());
         whole.box = unite(whole.box, head->box);
     }
-    whole.symbols = partedWideSyllables(whole.symbols, usualSyllableWidth(units), english);
+    const int usualWidth = usualSyllableWidth(units);
+    whole.symbols = partedWideSyllables(capitalsForNarrowSyllables(whole.symbols, usualWidth, english), usualWidth, english);
     const std::vector<bool> real = realSyllables(whole, english);
     const std::vector<Stretch> stretches = stretchesOf(real);
     if (std::none_of(stretches.begin(), stretches.end(), [&](const Stretch& s) { return worthReadingAgain(whole.symbols, s); }))
         return std::nullopt;
     MixedWord out;
     bool english_ = false;
+    const std::vector<Symbol> line = englishSymbols(english);
     for (const Stretch& s : stretches) {
         std::optional<Word> again;
         if (worthReadingAgain(whole.symbols, s))
             again = readAgain(stretchBox(whole, s));
-        if (again)
-            dropTrailingSigns(*again);
+        if (again) {
+            mended(*again, line, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
+        }
+        Word piece;
         if (again && englishReadsBetter(*again, whole.symbols, s)) {
             keepMarksPassedOver(*again, whole.symbols, s);
-            again->spaceBefore = false;
-            out.pieces.push_back(std::move(*again));
+            piece = std::move(*again);
             english_ = true;
-        } else if (Word piece = pieceOf(whole.symbols, s.begin, s.end); !piece.text.empty()) {
-            out.pieces.push_back(std::move(piece));
+        } else {
+            piece = pieceOf(whole.symbols, s.begin, s.end);
+            if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again))
+                english_ = true;
         }
+        if (!s.syllables && withRoundLetters(piece, line, again))
+            english_ = true;
+        piece.spaceBefore = false;
+        if (!piece.text.empty())
+            out.pieces.push_back(std::move(piece));
     }
     // Read as the Korean model read it: nothing for this word to change.
     if (!english_ && !head)

@@ -29,4 +29,14 @@ inline bool isHangulSyllable(char32_t cp)
     return cp >= 0xAC00 && cp <= 0xD7A3;
 }
 
+inline bool isLatinLetter(char32_t cp)
+{
+    return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
+}
+
+inline bool isDigit(char32_t cp)
+{
+    return cp >= U'0' && cp <= U'9';
+}
+
 }

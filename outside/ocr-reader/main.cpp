@@ -10,6 +10,7 @@
 #include "CropReading.h"
 #include "EvenLight.h"
 #include "EngineEnvironment.h"
+#include "PageHalves.h"
 #include "PageList.h"
 #include "PageSplit.h"
 #include "PageText.h"
@@ -24,6 +25,7 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -216,6 +218,15 @@ size_t coreCount()
     return std::clamp<size_t>(static_cast<size_t>(cores), 1, 4);
 }
 
+// The crop reader loads its model at its first reading; a stretch one pixel wide holds no gap to
+// cut at, and so reads nothing.
+void loadModel(reader::CropReader& crops, const PreparedPage& page)
+{
+    if (pixGetWidth(page.forReading.get()) < 2 || pixGetHeight(page.forReading.get()) < 2)
+        return;
+    crops.on(page.forReading.get(), page.dotsPerInch)(reader::Box { 0, 0, 1, 1 });
+}
+
 int fail(int code, const std::string& message)
 {
     std::fprintf(stderr, "Reader: %s\n", message.c_str());
@@ -325,15 +336,32 @@ int run(int argc, char** argv)
     }
 
     std::vector<std::string> texts;
-    reader::CropReader crops;
+    // One for each half of a page.
+    reader::CropReader crops[2];
+    // With `inHalves`, the workers free for it, each half's words are chosen on a core of its own.
+    auto chosen = [&](const PreparedPage& page, const reader::PageText& korean, const reader::PageText& english, bool inHalves) {
+        const std::optional<reader::PageHalves> halves = inHalves ? reader::pageHalves(korean, english) : std::nullopt;
+        if (!halves)
+            return reader::chooseWords(korean, english, crops[0].on(page.forReading.get(), page.dotsPerInch));
+        reader::PageText part[2];
+        std::future<void> done[2];
+        for (size_t h = 0; h < 2; ++h)
+            done[h] = workers[h]->hand([&, h](Engines&) {
+                part[h] = reader::chooseWords(halves->korean[h], halves->english[h], crops[h].on(page.forReading.get(), page.dotsPerInch));
+            });
+        for (std::future<void>& d : done)
+            d.get();
+        part[0].insert(part[0].end(), part[1].begin(), part[1].end());
+        return part[0];
+    };
     // The stretches of a page come in the readings top first.
-    auto addPage = [&](const PreparedPage& page, const std::vector<Reading>& readings) {
+    auto addPage = [&](const PreparedPage& page, const std::vector<Reading>& readings, bool inHalves) {
         reader::PageText primary, secondary;
         for (const Reading& r : readings) {
             primary.insert(primary.end(), r.first.begin(), r.first.end());
             secondary.insert(secondary.end(), r.second.begin(), r.second.end());
         }
-        const reader::PageText text = models.size() == 2 ? reader::chooseWords(primary, secondary, crops.on(page.forReading.get(), page.dotsPerInch)) : std::move(primary);
+        const reader::PageText text = models.size() == 2 ? chosen(page, primary, secondary, inHalves) : std::move(primary);
         if (pdf)
             return pdf->addPage(page.picture.get(), page.dotsPerInch, text);
         texts.push_back(reader::plainText(text));
@@ -356,12 +384,24 @@ int run(int argc, char** argv)
         std::vector<std::future<void>> done;
         for (size_t j = 0; j < plan.size(); ++j)
             done.push_back(workers[j % workerCount]->hand([&, j](Engines& engines) { readJob(engines, first, plan[j], readings[j]); }));
+        // The crops' English models, one a half, load on whichever core is through with its share
+        // of the page first, while the other still reads, not after both are done: nearly every
+        // Korean page has digits or Latin letters before a syllable, which the crops read again.
+        // On one core they would only load sooner, and for nothing on a page that never asks.
+        const bool inHalves = models.size() == 2 && workerCount > 1;
+        std::atomic<size_t> nextModel { 0 };
+        if (inHalves)
+            for (size_t w = 0; w < workerCount; ++w)
+                done.push_back(workers[w]->hand([&](Engines&) {
+                    for (size_t m; (m = nextModel++) < std::size(crops);)
+                        loadModel(crops[m], first);
+                }));
         for (auto& d : done)
             d.wait();
         for (const Reading& r : readings)
             if (r.result != kDone)
                 return readFailure(r, pages[0]);
-        if (!addPage(first, readings))
+        if (!addPage(first, readings, inHalves))
             return fail(kCannotWrite, "cannot write " + output);
     } else {
         // Each worker makes a page ready and reads it, a page at a time, a few pages ahead of the
@@ -401,7 +441,7 @@ int run(int argc, char** argv)
                 return fail(w.prepared, "cannot read " + pages[i]);
             if (w.readings[0].result != kDone)
                 return readFailure(w.readings[0], pages[i]);
-            if (!addPage(w.page, w.readings))
+            if (!addPage(w.page, w.readings, false))
                 return fail(kCannotWrite, "cannot write " + output);
             w = PageWork {};
             if (handed < pages.size())

@@ -152,4 +152,19 @@ inline QStringList namesPassage()
     };
 }
 
+// Decimals with units, formulas whose letter O stands beside digits, and short capitals the Korean
+// model may take for a syllable, against their particles.
+inline QStringList unitsPassage()
+{
+    return {
+        QStringLiteral("과학 실험 노트: 식초 2.5L에 베이킹소다 3.6g을 넣고, 7.5cm 높이까지 거품이 올랐습니다. 물의 온도는 "
+                       "24.5°C였고 5분 뒤 31°C로 올랐습니다. 전지는 9V로 바꾸고 전구에는 0.2A가 흘렀습니다."),
+        QStringLiteral("CO는 위험한 기체이고 O2는 숨 쉴 때 필요합니다. NH3는 냄새가 강하며 H2SO4와 HCl은 조심해서 다룹니다. "
+                       "결과는 PPT로 만들고 자료는 CSV로 저장합니다. 그래프의 X축은 시간입니다."),
+        QStringLiteral("보고서는 HWP나 DOC로 내고, 사진은 JPG로 찍습니다. 측정값 1.25m와 0.6kg을 표에 적고, 약 8.4mL만 "
+                       "남깁니다."),
+        QStringLiteral("Label each beaker with its volume and the time."),
+    };
+}
+
 }

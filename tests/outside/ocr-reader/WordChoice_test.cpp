@@ -401,3 +401,200 @@ TEST(WordChoice, LettersUnderASyllablesBoxAndMarksTheEnglishModelPassedOverAreKe
         EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again ? readingAgain(c.again, c.againConfidence) : ReadAgain {})), c.expected);
     }
 }
+
+namespace {
+
+// A symbol as a reading gives it, with its own top and bottom: digits, points, degree signs and
+// letters with descenders sit at heights of their own.
+struct T {
+    const char* text;
+    int left, right, top, bottom;
+    float confidence;
+};
+
+std::vector<Symbol> symbolsOf(std::initializer_list<T> symbols)
+{
+    std::vector<Symbol> out;
+    for (const T& t : symbols)
+        out.push_back({ t.text, { t.left, t.top, t.right, t.bottom }, t.confidence });
+    return out;
+}
+
+// A line of one word per list, a space before each.
+Line wordsLine(std::initializer_list<std::initializer_list<T>> words)
+{
+    Line l;
+    for (const auto& symbols : words) {
+        Word w;
+        w.symbols = symbolsOf(symbols);
+        w.box = w.symbols.front().box;
+        w.confidence = 100;
+        for (const Symbol& s : w.symbols) {
+            w.text += s.text;
+            w.box = unite(w.box, s.box);
+            w.confidence = std::min(w.confidence, s.confidence);
+        }
+        l.box = l.words.empty() ? w.box : unite(l.box, w.box);
+        l.words.push_back(w);
+    }
+    return l;
+}
+
+// The crop's reading as the English model gave it: of its symbols those whose middle lies in the
+// stretch asked for, none where no symbol does.
+ReadAgain cropReading(std::initializer_list<T> symbols)
+{
+    return [all = symbolsOf(symbols)](const Box& box) -> std::optional<Word> {
+        Word w;
+        for (const Symbol& s : all)
+            if ((s.box.left + s.box.right) / 2 >= box.left - 8 && (s.box.left + s.box.right) / 2 < box.right) {
+                w.box = w.symbols.empty() ? s.box : unite(w.box, s.box);
+                w.text += s.text;
+                w.symbols.push_back(s);
+            }
+        if (w.symbols.empty())
+            return std::nullopt;
+        float sum = 0;
+        for (const Symbol& s : w.symbols)
+            sum += s.confidence;
+        w.confidence = sum / static_cast<float>(w.symbols.size());
+        return w;
+    };
+}
+
+}
+
+// Readings of tuning pages of decimals with units, degrees and formulas against their particles:
+// the Korean model's symbols, the English model's of the line and of the stretch on its own crop,
+// each symbol where the engine put it. Each word comes before a word of plain syllables, which sets
+// the line's usual width of a syllable; the English reading of that word is capitals it is unsure of.
+TEST(WordChoice, NumbersWithUnitsAndFormulasTakeEachSymbolFromTheReadingThatSeesIt)
+{
+    struct Case {
+        const char* what;
+        Line korean, english;
+        ReadAgain again;
+        const char* expected;
+    };
+    const auto then = [](Line l, bool english) {
+        const int left = l.box.right + 40;
+        const Line plain = english ? wordsLine({ { { "S", left, left + 28, l.box.top, l.box.bottom, 60 }, { "O", left + 30, left + 58, l.box.top, l.box.bottom, 60 } } })
+                                   : wordsLine({ { { "차", left, left + 28, l.box.top, l.box.bottom, 99 }, { "이", left + 30, left + 58, l.box.top, l.box.bottom, 99 } } });
+        l.words.insert(l.words.end(), plain.words.begin(), plain.words.end());
+        l.box = unite(l.box, plain.box);
+        return l;
+    };
+    const Case cases[] = {
+        { "a litre the Korean model read as a sign, the crop less sure of the whole than the Korean model",
+            then(wordsLine({ { { "2", 449, 465, 126, 150, 99 }, { ".", 471, 475, 149, 152, 99 }, { "5", 481, 497, 126, 150, 99 }, { "!", 501, 544, 122, 154, 92 },
+                     { "에", 512, 539, 114, 165, 96 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "2", 449, 475, 126, 152, 99 }, { "5", 481, 497, 126, 150, 99 }, { "1", 501, 515, 126, 150, 95 }, { "0", 517, 538, 123, 153, 99 },
+                         { "]", 541, 544, 122, 154, 90 } } }),
+                true),
+            cropReading({ { "2", 449, 465, 126, 150, 99 }, { ".", 471, 475, 149, 152, 93 }, { "5", 481, 497, 126, 150, 95 }, { "L", 501, 515, 126, 150, 98 } }),
+            "2.5L에 차이\n" },
+        { "grams both models read as a nine hanging below the digits",
+            then(wordsLine({ { { "3", 728, 744, 126, 150, 99 }, { ".", 750, 754, 148, 152, 99 }, { "6", 759, 776, 126, 150, 99 }, { "0", 779, 862, 122, 156, 99 },
+                     { "을", 799, 826, 114, 165, 99 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "3", 728, 744, 126, 150, 99 }, { ".", 750, 754, 148, 152, 98 }, { "6", 759, 776, 126, 150, 99 }, { "g", 779, 796, 132, 156, 96 },
+                         { "S", 799, 862, 122, 155, 98 }, { "B", 854, 876, 122, 156, 95 } } }),
+                true),
+            cropReading({ { "3", 728, 744, 126, 150, 100 }, { ".", 750, 754, 148, 152, 99 }, { "6", 759, 776, 126, 150, 100 }, { "9", 779, 796, 132, 156, 99 } }),
+            "3.6g을 차이\n" },
+        { "degrees Celsius, the C under the box of the syllable after it",
+            then(wordsLine({ { { "2", 1634, 1650, 126, 150, 99 }, { "4", 1654, 1673, 126, 150, 99 }, { ".", 1677, 1681, 149, 152, 99 }, { "5", 1687, 1703, 126, 150, 99 },
+                     { "“", 1709, 1716, 125, 132, 99 }, { "<", 1715, 1716, 125, 152, 97 }, { "였", 1722, 1805, 122, 154, 99 }, { "고", 1781, 1804, 114, 165, 100 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "2", 1634, 1650, 126, 150, 100 }, { "4", 1654, 1681, 126, 152, 99 }, { "5", 1687, 1703, 126, 150, 98 }, { "°", 1709, 1716, 125, 132, 99 },
+                         { "C", 1722, 1741, 126, 150, 94 }, { "H", 1745, 1774, 122, 154, 86 }, { "D", 1775, 1805, 124, 149, 96 } } }),
+                true),
+            cropReading({ { "2", 1634, 1650, 126, 151, 99 }, { "4", 1654, 1673, 126, 150, 100 }, { "5", 1677, 1703, 125, 152, 90 }, { "°", 1709, 1716, 125, 132, 99 } }),
+            "24.5°C였고 차이\n" },
+        { "degrees Celsius, the crop reading the degree sign as a point and the C as a G",
+            then(wordsLine({ { { "3", 187, 203, 180, 204, 99 }, { "1", 210, 218, 180, 204, 99 }, { "“", 230, 237, 179, 186, 91 }, { "<", 243, 295, 178, 204, 95 },
+                     { "로", 263, 288, 168, 217, 99 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "3", 187, 203, 180, 204, 99 }, { "1", 210, 218, 180, 204, 98 }, { "°", 230, 237, 179, 186, 99 }, { "C", 243, 262, 180, 204, 98 },
+                         { "2", 265, 295, 178, 203, 98 } } }),
+                true),
+            cropReading({ { "3", 187, 203, 180, 204, 99 }, { "1", 210, 218, 180, 204, 99 }, { ".", 230, 238, 179, 186, 89 }, { "G", 243, 262, 180, 204, 97 } }),
+            "31°C로 차이\n" },
+        { "volts after a digit the English models read as an O",
+            then(wordsLine({ { { "9", 592, 609, 180, 204, 99 }, { "\\", 612, 665, 178, 204, 97 }, { "로", 634, 659, 168, 217, 99 } } }), false),
+            then(wordsLine({ 
+                     { { "O", 592, 609, 180, 204, 99 }, { "V", 612, 633, 180, 204, 99 }, { "E", 634, 665, 178, 203, 99 } } }),
+                true),
+            cropReading({ { "o", 592, 609, 180, 204, 93 }, { "v", 612, 633, 180, 204, 92 } }), "9V로 차이\n" },
+        { "oxygen, its O round where a zero is narrow",
+            then(wordsLine({ { { "0", 479, 502, 289, 314, 99 }, { "2", 506, 555, 286, 316, 99 }, { "는", 524, 548, 280, 326, 99 } } }), false),
+            then(wordsLine({ { { "O", 479, 502, 289, 314, 98 }, { "2", 506, 522, 289, 313, 99 }, { "E", 525, 555, 286, 316, 96 } } }),
+                true),
+            cropReading({ { "O", 479, 502, 289, 314, 96 }, { "2", 506, 522, 289, 314, 99 } }), "O2는 차이\n" },
+        { "a formula whose O the crop read twice, as a letter and as a digit",
+            then(wordsLine({ { { "|", 1195, 1214, 289, 313, 90 }, { "2", 1219, 1234, 289, 313, 99 }, { "5", 1239, 1254, 289, 314, 99 }, { "0", 1258, 1281, 289, 314, 99 },
+                     { "4", 1283, 1335, 285, 317, 99 }, { "와", 1303, 1333, 280, 326, 99 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "H", 1195, 1214, 289, 313, 99 }, { "2", 1219, 1234, 289, 313, 98 }, { "S", 1239, 1254, 289, 314, 99 }, { "O", 1258, 1281, 289, 314, 95 },
+                         { "4", 1283, 1302, 289, 313, 99 }, { "2", 1304, 1320, 285, 317, 88 }, { "}", 1304, 1335, 285, 317, 99 } } }),
+                true),
+            cropReading({ { "H", 1195, 1214, 289, 313, 99 }, { "2", 1219, 1234, 289, 313, 99 }, { "S", 1239, 1254, 289, 314, 99 }, { "O", 1255, 1267, 289, 314, 95 },
+                { "0", 1258, 1281, 289, 314, 92 }, { "4", 1283, 1302, 289, 313, 99 } }),
+            "H2SO4와 차이\n" },
+        { "degrees Celsius in a serif face, the degree sign read as three signs",
+            then(wordsLine({ { { "1", 1415, 1425, 123, 150, 99 }, { "8", 1430, 1446, 122, 150, 99 }, { ".", 1449, 1453, 146, 150, 99 }, { "5", 1458, 1472, 122, 150, 99 },
+                     { "“", 1478, 1486, 120, 128, 87 }, { "(", 1485, 1486, 120, 150, 94 }, { ":", 1485, 1486, 120, 150, 86 }, { "였", 1508, 1595, 121, 153, 99 },
+                     { "고", 1572, 1595, 116, 167, 100 } } }),
+                false),
+            then(wordsLine({ 
+                     { { "1", 1415, 1425, 123, 150, 98 }, { "8", 1430, 1446, 122, 150, 99 }, { ".", 1449, 1453, 146, 150, 98 }, { "5", 1458, 1472, 122, 150, 99 },
+                         { "°", 1478, 1486, 120, 128, 98 }, { "C", 1508, 1530, 122, 150, 99 }, { "A", 1535, 1563, 121, 153, 94 }, { "T", 1565, 1595, 124, 148, 92 } } }),
+                true),
+            cropReading({ { "1", 1415, 1425, 123, 150, 99 }, { "8", 1430, 1446, 122, 150, 98 }, { "5", 1449, 1472, 122, 150, 98 }, { ".", 1478, 1486, 120, 128, 95 },
+                { "¢", 1508, 1530, 122, 150, 90 } }),
+            "18.5°C였고 차이\n" },
+        // Guards: Korean with digits and brackets, and a unit the Korean model read right.
+        { "a bracket after a date's syllable, which the English models read as a capital",
+            then(wordsLine({ { { "2", 100, 116, 126, 150, 99 }, { "1", 120, 128, 126, 150, 99 }, { "일", 132, 160, 118, 158, 99 }, { "(", 164, 172, 120, 156, 95 },
+                     { "수", 174, 202, 118, 158, 99 }, { ")", 204, 212, 120, 156, 95 } } }),
+                false),
+            then(wordsLine({ { { "2", 100, 116, 126, 150, 99 }, { "1", 120, 128, 126, 150, 99 }, { "E", 132, 160, 118, 158, 93 }, { "C", 164, 172, 120, 156, 96 },
+                     { "S", 174, 202, 118, 158, 92 }, { ")", 204, 212, 120, 156, 95 } } }),
+                true),
+            cropReading({ { "C", 164, 172, 120, 156, 96 } }), "21일(수) 차이\n" },
+        { "money with a comma before its syllable",
+            then(wordsLine({ { { "3", 100, 116, 126, 150, 99 }, { ",", 118, 122, 146, 154, 97 }, { "5", 124, 140, 126, 150, 99 }, { "0", 142, 158, 126, 150, 99 },
+                     { "0", 160, 176, 126, 150, 99 }, { "원", 180, 208, 118, 158, 99 } } }),
+                false),
+            then(wordsLine({ { { "3", 100, 116, 126, 150, 99 }, { ",", 118, 122, 146, 154, 96 }, { "5", 124, 140, 126, 150, 99 }, { "0", 142, 158, 126, 150, 99 },
+                     { "0", 160, 176, 126, 150, 99 }, { "B", 180, 208, 118, 158, 90 } } }),
+                true),
+            cropReading({ { "3", 100, 116, 126, 150, 99 }, { ",", 118, 122, 146, 154, 96 }, { "5", 124, 140, 126, 150, 99 }, { "0", 142, 158, 126, 150, 99 },
+                { "0", 160, 176, 126, 150, 99 } }),
+            "3,500원 차이\n" },
+        { "held out: a count whose syllable's box the Korean model drew wide, its strokes read as letters",
+            then(wordsLine({ { { "1", 148, 158, 126, 150, 99 }, { "인", 165, 226, 118, 158, 99 }, { "당", 209, 232, 118, 158, 99 } } }), false),
+            then(wordsLine({ { { "L", 148, 158, 126, 150, 86 }, { "e", 161, 179, 130, 150, 93 }, { "l", 165, 191, 118, 150, 99 }, { "y", 195, 226, 130, 158, 92 } } }),
+                true),
+            cropReading({ { "l", 165, 181, 118, 150, 95 } }), "1인당 차이\n" },
+        { "degrees the Korean model read right",
+            then(wordsLine({ { { "3", 100, 116, 126, 150, 99 }, { "6", 120, 136, 126, 150, 99 }, { "°", 140, 147, 125, 132, 97 }, { "C", 152, 171, 126, 150, 97 },
+                     { "까", 176, 204, 118, 158, 99 }, { "지", 206, 234, 118, 158, 99 } } }),
+                false),
+            then(wordsLine({ { { "3", 100, 116, 126, 150, 99 }, { "6", 120, 136, 126, 150, 99 }, { "°", 140, 147, 125, 132, 99 }, { "C", 152, 171, 126, 150, 98 },
+                     { "H", 176, 204, 118, 158, 90 }, { "A", 206, 234, 118, 158, 90 } } }),
+                true),
+            cropReading({ { "3", 100, 116, 126, 150, 99 }, { "6", 120, 136, 126, 150, 99 }, { "°", 140, 147, 125, 132, 99 }, { "C", 152, 171, 126, 150, 98 } }),
+            "36°C까지 차이\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
+    }
+}

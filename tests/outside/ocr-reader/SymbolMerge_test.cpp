@@ -1,0 +1,146 @@
+// The readings of a stretch before a word's syllables weighed symbol by symbol, by the ink's shape.
+#include "SymbolMerge.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace reader;
+
+namespace {
+
+struct T {
+    const char* text;
+    int left, right, top, bottom;
+    float confidence = 99;
+};
+
+std::vector<Symbol> symbols(std::initializer_list<T> list)
+{
+    std::vector<Symbol> out;
+    for (const T& t : list)
+        out.push_back({ t.text, { t.left, t.top, t.right, t.bottom }, t.confidence });
+    return out;
+}
+
+std::string textOf(const std::vector<Symbol>& list)
+{
+    std::string out;
+    for (const Symbol& s : list)
+        out += s.text;
+    return out;
+}
+
+Word wordOf(std::initializer_list<T> list)
+{
+    Word w;
+    w.symbols = symbols(list);
+    retext(w);
+    return w;
+}
+
+}
+
+// Boxes as the engine gave them on camera pages at 34-pixel type: digits 24-28 tall, a g's box
+// 6-8 lower than theirs.
+TEST(SymbolMerge, OnlyANineHangingBelowTheDigitsBesideItIsAG)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> symbols;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "grams", symbols({ { "3", 728, 744, 126, 150 }, { ".", 750, 754, 148, 152 }, { "6", 759, 776, 126, 150 }, { "9", 779, 796, 132, 156 } }), "3.6g" },
+        { "a nine level with the digits", symbols({ { "2", 100, 116, 126, 150 }, { "9", 120, 136, 126, 150 } }), "29" },
+        { "a nine a pixel or two off", symbols({ { "1", 100, 108, 126, 150 }, { "9", 112, 128, 127, 152 } }), "19" },
+        { "a nine alone, nothing to weigh it against", symbols({ { "9", 100, 116, 132, 156 } }), "9" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Symbol> s = c.symbols;
+        lettersForHangingDigits(s);
+        EXPECT_EQ(textOf(s), c.expected);
+    }
+}
+
+// Zeros and capital O as the two faces give them: the digit 0.57-0.75 as wide as tall, the capital
+// 0.88-0.97, the small o two thirds as tall as a capital.
+TEST(SymbolMerge, OnlyARoundZeroUnderAnEnglishOOrBesideACapitalAsTallIsTheLetter)
+{
+    struct Case {
+        const char* what;
+        Word piece;
+        std::vector<Symbol> english;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "oxygen, the English model reading an O", wordOf({ { "0", 479, 502, 289, 314 }, { "2", 506, 522, 289, 313 } }),
+            symbols({ { "O", 479, 502, 289, 314, 98 } }), "O2" },
+        { "water, beside its capital H", wordOf({ { "H", 400, 421, 289, 314 }, { "2", 424, 440, 289, 314 }, { "0", 443, 466, 289, 314 } }), {}, "H2O" },
+        { "a narrow zero beside a capital stays a digit", wordOf({ { "N", 400, 421, 289, 314 }, { "2", 424, 440, 289, 314 }, { "0", 443, 460, 289, 314 } }),
+            symbols({ { "O", 443, 460, 289, 314, 99 } }), "N20" },
+        { "a serif zero", wordOf({ { "1", 100, 110, 122, 150 }, { "0", 114, 130, 122, 150 } }), symbols({ { "O", 114, 130, 122, 150, 90 } }), "10" },
+        { "a small o beside a capital", wordOf({ { "Z", 100, 121, 289, 314 }, { "0", 124, 142, 296, 315 } }), {}, "Z0" },
+        { "a round zero with no capital and no English O", wordOf({ { "0", 479, 502, 289, 314 }, { "2", 506, 522, 289, 313 } }), {}, "02" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Word piece = c.piece;
+        roundZerosAsLetters(piece, c.english);
+        EXPECT_EQ(piece.text, c.expected);
+    }
+}
+
+TEST(SymbolMerge, OneReadingsDoublesAreALetterAndADigitOverOneInkNotNeighbours)
+{
+    // The crop's reading of "H2SO4": an O and a 0 over the same ink.
+    std::vector<Symbol> formula = symbols({ { "S", 1239, 1254, 289, 314, 99 }, { "O", 1255, 1267, 289, 314, 95 }, { "0", 1258, 1281, 289, 314, 92 },
+        { "4", 1283, 1302, 289, 313, 99 } });
+    dropDoubles(formula, Doubles::LetterAndDigit);
+    EXPECT_EQ(textOf(formula), "SO4");
+    // "Wikipedia": the box of the W runs over the narrow i after it.
+    std::vector<Symbol> word = symbols({ { "W", 100, 136, 120, 150, 99 }, { "i", 124, 135, 120, 150, 97 }, { "k", 138, 152, 120, 150, 99 } });
+    dropDoubles(word, Doubles::LetterAndDigit);
+    EXPECT_EQ(textOf(word), "Wik");
+    // Two readings put together: each letter once, the surer one.
+    std::vector<Symbol> both = symbols({ { "V", 612, 633, 180, 204, 99 }, { "v", 612, 633, 180, 204, 92 } });
+    dropDoubles(both, Doubles::Any);
+    EXPECT_EQ(textOf(both), "V");
+}
+
+// Korean stretches before a syllable at `end`, as the Korean model read them, and what the English
+// readings have there.
+TEST(SymbolMerge, OnlyASignOrLettersUnderASyllableRightAfterANumberTakeTheUnitFromEnglish)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> stretch;
+        int end;
+        std::vector<Symbol> english;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "a litre read as a sign", symbols({ { "2", 449, 465, 126, 150 }, { ".", 471, 475, 149, 152 }, { "5", 481, 497, 126, 150 }, { "!", 501, 544, 122, 154, 92 } }),
+            512, symbols({ { "1", 501, 515, 126, 150, 95 }, { "L", 501, 515, 126, 150, 98 }, { "0", 517, 538, 123, 153, 99 } }), "2.5L" },
+        { "a bracket after a syllable stays", symbols({ { "(", 164, 172, 120, 156, 95 } }), 174, symbols({ { "C", 164, 172, 120, 156, 99 } }), "(" },
+        { "a hyphen in a number stays where the English model read no letter",
+            symbols({ { "5", 100, 116, 126, 150 }, { "-", 118, 126, 136, 140, 97 }, { "0", 128, 144, 126, 150 } }), 150,
+            symbols({ { "-", 118, 126, 136, 140, 99 } }), "5-0" },
+        { "a letter the English model is unsure of is no unit", symbols({ { "9", 592, 609, 180, 204 }, { "\\", 612, 665, 178, 204, 97 } }), 634,
+            symbols({ { "V", 612, 633, 180, 204, 85 } }), "9\\" },
+        { "the English reading of the number's last digit as a letter is no unit",
+            symbols({ { "1", 100, 108, 126, 150 }, { "", 104, 130, 122, 154, 99 } }), 130, symbols({ { "l", 100, 108, 126, 150, 96 } }), "1" },
+        { "a letter under a syllable's box reaching into the syllable's own ink is its stroke",
+            symbols({ { "1", 148, 158, 126, 150 }, { "", 165, 183, 122, 154, 99 } }), 183, symbols({ { "l", 165, 191, 126, 150, 99 } }), "1" },
+        { "letters under a syllable's box after a degree sign",
+            symbols({ { "5", 1687, 1703, 126, 150 }, { "“", 1709, 1716, 125, 132, 99 }, { "<", 1715, 1716, 125, 152, 97 }, { "", 1722, 1753, 122, 154, 99 } }), 1753,
+            symbols({ { "°", 1709, 1716, 125, 132, 99 }, { "C", 1722, 1741, 126, 150, 94 } }), "5°C" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Symbol> s = c.stretch;
+        unitsAfterNumbers(s, c.end, c.english);
+        EXPECT_EQ(textOf(s), c.expected);
+    }
+}
