@@ -1,6 +1,8 @@
 #include "app/Program.h"
 #include "common/u_Language.h"
+#include "platform/capture/Gst.h"
 #include "platform/core/Application.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/core/Guard.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/Version.h"
@@ -48,7 +50,10 @@ int main(int argc, char** argv)
             "(or XWayland), or run it under xvfb-run.\n");
         return 1;
     }
+    // GStreamer's registry is read on another core while the display connection is made.
+    const std::jthread gstreamer = capture::ensureGstreamerInBackground();
     core::Application app(argc, argv);
+    const std::jthread codecs = gfx::loadStreamCodecsInBackground();
     core::Application::setTitle(QLatin1String(core::kProgramTitle));
     core::terminateOnSignals();
     traceToFileWhenAsked();

@@ -170,9 +170,14 @@ void TFormOCRTool::BuildLayout()
     imgResult = new ui::ImageViewer(right);
     imgResult->setAlign(ui::Align::Client);
     viewerLook(*imgResult);
+}
 
-    // The sample page is part of the layout, like any other picture of a window.
-    showFitted(*imgOriginal, TvxBitmap(gfx::readResource(SamplePicture)));
+void TFormOCRTool::ShowSampleWhenEmpty()
+{
+    // Our own sample page stands in until a picture is given. Drawing it costs as much as a
+    // window: it is drawn when first needed, not while the program starts.
+    if (imgOriginal->bitmap().isEmpty())
+        showFitted(*imgOriginal, TvxBitmap(gfx::readResource(SamplePicture)));
 }
 
 void TFormOCRTool::FormCreate()
@@ -249,6 +254,7 @@ void TFormOCRTool::MeasureSkew()
 
 void TFormOCRTool::FormShow()
 {
+    ShowSampleWhenEmpty();
     // Only now do the viewers have their size.
     showFitted(*imgOriginal, TvxBitmap(imgOriginal->bitmap()));
     showFitted(*imgResult, TvxBitmap(imgResult->bitmap()));

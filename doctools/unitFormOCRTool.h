@@ -54,6 +54,7 @@ public:
     ui::ImageViewer* imgResult = nullptr;
 
     void FormCreate();
+    void ShowSampleWhenEmpty();
     void FormShow();
     void FormClose(ui::CloseAction& Action);
     void FormDestroy();

@@ -10,4 +10,9 @@ void ensureGstreamer()
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
+std::jthread ensureGstreamerInBackground()
+{
+    return std::jthread([] { ensureGstreamer(); });
+}
+
 }

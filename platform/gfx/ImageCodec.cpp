@@ -145,4 +145,15 @@ bool writeImageStream(const QImage& image, QIODevice& device)
     return write(image, device, streamFormat(image), 100);
 }
 
+std::jthread loadStreamCodecsInBackground()
+{
+    return std::jthread([] {
+        QImage opaque(1, 1, QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QBuffer sink;
+        if (sink.open(QIODevice::WriteOnly))
+            writeImageStream(opaque, sink);
+    });
+}
+
 } // namespace gfx

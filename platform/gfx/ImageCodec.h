@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <thread>
+
 class QIODevice;
 
 // Picture files and streams. Reading always recognises the format from the bytes, so a
@@ -37,5 +39,11 @@ bool hasTransparency(const QImage& image);
 // JPEG at quality 100.
 QByteArray streamFormat(const QImage& image);
 bool writeImageStream(const QImage& image, QIODevice& device);
+
+// Qt loads its picture codecs as plugins at the first picture written, which the board's first
+// page is, while the program starts. This writes an opaque picture to a stream, as the page does, on
+// a thread of its own, so that the loading is done on another core; the thread is joined when the
+// returned object goes. Start it only once the application object exists.
+std::jthread loadStreamCodecsInBackground();
 
 } // namespace gfx

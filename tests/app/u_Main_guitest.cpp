@@ -126,12 +126,15 @@ TEST_F(ToolbarTest, EachEditionShowsItsButtonsInTheSharedCells)
         for (int e = 0; e < 4; ++e) {
             EXPECT_EQ(titles[e]->isShown(), e == c.Edition) << e;
             EXPECT_EQ(titles[e]->position(), QPointF(14, 18)) << e;
+            // Only the titles shown are drawn.
+            EXPECT_EQ(titles[e]->bitmap().isEmpty(), e != c.Edition) << e;
         }
         // The board skin's small titles follow the same choice (the board skin itself is hidden).
         const TvxImage* small[] = { t->imgTitleAF_S, t->imgTitleEbook_S, t->imgTitleTTS_S, t->imgTitleAR_S };
         for (int e = 0; e < 4; ++e) {
             EXPECT_EQ(small[e]->visible(), e == c.Edition) << e;
             EXPECT_EQ(small[e]->position(), QPointF(26, 31)) << e;
+            EXPECT_EQ(small[e]->bitmap().isEmpty(), e != c.Edition) << e;
         }
         TearDownToolbar(t);
     }

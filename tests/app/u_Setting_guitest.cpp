@@ -675,7 +675,8 @@ TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
     live();
     auto tool = ui::Form::create<TFormOCRTool>();
     FormOCRTool = tool.get();
-    const QImage before = tool->imgOriginal->bitmap().image();
+    // Our own sample page, which the window shows when it is given no picture.
+    const QSize ownSample(1024, 768);
     Config->DefaultConfig.DefaultRotation = rvRotate90;
     QSize sample;
     bool wasModal = false;
@@ -695,7 +696,7 @@ TEST_F(SettingTest, OcrDetailOpensTheOcrSettingsWithTheCameraPicture)
     poll.stop();
     // Turned as the live picture is.
     EXPECT_EQ(sample, QSize(engine().VideoHeight(), engine().VideoWidth()));
-    EXPECT_NE(sample, before.size());
+    EXPECT_NE(sample, ownSample);
     FormOCRTool = nullptr;
 }
 

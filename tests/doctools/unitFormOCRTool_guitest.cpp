@@ -256,3 +256,16 @@ TEST_F(OCRToolGui, WithoutASnapshotOurOwnSamplePageIsMeasured)
     ASSERT_TRUE(angle) << qPrintable(form->lblSkewAngle->text());
     EXPECT_NEAR(std::abs(*angle), 3.0, 0.5);
 }
+
+// The window is made hidden at start and most runs never open it: the sample page is drawn at the
+// first show, not while the program starts.
+TEST_F(OCRToolGui, OwnSamplePageIsDrawnAtTheFirstShowNotWhenTheWindowIsMade)
+{
+    OCRAssist = std::make_unique<TOCRAssist>(realLibrary(), home.file(QStringLiteral("temp")));
+    form = ui::Form::create<TFormOCRTool>();
+    FormOCRTool = form.get();
+    EXPECT_TRUE(form->imgOriginal->bitmap().isEmpty());
+    form->Execute(QImage());
+    ASSERT_TRUE(pumpUntil([&] { return form->scene().nativeWidget()->isVisible(); }));
+    EXPECT_EQ(form->imgOriginal->bitmap().image().size(), QSize(1024, 768));
+}

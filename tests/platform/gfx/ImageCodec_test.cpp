@@ -263,3 +263,24 @@ TEST(ImageCodec, GifKeepsFewColoursExactlyAndCutsRichPicturesToTheirBest256)
         EXPECT_LE(error / (want.width() * want.height() * 3.0), c.tolerance);
     }
 }
+
+// The codecs loaded on another core while the program starts: pictures written and read meanwhile
+// on this thread come out whole.
+TEST(ImageCodec, PicturesWrittenWhileTheCodecsLoadInTheBackgroundComeBackWhole)
+{
+    const QImage opaque = noise(64, 48, true).image();
+    const QImage seeThrough = noise(64, 48, false).image().convertToFormat(QImage::Format_ARGB32);
+    std::jthread loading = gfx::loadStreamCodecsInBackground();
+    for (int i = 0; i < 20; ++i) {
+        QByteArray png, jpeg;
+        QBuffer toPng(&png), toJpeg(&jpeg);
+        ASSERT_TRUE(toPng.open(QIODevice::WriteOnly) && toJpeg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(gfx::writeImageStream(seeThrough, toPng));
+        ASSERT_TRUE(gfx::writeImageStream(opaque, toJpeg));
+        EXPECT_TRUE(png.startsWith(kPngSignature));
+        EXPECT_TRUE(jpeg.startsWith(kJpegStart));
+        EXPECT_EQ(gfx::readImage(png).convertToFormat(QImage::Format_ARGB32), seeThrough);
+        EXPECT_EQ(gfx::readImage(jpeg).size(), opaque.size());
+    }
+    loading.join();
+}
