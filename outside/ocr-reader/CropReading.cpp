@@ -81,13 +81,18 @@ ReadAgain CropReader::on(Pix* page, int dotsPerInch)
     return [this, page, dotsPerInch](const Box& stretch) { return read(page, dotsPerInch, stretch); };
 }
 
-std::optional<Word> CropReader::read(Pix* page, int dotsPerInch, const Box& stretch)
+bool CropReader::load()
 {
     if (started_ < 0) {
         started_ = api_.Init(nullptr, "eng", tesseract::OEM_DEFAULT) == 0 ? 1 : 0;
         api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     }
-    if (started_ == 0)
+    return started_ == 1;
+}
+
+std::optional<Word> CropReader::read(Pix* page, int dotsPerInch, const Box& stretch)
+{
+    if (!load())
         return std::nullopt;
     const int width = static_cast<int>(pixGetWidth(page)), height = static_cast<int>(pixGetHeight(page));
     const int reach = std::max(1, stretch.height() / kEdgeSearchParts);

@@ -20,6 +20,8 @@ public:
 
     // Reads of `page` (left as it is) as `readAgain` does.
     ReadAgain on(Pix* page, int dotsPerInch);
+    // Loads the model now rather than at the first reading; whether it could be loaded.
+    bool load();
 
 private:
     std::optional<Word> read(Pix* page, int dotsPerInch, const Box& stretch);

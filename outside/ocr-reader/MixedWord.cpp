@@ -363,13 +363,8 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
 {
     Word w;
     w.spaceBefore = false;
-    w.box = symbols[begin].box;
-    for (size_t i = begin; i < end; ++i) {
-        w.text += symbols[i].text;
-        w.box = unite(w.box, symbols[i].box);
-        w.symbols.push_back(symbols[i]);
-    }
-    w.confidence = meanConfidence(symbols, begin, end);
+    w.symbols.assign(symbols.begin() + static_cast<std::ptrdiff_t>(begin), symbols.begin() + static_cast<std::ptrdiff_t>(end));
+    retext(w);
     return w;
 }
 
@@ -450,14 +445,11 @@ ReadAgain symbolsOfLine(const Line& english)
         Word w;
         for (const Word& e : english.words)
             for (const Symbol& s : e.symbols)
-                if (2 * box.left <= s.box.left + s.box.right && s.box.left + s.box.right < 2 * box.right) {
-                    w.box = w.symbols.empty() ? s.box : unite(w.box, s.box);
-                    w.text += s.text;
+                if (2 * box.left <= s.box.left + s.box.right && s.box.left + s.box.right < 2 * box.right)
                     w.symbols.push_back(s);
-                }
         if (w.symbols.empty())
             return std::nullopt;
-        w.confidence = meanConfidence(w.symbols, 0, w.symbols.size());
+        retext(w);
         return w;
     };
 }

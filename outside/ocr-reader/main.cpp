@@ -218,15 +218,6 @@ size_t coreCount()
     return std::clamp<size_t>(static_cast<size_t>(cores), 1, 4);
 }
 
-// The crop reader loads its model at its first reading; a stretch one pixel wide holds no gap to
-// cut at, and so reads nothing.
-void loadModel(reader::CropReader& crops, const PreparedPage& page)
-{
-    if (pixGetWidth(page.forReading.get()) < 2 || pixGetHeight(page.forReading.get()) < 2)
-        return;
-    crops.on(page.forReading.get(), page.dotsPerInch)(reader::Box { 0, 0, 1, 1 });
-}
-
 int fail(int code, const std::string& message)
 {
     std::fprintf(stderr, "Reader: %s\n", message.c_str());
@@ -394,7 +385,7 @@ int run(int argc, char** argv)
             for (size_t w = 0; w < workerCount; ++w)
                 done.push_back(workers[w]->hand([&](Engines&) {
                     for (size_t m; (m = nextModel++) < std::size(crops);)
-                        loadModel(crops[m], first);
+                        crops[m].load();
                 }));
         for (auto& d : done)
             d.wait();
