@@ -52,6 +52,18 @@ bool holdsText(const Line& korean, const Line& english)
         || std::any_of(english.words.begin(), english.words.end(), sure);
 }
 
+// The engine sometimes parts the lowest strokes of a line (the feet of its brackets) from it as a
+// line of their own, wholly inside the rows and the width of the line they belong to; text of a
+// line of its own never lies there. The Korean model may read such strokes as syllables ("러리").
+bool pieceOfAnother(const Line& line, const PageText& reading)
+{
+    const Box& b = line.box;
+    return std::any_of(reading.begin(), reading.end(), [&](const Line& other) {
+        const Box& o = other.box;
+        return &other != &line && o.height() > b.height() && o.left <= b.left && b.right <= o.right && o.top <= b.top && b.bottom <= o.bottom;
+    });
+}
+
 struct Chosen {
     const Word* word;
     bool korean;
@@ -154,6 +166,8 @@ PageText chooseWords(const PageText& korean, const PageText& english, const Read
     const Line none;
     PageText out;
     for (const Line& k : korean) {
+        if (pieceOfAnother(k, korean))
+            continue;
         std::optional<size_t> partner;
         for (size_t e = 0; e < english.size() && !partner; ++e)
             if (!matched[e] && sameLine(k.box, english[e].box))
@@ -167,7 +181,7 @@ PageText chooseWords(const PageText& korean, const PageText& english, const Read
     }
     // Lines only the English reading found, where they hold text, in their place down the page.
     for (size_t e = 0; e < english.size(); ++e) {
-        if (matched[e] || !holdsText({}, english[e]))
+        if (matched[e] || !holdsText({}, english[e]) || pieceOfAnother(english[e], english))
             continue;
         const auto at = std::find_if(out.begin(), out.end(), [&](const Line& l) { return l.box.top > english[e].box.top; });
         out.insert(at, english[e]);
