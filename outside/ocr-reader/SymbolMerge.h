@@ -53,6 +53,8 @@ void lettersForHangingDigits(std::vector<Symbol>& symbols);
 // under a syllable's box (a symbol of no text), right after a number are the unit's letters or a
 // degree sign where an English reading (`english`, the line's and the crop's symbols) has them
 // there, sure of them ("2.5!에" is "2.5L에", "9\로" is "9V로").
+// A digit of it after a number is a letter with a descender where an English reading has one,
+// sure of it, over the digit's ink and hanging below the number's digits ("0.50의" is "0.5g의").
 void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<Symbol>& english);
 
 // A zero as wide as it is tall where an English reading has a capital O over it, or beside a capital
