@@ -226,6 +226,15 @@ Syllables realSyllables(const Word& unit, const Line& english, const std::option
             }
         }
     }
+    // The unit is no English word read whole (`englishWordAgain`), so not all of its syllables are
+    // letters: the last one, where a particle stands, stays where the others went ("Replit에" read
+    // as "&601에", the "ㅇ" of "에" read as a sure "o").
+    if (std::none_of(real.begin(), real.end(), [](bool r) { return r; }))
+        for (size_t i = symbols.size(); i-- > 0;)
+            if (isSyllable(symbols[i]) && !capitals[i]) {
+                real[i] = true;
+                break;
+            }
     return { real, capitals };
 }
 

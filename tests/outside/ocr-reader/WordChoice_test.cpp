@@ -661,6 +661,17 @@ TEST(WordChoice, CapitalsTheKoreanModelReadAsASyllableAndUnitsReadAsDigitsTakeTh
                          { "2", 849, 866, 448, 482, 98 }, { "|", 852, 879, 448, 480, 98 } },
                 { { "0", 781, 798, 452, 476, 99 }, { ".", 803, 807, 474, 478, 99 }, { "5", 813, 828, 452, 476, 100 }, { "9", 832, 849, 458, 482, 97 } }, 879),
             "0.5g의\n" },
+        { "a name the Korean model read as signs and digits, the first stroke of its particle read by the English model as a sure small letter",
+            wordsLine({ { { "&", 368, 391, 177, 203, 96 }, { "6", 392, 406, 186, 204, 99 }, { "0", 407, 425, 186, 212, 98 }, { "1", 427, 484, 175, 207, 93 },
+                { "에", 453, 480, 169, 217, 95 } } }),
+            wordsLine({ { { "R", 368, 391, 177, 203, 99 }, { "e", 381, 397, 175, 212, 99 }, { "p", 392, 406, 186, 204, 99 }, { "l", 407, 425, 186, 212, 99 },
+                { "i", 427, 442, 175, 204, 99 }, { "c", 445, 455, 183, 204, 87 }, { "o", 457, 484, 175, 207, 98 }, { "]", 477, 484, 175, 212, 91 } } }),
+            twoCrops({ { "R", 368, 391, 177, 203, 98 }, { "e", 392, 406, 186, 204, 99 }, { "p", 400, 416, 175, 212, 99 }, { "l", 407, 425, 186, 212, 99 },
+                         { "i", 427, 442, 175, 204, 99 }, { "t", 445, 455, 183, 204, 99 }, { "]", 457, 484, 175, 207, 86 }, { "]", 476, 484, 175, 212, 94 } },
+                { { "R", 368, 391, 177, 203, 99 }, { "e", 382, 398, 175, 212, 99 }, { "p", 392, 406, 186, 204, 99 }, { "l", 407, 425, 186, 212, 99 },
+                    { "i", 427, 434, 175, 204, 99 }, { "t", 436, 454, 176, 204, 99 } },
+                480),
+            "Replit에\n" },
         // Guards: a particle after capitals, and a count whose syllable the English model read as
         // letters.
         { "an acronym the Korean model read as signs and digits, its particle read by the English models as signs",
