@@ -467,15 +467,21 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
 }
 
 // The crop's reading with what the ink and the other readings tell of its symbols: one symbol where
-// it read a letter and a digit over the same ink, a digit that hangs below the others as the letter it is, a narrow O as the Korean model's digit, a letter or
-// sign the line's reading is surer of, the scale after a degree sign, and no sign of the syllable at
-// its end.
-void mended(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& korean)
+// it read a letter and a digit over the same ink, a digit that hangs below the others as the letter
+// it is, a narrow O as the Korean model's digit, a letter or sign the line's reading is surer of, a
+// letter under a syllable's box the line's and the whole word's readings agree on, the scale after
+// a degree sign, and no sign of the syllable at its end.
+void mended(Word& again, const std::vector<Symbol>& line, const std::optional<Word>& word, const std::vector<Symbol>& korean)
 {
     dropDoubles(again.symbols, Doubles::LetterAndDigit);
     lettersForHangingDigits(again.symbols);
     digitsByShape(again, korean);
     mendFromLine(again, line);
+    // Only under a syllable's box, where the stretch's crop is cut at the syllable's own ink: a crop
+    // cut at a gap reads its letters better than the other two.
+    const bool underSyllable = std::any_of(korean.begin(), korean.end(), [](const Symbol& k) { return k.text.empty(); });
+    if (word && underSyllable)
+        lettersTwoReadingsAgreeOn(again, line, word->symbols);
     scalesAfterDegrees(again, line);
     dropTrailingSigns(again);
 }
@@ -580,7 +586,7 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         if (worthReadingAgain(whole.symbols, s))
             again = readAgain(stretchBox(whole, s));
         if (again) {
-            mended(*again, line, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
+            mended(*again, line, unitAgain, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
         }
         Word piece;
         if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {

@@ -175,6 +175,25 @@ void mendFromLine(Word& again, const std::vector<Symbol>& line)
     retext(again);
 }
 
+void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word)
+{
+    const auto folded = [](const Symbol& s) {
+        const char32_t cp = firstCodePoint(s.text);
+        return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
+    };
+    for (Symbol& c : again.symbols) {
+        if (!isLetter(c) || c.confidence >= kSureLetterAlone)
+            continue;
+        for (const Symbol& l : line)
+            for (const Symbol& w : word)
+                if (isLetter(l) && isLetter(w) && folded(l) == folded(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
+                    c.text = l.text;
+                    c.confidence = std::min(l.confidence, w.confidence);
+                }
+    }
+    retext(again);
+}
+
 void scalesAfterDegrees(Word& again, const std::vector<Symbol>& line)
 {
     for (size_t i = 1; i < again.symbols.size(); ++i) {

@@ -36,6 +36,13 @@ void dropDoubles(std::vector<Symbol>& symbols, Doubles which);
 // right more often than the line's, whose letters near syllables are the syllables' strokes.
 void mendFromLine(Word& again, const std::vector<Symbol>& line);
 
+// A letter of the crop's reading the English model is unsure of, where its readings of the line and
+// of the whole word on its own crop (`word`) both have a letter cut at the same places, the same but
+// for its case: the line's letter, as sure as the less sure of the two. Two readings of other
+// crops agreeing tell the letter; the stretch's own crop is often cut into the syllable's first
+// stroke ("C로" read on it as "E", on the line as "C", on the word's crop as "c").
+void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word);
+
 // After a degree sign the letter is the scale: a C or F of the line's reading over the same ink
 // stands for another letter of the crop's ("31°G" is "31°C").
 void scalesAfterDegrees(Word& again, const std::vector<Symbol>& line);

@@ -150,3 +150,32 @@ TEST(SymbolMerge, OnlyASignLettersUnderASyllableOrAHangingLetterRightAfterANumbe
         EXPECT_EQ(textOf(s), c.expected);
     }
 }
+
+// The stretch's crop reading of a letter it is unsure of, and the letters the line's reading and the
+// whole word's crop have over the same ink.
+TEST(SymbolMerge, OnlyALetterTheOtherTwoReadingsAgreeOnReplacesAnUnsureOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> again, line, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "both read the letter, one as a small one", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 740, 343, 367, 97 } }), "C" },
+        { "the two disagree", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "G", 721, 740, 343, 367, 97 } }), "E" },
+        { "the crop is sure of its own", symbols({ { "E", 721, 740, 343, 367, 98 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 740, 343, 367, 97 } }), "E" },
+        { "one of them cut elsewhere", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 752, 343, 367, 97 } }), "E" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Word again;
+        again.symbols = c.again;
+        retext(again);
+        lettersTwoReadingsAgreeOn(again, c.line, c.word);
+        EXPECT_EQ(again.text, c.expected);
+    }
+}

@@ -672,6 +672,10 @@ TEST(WordChoice, CapitalsTheKoreanModelReadAsASyllableAndUnitsReadAsDigitsTakeTh
                     { "i", 427, 434, 175, 204, 99 }, { "t", 436, 454, 176, 204, 99 } },
                 480),
             "Replit에\n" },
+        { "a capital the Korean model drew into the box of the syllable after it, its own crop cut into the syllable",
+            wordsLine({ { { "로", 721, 773, 340, 367, 90 } }, { { "차", 813, 841, 336, 372, 99 }, { "이", 843, 871, 336, 372, 99 } } }),
+            wordsLine({ { { "C", 721, 740, 343, 367, 100 }, { "=", 743, 773, 340, 366, 97 } }, { { "S", 813, 841, 336, 372, 60 }, { "O", 843, 871, 336, 372, 60 } } }),
+            twoCrops({ { "c", 721, 740, 343, 367, 97 }, { "=", 743, 773, 340, 366, 97 } }, { { "E", 721, 740, 343, 367, 89 } }, 773), "C로 차이\n" },
         // Guards: a particle after capitals, and a count whose syllable the English model read as
         // letters.
         { "an acronym the Korean model read as signs and digits, its particle read by the English models as signs",
