@@ -204,7 +204,6 @@ struct Syllables {
 // Which symbols of the unit the Korean model read as real syllables: all its syllables, but those
 // beside other symbols that it made of the letters there ("Dictionary" read as "미어0020>", or
 // capitals: "UNIC태의"), taken from those symbols outwards.
-
 Syllables realSyllables(const Word& unit, const Line& english, const std::optional<Word>& again)
 {
     const std::vector<Symbol>& symbols = unit.symbols;
@@ -409,15 +408,13 @@ bool englishReadsBetter(const Word& again, const std::vector<Symbol>& korean, co
 {
     const auto begin = korean.begin() + static_cast<std::ptrdiff_t>(s.begin), end = korean.begin() + static_cast<std::ptrdiff_t>(s.end);
     const bool underSyllable = std::any_of(begin, end, [](const Symbol& k) { return k.text.empty(); });
-    const bool syllableOfLetters = std::any_of(ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.begin), ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.end), [](bool c) { return c; });
-    const auto sureOfAll = [&](float least) {
-        return std::all_of(again.symbols.begin(), again.symbols.end(), [&](const Symbol& e) { return e.confidence >= least; });
-    };
+    const bool syllableOfCapitals = std::any_of(ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.begin), ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.end), [](bool c) { return c; });
+    const bool sureThroughout = std::all_of(again.symbols.begin(), again.symbols.end(), [](const Symbol& e) { return e.confidence >= kSureLetterAlone; });
     if (lettersOf(again.text) < fewestLetters(s))
         return false;
-    if (syllableOfLetters)
+    if (syllableOfCapitals)
         return again.confidence >= kSureUnitLetter;
-    return again.confidence >= meanConfidence(korean, s.begin, s.end) && (!underSyllable || sureOfAll(kSureLetterAlone));
+    return again.confidence >= meanConfidence(korean, s.begin, s.end) && (!underSyllable || sureThroughout);
 }
 
 // Signs at the end of the English reading of letters right before a syllable: the English model
