@@ -77,6 +77,8 @@ const Sample kSamples[] = {
     { "names_serif", "NanumMyeongjo", ocrtest::namesPassage, true },
     { "units_sans", "NanumGothic", ocrtest::unitsPassage, true },
     { "units_serif", "NanumMyeongjo", ocrtest::unitsPassage, true },
+    { "particles_sans", "NanumGothic", ocrtest::particlesPassage, true },
+    { "particles_serif", "NanumMyeongjo", ocrtest::particlesPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 

@@ -4,6 +4,7 @@
 #include "WordChoice.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace reader {
 
@@ -20,6 +21,14 @@ constexpr int kWithinQuarters = 4;
 // Hangul syllables are set square, all of one width in a line: a syllable's box half as wide again
 // as the line's usual one holds more than that syllable.
 constexpr int kWideSyllableHalves = 3;
+// A Korean face sets its Latin capitals shorter than its syllables, which reach above and below
+// them: capitals of one word share their top and bottom to a tenth of their height (at least two
+// pixels, the engine's boxes being a pixel or two off), a syllable read as letters does not.
+constexpr int kCapitalSlackParts = 10;
+constexpr int kLeastCapitalSlack = 2;
+// One capital is what the English model makes of many a real syllable ("S" for "을"); two or more
+// side by side within one syllable's box are letters the Korean model took for one syllable.
+constexpr size_t kFewestCapitalsInSyllable = 2;
 
 bool isLower(char32_t cp)
 {
@@ -86,13 +95,12 @@ bool wordShaped(const Word& e)
 // of its letters ("stopwatch," read as "5【00\라다,"), and the unit is no word of both scripts.
 // A real syllable read by the English model gives a sign, a capital after small letters or a
 // letter it is less sure of.
-bool englishWordAgain(const Word& unit, const ReadAgain& readAgain)
+bool englishWordAgain(const Word& unit, const std::optional<Word>& again)
 {
     float surest = 0;
     for (const Symbol& k : unit.symbols)
         if (isSyllable(k))
             surest = std::max(surest, k.confidence);
-    const std::optional<Word> again = readAgain(unit.box);
     return again && wordShaped(*again)
         && std::all_of(again->symbols.begin(), again->symbols.end(), [&](const Symbol& s) { return s.confidence > surest; });
 }
@@ -120,33 +128,113 @@ bool madeOfLetters(const Symbol& syllable, const Line& english)
     return madeOfLetters(syllable, line);
 }
 
-// Which symbols of the unit the Korean model read as real syllables: all its syllables, but those
-// beside other symbols that it made of the letters there ("Dictionary" read as "미어0020>"),
-// taken from those symbols outwards.
-std::vector<bool> realSyllables(const Word& unit, const Line& english)
-{
-    const std::vector<Symbol>& symbols = unit.symbols;
-    std::vector<bool> real(symbols.size());
-    for (size_t i = 0; i < symbols.size(); ++i)
-        real[i] = isSyllable(symbols[i]);
-    const auto letters = [&](size_t i) { return !real[i] && !isSign(symbols[i]); };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t i = 0; i < symbols.size(); ++i)
-            if (real[i] && ((i > 0 && letters(i - 1)) || (i + 1 < symbols.size() && letters(i + 1))) && madeOfLetters(symbols[i], english)) {
-                real[i] = false;
-                changed = true;
-            }
-    }
-    return real;
-}
-
 // How far a symbol's ink reaches: the engine's box of a syllable often runs on over the symbols
 // after it, never back over the ones before.
 int reachOf(const std::vector<Symbol>& symbols, size_t i)
 {
     const int right = symbols[i].box.right;
     return i + 1 < symbols.size() ? std::min(right, std::max(symbols[i].box.left + 1, symbols[i + 1].box.left)) : right;
+}
+
+bool isCapital(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return cp >= U'A' && cp <= U'Z';
+}
+
+// Where the word's capitals stand on the line.
+struct Band {
+    int top, bottom;
+};
+
+// The middle top and bottom of the sure capitals of `again` (the English reading of the whole
+// unit on its own crop) over the unit's symbols that are no syllables: the word's letters, read by
+// the model that knows them. None where it has no capital there.
+std::optional<Band> capitalBand(const std::vector<Symbol>& symbols, const std::vector<bool>& real, const std::optional<Word>& again)
+{
+    if (!again)
+        return std::nullopt;
+    std::vector<int> tops, bottoms;
+    for (const Symbol& e : again->symbols) {
+        const int middle = (e.box.left + e.box.right) / 2;
+        const bool overLetters = std::any_of(symbols.begin(), symbols.end(), [&](const Symbol& k) {
+            return !real[static_cast<size_t>(&k - symbols.data())] && k.box.left <= middle && middle < k.box.right;
+        });
+        if (isCapital(e) && e.confidence >= kSureUnitLetter && overLetters) {
+            tops.push_back(e.box.top);
+            bottoms.push_back(e.box.bottom);
+        }
+    }
+    if (tops.empty())
+        return std::nullopt;
+    std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2), tops.end());
+    std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2), bottoms.end());
+    return Band { tops[tops.size() / 2], bottoms[bottoms.size() / 2] };
+}
+
+// A syllable the Korean model made of capitals ("UNICEF의" read as "UNIC태의", "EF" as "태"):
+// everything the English model read within its reach, on the word's own crop, is a capital standing
+// where the word's other capitals stand, two or more, and it is sure of them on the mean. A real
+// syllable reaches above and below the capitals; read by the English model it gives one capital,
+// signs, or letters as tall as the syllable.
+bool madeOfCapitals(const std::vector<Symbol>& symbols, size_t i, const Word& again, const Band& band)
+{
+    const int left = symbols[i].box.left, reach = reachOf(symbols, i);
+    const int slack = std::max(kLeastCapitalSlack, (band.bottom - band.top) / kCapitalSlackParts);
+    size_t capitals = 0;
+    float sureness = 0;
+    for (const Symbol& e : again.symbols) {
+        const int middle = (e.box.left + e.box.right) / 2;
+        if (middle < left || middle >= reach)
+            continue;
+        const bool inBand = std::abs(e.box.top - band.top) <= slack && std::abs(e.box.bottom - band.bottom) <= slack;
+        if (!isCapital(e) || !inBand)
+            return false;
+        ++capitals;
+        sureness += e.confidence;
+    }
+    return capitals >= kFewestCapitalsInSyllable && sureness >= kSureUnitLetter * static_cast<float>(capitals);
+}
+
+// Which symbols of a unit are real syllables, and which syllables are made of capitals.
+struct Syllables {
+    std::vector<bool> real, ofCapitals;
+};
+
+// Which symbols of the unit the Korean model read as real syllables: all its syllables, but those
+// beside other symbols that it made of the letters there ("Dictionary" read as "미어0020>", or
+// capitals: "UNIC태의"), taken from those symbols outwards.
+Syllables realSyllables(const Word& unit, const Line& english, const std::optional<Word>& again)
+{
+    const std::vector<Symbol>& symbols = unit.symbols;
+    std::vector<bool> real(symbols.size()), capitals(symbols.size());
+    for (size_t i = 0; i < symbols.size(); ++i)
+        real[i] = isSyllable(symbols[i]);
+    const auto letters = [&](size_t i) { return !real[i] && !isSign(symbols[i]); };
+    const auto besideOther = [&](size_t i) { return (i > 0 && !real[i - 1]) || (i + 1 < symbols.size() && !real[i + 1]); };
+    for (bool changed = true; changed;) {
+        changed = false;
+        const std::optional<Band> band = capitalBand(symbols, real, again);
+        for (size_t i = 0; i < symbols.size(); ++i) {
+            const bool ofLetters = ((i > 0 && letters(i - 1)) || (i + 1 < symbols.size() && letters(i + 1))) && madeOfLetters(symbols[i], english);
+            const bool ofCapitals = band && besideOther(i) && madeOfCapitals(symbols, i, *again, *band);
+            if (real[i] && (ofLetters || ofCapitals)) {
+                real[i] = false;
+                capitals[i] = ofCapitals;
+                changed = true;
+            }
+        }
+    }
+    // The unit is no English word read whole (`englishWordAgain`), so not all of its syllables are
+    // letters: the last one, where a particle stands, stays where the others went ("Replit에" read
+    // as "&601에", the "ㅇ" of "에" read as a sure "o").
+    if (std::none_of(real.begin(), real.end(), [](bool r) { return r; }))
+        for (size_t i = symbols.size(); i-- > 0;)
+            if (isSyllable(symbols[i]) && !capitals[i]) {
+                real[i] = true;
+                break;
+            }
+    return { real, capitals };
 }
 
 // The usual width of a syllable on the line: the middle one of its syllables' reaches.
@@ -314,12 +402,19 @@ Box stretchBox(const Word& unit, const Stretch& s)
 // English model is at least as sure of them as the Korean model of its digits and signs there;
 // where it reads digits and signs too, the Korean model's stay ("2024년", "(4월)에는"). Under a
 // syllable's box it must be sure of every letter, as of letters seen whole.
-bool englishReadsBetter(const Word& again, const std::vector<Symbol>& korean, const Stretch& s)
+// Where the stretch holds a syllable made of capitals, the Korean model's reading there is no
+// reading of it however sure: the English one stands where it is sure of its symbols on the mean.
+bool englishReadsBetter(const Word& again, const std::vector<Symbol>& korean, const Stretch& s, const std::vector<bool>& ofCapitals)
 {
-    const bool underSyllable = std::any_of(korean.begin() + static_cast<std::ptrdiff_t>(s.begin), korean.begin() + static_cast<std::ptrdiff_t>(s.end),
-        [](const Symbol& k) { return k.text.empty(); });
+    const auto begin = korean.begin() + static_cast<std::ptrdiff_t>(s.begin), end = korean.begin() + static_cast<std::ptrdiff_t>(s.end);
+    const bool underSyllable = std::any_of(begin, end, [](const Symbol& k) { return k.text.empty(); });
+    const bool syllableOfCapitals = std::any_of(ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.begin), ofCapitals.begin() + static_cast<std::ptrdiff_t>(s.end), [](bool c) { return c; });
     const bool sureThroughout = std::all_of(again.symbols.begin(), again.symbols.end(), [](const Symbol& e) { return e.confidence >= kSureLetterAlone; });
-    return lettersOf(again.text) >= fewestLetters(s) && again.confidence >= meanConfidence(korean, s.begin, s.end) && (!underSyllable || sureThroughout);
+    if (lettersOf(again.text) < fewestLetters(s))
+        return false;
+    if (syllableOfCapitals)
+        return again.confidence >= kSureUnitLetter;
+    return again.confidence >= meanConfidence(korean, s.begin, s.end) && (!underSyllable || sureThroughout);
 }
 
 // Signs at the end of the English reading of letters right before a syllable: the English model
@@ -369,15 +464,21 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
 }
 
 // The crop's reading with what the ink and the other readings tell of its symbols: one symbol where
-// it read a letter and a digit over the same ink, a digit that hangs below the others as the letter it is, a narrow O as the Korean model's digit, a letter or
-// sign the line's reading is surer of, the scale after a degree sign, and no sign of the syllable at
-// its end.
-void mended(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& korean)
+// it read a letter and a digit over the same ink, a digit that hangs below the others as the letter
+// it is, a narrow O as the Korean model's digit, a letter or sign the line's reading is surer of, a
+// letter under a syllable's box the line's and the whole word's readings agree on, the scale after
+// a degree sign, and no sign of the syllable at its end.
+void mended(Word& again, const std::vector<Symbol>& line, const std::optional<Word>& word, const std::vector<Symbol>& korean)
 {
     dropDoubles(again.symbols, Doubles::LetterAndDigit);
     lettersForHangingDigits(again.symbols);
     digitsByShape(again, korean);
     mendFromLine(again, line);
+    // Only under a syllable's box, where the stretch's crop is cut at the syllable's own ink: a crop
+    // cut at a gap reads its letters better than the other two.
+    const bool underSyllable = std::any_of(korean.begin(), korean.end(), [](const Symbol& k) { return k.text.empty(); });
+    if (word && underSyllable)
+        lettersTwoReadingsAgreeOn(again, line, word->symbols);
     scalesAfterDegrees(again, line);
     dropTrailingSigns(again);
 }
@@ -456,7 +557,10 @@ ReadAgain symbolsOfLine(const Line& english)
 
 std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& units, const Line& english, const ReadAgain& readAgain)
 {
-    if (hangulShare(unit.text) == 0 || englishWordAgain(unit, readAgain))
+    if (hangulShare(unit.text) == 0)
+        return std::nullopt;
+    const std::optional<Word> unitAgain = readAgain(unit.box);
+    if (englishWordAgain(unit, unitAgain))
         return std::nullopt;
     // The unit with the word the Korean model parted from it in front.
     Word whole = unit;
@@ -467,8 +571,8 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
     }
     const int usualWidth = usualSyllableWidth(units);
     whole.symbols = partedWideSyllables(capitalsForNarrowSyllables(whole.symbols, usualWidth, english), usualWidth, english);
-    const std::vector<bool> real = realSyllables(whole, english);
-    const std::vector<Stretch> stretches = stretchesOf(real);
+    const Syllables syllables = realSyllables(whole, english, unitAgain);
+    const std::vector<Stretch> stretches = stretchesOf(syllables.real);
     if (std::none_of(stretches.begin(), stretches.end(), [&](const Stretch& s) { return worthReadingAgain(whole.symbols, s); }))
         return std::nullopt;
     MixedWord out;
@@ -479,10 +583,10 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         if (worthReadingAgain(whole.symbols, s))
             again = readAgain(stretchBox(whole, s));
         if (again) {
-            mended(*again, line, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
+            mended(*again, line, unitAgain, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
         }
         Word piece;
-        if (again && englishReadsBetter(*again, whole.symbols, s)) {
+        if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {
             keepMarksPassedOver(*again, whole.symbols, s);
             piece = std::move(*again);
             english_ = true;

@@ -78,6 +78,42 @@ int medianOf(std::vector<int> v)
     return v[v.size() / 2];
 }
 
+// Whether `box` hangs below the digits of `symbols` (`self` aside): its top and its bottom both lie
+// a fifth of their height or more lower. No digit reaches below the line; a descender does.
+bool hangsBelowDigits(const Box& box, const std::vector<Symbol>& symbols, const Symbol* self)
+{
+    std::vector<int> tops, bottoms;
+    for (const Symbol& o : symbols)
+        if (&o != self && isDigitSymbol(o)) {
+            tops.push_back(o.box.top);
+            bottoms.push_back(o.box.bottom);
+        }
+    if (tops.empty())
+        return false;
+    const int top = medianOf(tops), bottom = medianOf(bottoms);
+    const int drop = std::max(1, (bottom - top) / kHangingParts);
+    return box.top - top >= drop && box.bottom - bottom >= drop;
+}
+
+// The letters with a descender, which a model reading the ink as a digit takes for one ("g" for 9
+// or 0, "q" for 9).
+bool hasDescender(const Symbol& s)
+{
+    return s.text == "g" || s.text == "j" || s.text == "p" || s.text == "q" || s.text == "y";
+}
+
+// A sure letter with a descender of an English reading whose middle lies within the Korean digit
+// `k` and which hangs below the digits before it (`number`): the ink the Korean model read as a
+// digit is that letter ("0.5g의" read as "0.50의").
+const Symbol* hangingLetterOver(const Symbol& k, const std::vector<Symbol>& number, const std::vector<Symbol>& english)
+{
+    for (const Symbol& e : english)
+        if (hasDescender(e) && e.confidence >= kSureUnitLetter && k.box.left <= centre(e.box) && centre(e.box) < k.box.right
+            && hangsBelowDigits(e.box, number, nullptr))
+            return &e;
+    return nullptr;
+}
+
 }
 
 std::vector<Symbol> englishSymbols(const Line& english)
@@ -139,6 +175,25 @@ void mendFromLine(Word& again, const std::vector<Symbol>& line)
     retext(again);
 }
 
+void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word)
+{
+    const auto folded = [](const Symbol& s) {
+        const char32_t cp = firstCodePoint(s.text);
+        return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
+    };
+    for (Symbol& c : again.symbols) {
+        if (!isLetter(c) || c.confidence >= kSureLetterAlone)
+            continue;
+        for (const Symbol& l : line)
+            for (const Symbol& w : word)
+                if (isLetter(l) && isLetter(w) && folded(l) == folded(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
+                    c.text = l.text;
+                    c.confidence = std::min(l.confidence, w.confidence);
+                }
+    }
+    retext(again);
+}
+
 void scalesAfterDegrees(Word& again, const std::vector<Symbol>& line)
 {
     for (size_t i = 1; i < again.symbols.size(); ++i) {
@@ -175,22 +230,9 @@ void digitsByShape(Word& again, const std::vector<Symbol>& korean)
 
 void lettersForHangingDigits(std::vector<Symbol>& symbols)
 {
-    for (Symbol& s : symbols) {
-        if (s.text != "9")
-            continue;
-        std::vector<int> tops, bottoms;
-        for (const Symbol& o : symbols)
-            if (&o != &s && isDigitSymbol(o)) {
-                tops.push_back(o.box.top);
-                bottoms.push_back(o.box.bottom);
-            }
-        if (tops.empty())
-            continue;
-        const int top = medianOf(tops), bottom = medianOf(bottoms);
-        const int drop = std::max(1, (bottom - top) / kHangingParts);
-        if (s.box.top - top >= drop && s.box.bottom - bottom >= drop)
+    for (Symbol& s : symbols)
+        if (s.text == "9" && hangsBelowDigits(s.box, symbols, &s))
             s.text = "g";
-    }
 }
 
 void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<Symbol>& english)
@@ -200,6 +242,12 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
     int covered = -1; // the right edge of the English symbols taken so far
     for (size_t i = 0; i < stretch.size(); ++i) {
         const Symbol& k = stretch[i];
+        if (afterNumber && isDigitSymbol(k))
+            if (const Symbol* letter = hangingLetterOver(k, out, english)) {
+                out.push_back(*letter);
+                covered = std::max(covered, letter->box.right);
+                continue;
+            }
         // A Korean sign over ink already taken from the English reading is that ink read again.
         if (isSignSymbol(k) && centre(k.box) < covered)
             continue;

@@ -36,6 +36,13 @@ void dropDoubles(std::vector<Symbol>& symbols, Doubles which);
 // right more often than the line's, whose letters near syllables are the syllables' strokes.
 void mendFromLine(Word& again, const std::vector<Symbol>& line);
 
+// A letter of the crop's reading the English model is unsure of, where its readings of the line and
+// of the whole word on its own crop (`word`) both have a letter cut at the same places, the same but
+// for its case: the line's letter, as sure as the less sure of the two. Two readings of other
+// crops agreeing tell the letter; the stretch's own crop is often cut into the syllable's first
+// stroke ("C로" read on it as "E", on the line as "C", on the word's crop as "c").
+void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word);
+
 // After a degree sign the letter is the scale: a C or F of the line's reading over the same ink
 // stands for another letter of the crop's ("31°G" is "31°C").
 void scalesAfterDegrees(Word& again, const std::vector<Symbol>& line);
@@ -53,6 +60,8 @@ void lettersForHangingDigits(std::vector<Symbol>& symbols);
 // under a syllable's box (a symbol of no text), right after a number are the unit's letters or a
 // degree sign where an English reading (`english`, the line's and the crop's symbols) has them
 // there, sure of them ("2.5!에" is "2.5L에", "9\로" is "9V로").
+// A digit of it after a number is a letter with a descender where an English reading has one,
+// sure of it, over the digit's ink and hanging below the number's digits ("0.50의" is "0.5g의").
 void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<Symbol>& english);
 
 // A zero as wide as it is tall where an English reading has a capital O over it, or beside a capital

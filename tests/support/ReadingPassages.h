@@ -167,4 +167,21 @@ inline QStringList unitsPassage()
     };
 }
 
+// English names and words against their particles: camel case, all capitals, proper names, the
+// particle after a vowel or a consonant; capitals the Korean model may read as one syllable; and
+// decimals with a one-letter unit.
+inline QStringList particlesPassage()
+{
+    return {
+        QStringLiteral("코딩 동아리 안내: 이번 학기에는 YouTube에 올린 강의를 보고 JavaScript로 게임을 만듭니다. 발표 자료는 "
+                       "PowerPoint로 만들고, 코드는 Replit에 저장합니다. Python과 Arduino를 함께 쓰는 조도 있고, Excel 파일은 "
+                       "Dropbox에 올립니다."),
+        QStringLiteral("과학 잡지에서 NATO의 역사와 UNICEF의 활동을 읽었습니다. Newton이 세운 법칙과 Darwin의 생각을 비교하고, "
+                       "MRI로 찍은 사진과 GPU가 하는 일을 조사합니다. Einstein은 1921년에 상을 받았습니다."),
+        QStringLiteral("준비물: A4 용지와 연필, 물 2.4L를 담은 병, 0.5g의 추를 가져옵니다. 숙제는 ZIP으로 묶어 내고, 점수는 "
+                       "A로 적습니다. 전지는 3.2V였고 줄은 7.8m를 썼습니다. AI가 쓴 글은 따로 표시합니다."),
+        QStringLiteral("Bring a pencil, a ruler and your notebook to every lesson."),
+    };
+}
+
 }

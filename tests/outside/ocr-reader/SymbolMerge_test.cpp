@@ -111,7 +111,7 @@ TEST(SymbolMerge, OneReadingsDoublesAreALetterAndADigitOverOneInkNotNeighbours)
 
 // Korean stretches before a syllable at `end`, as the Korean model read them, and what the English
 // readings have there.
-TEST(SymbolMerge, OnlyASignOrLettersUnderASyllableRightAfterANumberTakeTheUnitFromEnglish)
+TEST(SymbolMerge, OnlyASignLettersUnderASyllableOrAHangingLetterRightAfterANumberTakeTheUnitFromEnglish)
 {
     struct Case {
         const char* what;
@@ -136,11 +136,46 @@ TEST(SymbolMerge, OnlyASignOrLettersUnderASyllableRightAfterANumberTakeTheUnitFr
         { "letters under a syllable's box after a degree sign",
             symbols({ { "5", 1687, 1703, 126, 150 }, { "“", 1709, 1716, 125, 132, 99 }, { "<", 1715, 1716, 125, 152, 97 }, { "", 1722, 1753, 122, 154, 99 } }), 1753,
             symbols({ { "°", 1709, 1716, 125, 132, 99 }, { "C", 1722, 1741, 126, 150, 94 } }), "5°C" },
+        { "grams read as a zero, the English readings' g hanging below the digits",
+            symbols({ { "0", 781, 798, 452, 476 }, { ".", 803, 807, 474, 478 }, { "5", 813, 828, 452, 476 }, { "0", 832, 879, 448, 482 } }), 847,
+            symbols({ { "9", 832, 849, 458, 482, 99 }, { "g", 832, 849, 458, 482, 93 } }), "0.5g" },
+        { "a nine level with the digits beside it stays, though an English reading has a g there",
+            symbols({ { "3", 728, 744, 126, 150 }, { ".", 750, 754, 148, 152 }, { "6", 759, 776, 126, 150 }, { "9", 779, 796, 126, 150 } }), 799,
+            symbols({ { "g", 779, 796, 126, 150, 96 } }), "3.69" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Symbol> s = c.stretch;
         unitsAfterNumbers(s, c.end, c.english);
         EXPECT_EQ(textOf(s), c.expected);
+    }
+}
+
+// The stretch's crop reading of a letter it is unsure of, and the letters the line's reading and the
+// whole word's crop have over the same ink.
+TEST(SymbolMerge, OnlyALetterTheOtherTwoReadingsAgreeOnReplacesAnUnsureOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> again, line, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "both read the letter, one as a small one", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 740, 343, 367, 97 } }), "C" },
+        { "the two disagree", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "G", 721, 740, 343, 367, 97 } }), "E" },
+        { "the crop is sure of its own", symbols({ { "E", 721, 740, 343, 367, 98 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 740, 343, 367, 97 } }), "E" },
+        { "one of them cut elsewhere", symbols({ { "E", 721, 740, 343, 367, 89 } }), symbols({ { "C", 721, 740, 343, 367, 100 } }),
+            symbols({ { "c", 721, 752, 343, 367, 97 } }), "E" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Word again;
+        again.symbols = c.again;
+        retext(again);
+        lettersTwoReadingsAgreeOn(again, c.line, c.word);
+        EXPECT_EQ(again.text, c.expected);
     }
 }

@@ -471,6 +471,14 @@ Line wordsLine(std::initializer_list<std::initializer_list<T>> words)
     return l;
 }
 
+// A word as the models read it symbol by symbol, and the text it should come to.
+struct SymbolCase {
+    const char* what;
+    Line korean, english;
+    ReadAgain again;
+    const char* expected;
+};
+
 // The crop's reading as the English model gave it: of its symbols those whose middle lies in the
 // stretch asked for, none where no symbol does.
 ReadAgain cropReading(std::initializer_list<T> symbols)
@@ -501,12 +509,6 @@ ReadAgain cropReading(std::initializer_list<T> symbols)
 // the line's usual width of a syllable; the English reading of that word is capitals it is unsure of.
 TEST(WordChoice, NumbersWithUnitsAndFormulasTakeEachSymbolFromTheReadingThatSeesIt)
 {
-    struct Case {
-        const char* what;
-        Line korean, english;
-        ReadAgain again;
-        const char* expected;
-    };
     const auto then = [](Line l, bool english) {
         const int left = l.box.right + 40;
         const Line plain = english ? wordsLine({ { { "S", left, left + 28, l.box.top, l.box.bottom, 60 }, { "O", left + 30, left + 58, l.box.top, l.box.bottom, 60 } } })
@@ -515,7 +517,7 @@ TEST(WordChoice, NumbersWithUnitsAndFormulasTakeEachSymbolFromTheReadingThatSees
         l.box = unite(l.box, plain.box);
         return l;
     };
-    const Case cases[] = {
+    const SymbolCase cases[] = {
         { "a litre the Korean model read as a sign, the crop less sure of the whole than the Korean model",
             then(wordsLine({ { { "2", 449, 465, 126, 150, 99 }, { ".", 471, 475, 149, 152, 99 }, { "5", 481, 497, 126, 150, 99 }, { "!", 501, 544, 122, 154, 92 },
                      { "에", 512, 539, 114, 165, 96 } } }),
@@ -624,7 +626,102 @@ TEST(WordChoice, NumbersWithUnitsAndFormulasTakeEachSymbolFromTheReadingThatSees
             cropReading({ { "3", 100, 116, 126, 150, 99 }, { "6", 120, 136, 126, 150, 99 }, { "°", 140, 147, 125, 132, 99 }, { "C", 152, 171, 126, 150, 98 } }),
             "36°C까지 차이\n" },
     };
-    for (const Case& c : cases) {
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
+    }
+}
+
+namespace {
+
+// The English model's readings on its own crops: `whole` where it is asked for the whole word
+// (up to `wordRight`), `stretch` for a stretch of it.
+ReadAgain twoCrops(std::initializer_list<T> whole, std::initializer_list<T> stretch, int wordRight)
+{
+    return [whole = cropReading(whole), stretch = cropReading(stretch), wordRight](const Box& box) {
+        return box.right >= wordRight ? whole(box) : stretch(box);
+    };
+}
+
+}
+
+// Readings of tuning pages of names and acronyms against their particles, and of a decimal with a
+// one-letter unit: the Korean model's symbols, the English model's of the line, of the whole word
+// and of the stretch before the particle on their own crops.
+TEST(WordChoice, CapitalsTheKoreanModelReadAsASyllableAndUnitsReadAsDigitsTakeTheEnglishReading)
+{
+    // "NATO" before a particle as the models read it: the Korean model's last symbol and the
+    // particle, and what the English models read over the particle, given.
+    const auto nato = [](T last, T particle) {
+        return wordsLine({ { { "^", 357, 403, 289, 313, 90 }, { "1", 402, 420, 289, 313, 99 }, last, particle } });
+    };
+    const auto natoEnglish = [](T first, T second) {
+        return wordsLine({ { { "N", 357, 376, 289, 313, 99 }, { "A", 380, 403, 289, 313, 99 }, { "T", 402, 420, 289, 313, 99 }, { "O", 420, 443, 289, 314, 99 },
+            first, second } });
+    };
+    const auto natoCrops = [](T first, T second, int right) {
+        return twoCrops({ { "N", 357, 376, 289, 313, 99 }, { "A", 380, 403, 289, 313, 99 }, { "T", 402, 420, 289, 313, 99 }, { "O", 420, 443, 289, 314, 99 }, first, second },
+            { { "N", 357, 376, 289, 313, 99 }, { "A", 380, 403, 289, 313, 100 }, { "T", 402, 420, 289, 313, 100 }, { "O", 420, 443, 289, 314, 99 } }, right);
+    };
+    const SymbolCase cases[] = {
+        { "an acronym whose last two capitals the Korean model read as one syllable",
+            wordsLine({ { { "4", 602, 614, 289, 314, 98 }, { "1", 619, 639, 289, 313, 90 }, { "1", 644, 647, 289, 313, 99 }, { "<", 652, 671, 289, 313, 94 },
+                { "태", 675, 708, 288, 313, 96 }, { "의", 710, 731, 285, 317, 100 } } }),
+            wordsLine({ { { "U", 595, 614, 289, 314, 99 }, { "N", 619, 639, 289, 313, 99 }, { "I", 644, 647, 289, 313, 99 }, { "C", 652, 671, 289, 313, 99 },
+                { "E", 675, 690, 289, 313, 99 }, { "F", 695, 708, 288, 313, 99 }, { "S", 710, 737, 285, 317, 95 }, { "|", 728, 737, 285, 317, 99 } } }),
+            twoCrops({ { "U", 595, 614, 289, 314, 99 }, { "N", 619, 639, 289, 313, 99 }, { "I", 644, 647, 289, 313, 99 }, { "C", 652, 671, 289, 313, 99 },
+                         { "E", 675, 690, 289, 313, 99 }, { "F", 695, 708, 288, 313, 99 }, { "2", 710, 732, 287, 310, 96 } },
+                { { "U", 595, 614, 289, 314, 100 }, { "N", 619, 639, 289, 313, 100 }, { "I", 644, 647, 289, 313, 100 }, { "C", 652, 671, 289, 313, 100 },
+                    { "E", 675, 690, 289, 313, 100 }, { "F", 695, 708, 289, 313, 100 } },
+                731),
+            "UNICEF의\n" },
+        { "an acronym whose first two capitals the Korean model read as one syllable, the third as a sign",
+            wordsLine({ { { "개", 1255, 1275, 452, 477, 95 }, { "『", 1280, 1296, 452, 476, 98 }, { "으", 1298, 1360, 450, 475, 99 }, { "로", 1332, 1355, 444, 495, 100 } } }),
+            wordsLine({ { { "Z", 1252, 1268, 452, 477, 97 }, { "I", 1272, 1275, 452, 476, 93 }, { "P", 1280, 1296, 452, 476, 98 }, { "L", 1298, 1328, 450, 475, 83 },
+                { "S", 1330, 1360, 450, 475, 92 } } }),
+            twoCrops({ { "Z", 1252, 1268, 452, 476, 97 }, { "I", 1272, 1275, 452, 476, 90 }, { "R", 1281, 1296, 452, 476, 93 }, { "2", 1298, 1360, 450, 475, 84 },
+                         { "=", 1335, 1364, 446, 488, 96 } },
+                { { "Z", 1252, 1268, 452, 476, 100 }, { "I", 1272, 1275, 452, 476, 99 }, { "P", 1281, 1296, 452, 476, 100 } }, 1360),
+            "ZIP으로\n" },
+        { "grams the Korean model read as a zero, both English models as a nine or a g hanging below the digits",
+            wordsLine({ { { "0", 781, 798, 452, 476, 99 }, { ".", 803, 807, 474, 478, 99 }, { "5", 813, 828, 452, 476, 99 }, { "0", 832, 879, 448, 482, 99 },
+                { "의", 847, 870, 444, 495, 99 } } }),
+            wordsLine({ { { "0", 781, 798, 452, 476, 100 }, { ".", 803, 807, 474, 478, 99 }, { "5", 813, 828, 452, 476, 100 }, { "9", 832, 849, 458, 482, 99 },
+                { "9", 852, 879, 448, 480, 96 }, { "]", 875, 879, 448, 482, 89 } } }),
+            twoCrops({ { "0", 781, 798, 452, 476, 99 }, { ".", 803, 807, 474, 478, 99 }, { "5", 813, 828, 452, 476, 99 }, { "g", 832, 849, 458, 482, 93 },
+                         { "2", 849, 866, 448, 482, 98 }, { "|", 852, 879, 448, 480, 98 } },
+                { { "0", 781, 798, 452, 476, 99 }, { ".", 803, 807, 474, 478, 99 }, { "5", 813, 828, 452, 476, 100 }, { "9", 832, 849, 458, 482, 97 } }, 879),
+            "0.5g의\n" },
+        { "a name the Korean model read as signs and digits, the first stroke of its particle read by the English model as a sure small letter",
+            wordsLine({ { { "&", 368, 391, 177, 203, 96 }, { "6", 392, 406, 186, 204, 99 }, { "0", 407, 425, 186, 212, 98 }, { "1", 427, 484, 175, 207, 93 },
+                { "에", 453, 480, 169, 217, 95 } } }),
+            wordsLine({ { { "R", 368, 391, 177, 203, 99 }, { "e", 381, 397, 175, 212, 99 }, { "p", 392, 406, 186, 204, 99 }, { "l", 407, 425, 186, 212, 99 },
+                { "i", 427, 442, 175, 204, 99 }, { "c", 445, 455, 183, 204, 87 }, { "o", 457, 484, 175, 207, 98 }, { "]", 477, 484, 175, 212, 91 } } }),
+            twoCrops({ { "R", 368, 391, 177, 203, 98 }, { "e", 392, 406, 186, 204, 99 }, { "p", 400, 416, 175, 212, 99 }, { "l", 407, 425, 186, 212, 99 },
+                         { "i", 427, 442, 175, 204, 99 }, { "t", 445, 455, 183, 204, 99 }, { "]", 457, 484, 175, 207, 86 }, { "]", 476, 484, 175, 212, 94 } },
+                { { "R", 368, 391, 177, 203, 99 }, { "e", 382, 398, 175, 212, 99 }, { "p", 392, 406, 186, 204, 99 }, { "l", 407, 425, 186, 212, 99 },
+                    { "i", 427, 434, 175, 204, 99 }, { "t", 436, 454, 176, 204, 99 } },
+                480),
+            "Replit에\n" },
+        { "a capital the Korean model drew into the box of the syllable after it, its own crop cut into the syllable",
+            wordsLine({ { { "로", 721, 773, 340, 367, 90 } }, { { "차", 813, 841, 336, 372, 99 }, { "이", 843, 871, 336, 372, 99 } } }),
+            wordsLine({ { { "C", 721, 740, 343, 367, 100 }, { "=", 743, 773, 340, 366, 97 } }, { { "S", 813, 841, 336, 372, 60 }, { "O", 843, 871, 336, 372, 60 } } }),
+            twoCrops({ { "c", 721, 740, 343, 367, 97 }, { "=", 743, 773, 340, 366, 97 } }, { { "E", 721, 740, 343, 367, 89 } }, 773), "C로 차이\n" },
+        // Guards: a particle after capitals, and a count whose syllable the English model read as
+        // letters.
+        { "an acronym the Korean model read as signs and digits, its particle read by the English models as signs",
+            nato({ "0", 420, 473, 285, 317, 99 }, { "의", 446, 470, 280, 328, 99 }), natoEnglish({ "S", 446, 473, 285, 317, 95 }, { "|", 464, 473, 285, 317, 99 }),
+            natoCrops({ "2", 439, 458, 285, 317, 98 }, { "|", 446, 473, 285, 317, 99 }, 473), "NATO의\n" },
+        { "a particle the English model read as two capitals as tall as the syllable, not as the word's capitals",
+            nato({ "0", 420, 443, 289, 314, 99 }, { "에", 446, 470, 283, 319, 99 }), natoEnglish({ "O", 446, 462, 283, 319, 98 }, { "I", 464, 470, 283, 319, 99 }),
+            natoCrops({ "O", 446, 462, 283, 319, 98 }, { "I", 464, 470, 283, 319, 99 }, 470), "NATO에\n" },
+        { "a count whose syllable the line's English reading has a sure small letter across",
+            wordsLine({ { { "8", 693, 711, 289, 313, 99 }, { "명", 715, 772, 285, 317, 99 }, { "씩", 747, 770, 281, 332, 99 } } }),
+            wordsLine({ { { "s", 693, 711, 289, 313, 99 }, { "a", 715, 740, 285, 317, 93 }, { "y", 745, 772, 285, 317, 99.5f } } }),
+            twoCrops({ { "s", 693, 711, 289, 313, 96 }, { "a", 715, 772, 285, 317, 93 } }, { { "8", 693, 711, 289, 313, 98 }, { "B", 715, 740, 285, 317, 94 } }, 770),
+            "8명씩\n" },
+    };
+    for (const SymbolCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
     }
