@@ -189,14 +189,15 @@ void WindowShape::update(QWidget* window, const QGraphicsItem* root, QSize size,
 {
     if (!window || !root || !window->testAttribute(Qt::WA_WState_Created))
         return;
+    const bool changed = outlineChanged(root, size);
+    // A repaint that moved nothing (a new frame of a live thumbnail) keeps the shape set last, and
+    // costs no look-up of the display connection. A window made again (new flags) starts without one.
+    if (!force && !changed && m_applied && xcb_window_t(window->internalWinId()) == m_window)
+        return;
     xcb_connection_t* c = connection();
     if (!c || !hasShape(c))
         return;
-    const bool changed = outlineChanged(root, size);
     const auto id = xcb_window_t(window->winId());
-    // A window made again (new flags) starts without a shape.
-    if (!force && !changed && m_applied && id == m_window)
-        return;
 
     const bool blended = compositorActive(window) && hasInputShape(c);
     QRegion painted = paintedRegion(picture(), blended ? 1 : opaqueAlpha);
