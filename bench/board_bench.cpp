@@ -9,9 +9,10 @@
 // strokes already on the board; the pen board's figures do not depend on it.
 //
 // The backlog benchmark draws strokes at one pointer event a millisecond through the X server,
-// as a quick hand would, whatever the window is doing, on the board and then on the pen board,
-// and gives the time from the last drag until the last pixels the window draws for it reach the
-// server, and the CPU each took.
+// as a quick hand would, whatever the window is doing, on the board and on the pen board in
+// alternating rounds of the same strokes, and gives the time from the last drag until the last
+// pixels the window draws for it reach the server, and the CPU each took (the windows' threads
+// apart from the bench's driver thread, and the X server's apart).
 //
 // The events are made and the pixels watched on a thread of the bench's own with an X connection
 // of its own; it and the window's event loop each block until they have something to do.
@@ -26,6 +27,7 @@
 
 #include "support/CameraStream.h"
 #include "support/CanvasTrace.h"
+#include "support/ProcCpu.h"
 #include "support/RunBenchmarks.h"
 #include "support/ThreadedCost.h"
 #include "support/XPointerProbe.h"
@@ -42,6 +44,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -299,24 +302,48 @@ static void BM_BoardWindowPointerToPixels(benchmark::State& state)
 }
 BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(0)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// What a quick hand left behind on one window: the time from the last drag until the last
-// pixels drawn after it, and the process's CPU over the input and the catching up.
-struct TBacklog {
-    std::optional<double> IdleMs;
-    double CpuMs = 0, WallMs = 0;
+// How many pointer moves a window took in: the toolkit folds moves that wait in its queue into
+// one, so a window that falls behind takes fewer, and two windows did the same work only when
+// they took about as many.
+class TMoveCounter : public QObject {
+public:
+    // Counted on the windows' thread, read on the driver's.
+    std::atomic<int64_t> Moves {0};
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::MouseMove)
+            Moves.fetch_add(1, std::memory_order_relaxed);
+        return QObject::eventFilter(AWatched, AEvent);
+    }
 };
 
-// Strokes of a press, four drags and a release made by the X server at one event a millisecond on
-// a shown window, whatever it is doing, then until it has drawn every event it took in
-// (ADrawn, asked from the driver's thread) and shown nothing new for half a second.
-TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, const std::function<bool()>& ADrawn)
+// What a quick hand left behind on one window: the time from the last drag until the last
+// pixels drawn after it; the CPU over the input and the catching up of the windows' threads (the
+// process without the thread that makes the events and reads the server's reports), of that
+// driver thread and of the X server; the moves the window took in.
+struct TBacklog {
+    std::optional<double> IdleMs;
+    double CpuMs = 0, DriverMs = 0, ServerMs = -1, InputMs = 0;
+    int64_t Moves = 0;
+};
+
+// Strokes of a press, four drags and a release (the points drawn from ASeed) made by the X server
+// at one event a millisecond on a shown window, whatever it is doing, then until it has drawn
+// every event it took in (ADrawn, asked from the driver's thread) and shown nothing new for half
+// a second. Runs on the driver's thread.
+TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, uint32_t ASeed, qint64 AServer, const TMoveCounter& AMoves,
+    const std::function<bool()>& ADrawn)
 {
     TBacklog out;
     AProbe.Raise(AWindow);
     settle(AProbe, ADrawn, 200ms);
-    const double cpu0 = benchcost::processCpuMs();
+    const double cpu0 = benchcost::processCpuMs(), driver0 = benchcost::threadCpuMs();
+    const double server0 = AServer ? benchproc::CpuSeconds(AServer) : -1;
+    const int64_t moves0 = AMoves.Moves.load();
     const auto t0 = Clock::now();
-    Lcg r {99u};
+    Lcg r {ASeed};
     auto next = t0;
     // The last drag is the last event that draws; the release after it lifts the pen.
     Clock::time_point lastDrag {}, drawnAt {};
@@ -344,22 +371,34 @@ TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, const 
             }
         }
     }
+    out.InputMs = msBetween(t0, Clock::now());
     drawn(settle(AProbe, ADrawn, 500ms));
     // Only pixels drawn after the last drag say when the window caught up with the hand.
     if (drawnSince)
         out.IdleMs = msBetween(lastDrag, drawnAt);
-    out.CpuMs = benchcost::processCpuMs() - cpu0;
-    out.WallMs = msBetween(t0, Clock::now());
+    out.DriverMs = benchcost::threadCpuMs() - driver0;
+    out.CpuMs = benchcost::processCpuMs() - cpu0 - out.DriverMs;
+    if (server0 >= 0)
+        out.ServerMs = (benchproc::CpuSeconds(AServer) - server0) * 1e3;
+    out.Moves = AMoves.Moves.load() - moves0;
     return out;
 }
 
-// The quick hand on the board and, in the same run, on the minimal pen board, the board first.
-// "idle_ms" is the board's time from the last drag until its last pixels reach the server;
-// "cpu_share" and "pen_cpu_share" the CPU of the process over each one's input and catching up,
-// "cpu_ratio" the board's over the pen board's.
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+
+// The quick hand on the board and on the minimal pen board, in rounds: each round gives both the
+// same strokes, the board first in one round and the pen board first in the next, so that a
+// machine that gets busier or quieter weighs on both alike. "cpu_ratio" is the median over the
+// rounds of the board's CPU over the pen board's (the windows' threads only), "cpu_ratio_min" and
+// "cpu_ratio_max" its range; "cpu_share" and "pen_cpu_share" the CPU of each over the time of its
+// input, "x_cpu_share" and "pen_x_cpu_share" the X server's, "driver_cpu_share" the bench's own
+// driver thread's (beside the board; apart from the windows' figures); "moves" and "pen_moves" the
+// pointer moves each window took in (the board takes the moves between strokes too, with no
+// button held, which the pen board never sees); "idle_ms" and "pen_idle_ms" the median time from
+// the last drag until the last pixels reach the server.
 static void BM_BoardWindowBacklog(benchmark::State& state)
 {
-    const int strokes = int(state.range(0));
+    const int strokes = int(state.range(0)), rounds = int(state.range(1));
     ShownBoardWindow board;
     if (!board.fits()) {
         state.SkipWithError("the board is not 1920 x 1080: run on a screen of that work area");
@@ -368,34 +407,76 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
     board.show(0);
     MinimalPenBoard pen;
     pen.show();
+    TMoveCounter boardMoves, penMoves;
+    board.input->installEventFilter(&boardMoves);
+    pen.installEventFilter(&penMoves);
     const std::unique_ptr<TPointerProbe> probe = openProbe(state);
     if (!probe)
         return;
     const uint64_t boardWindow = board.window(), penWindow = uint64_t(pen.winId());
     probe->Watch(boardWindow);
     probe->Watch(penWindow);
-    TBacklog b, p;
+    const qint64 server = benchproc::XServerPid();
+    std::vector<TBacklog> b, p;
     for (auto _ : state) {
         runBeside([&] {
-            b = quickHand(*probe, boardWindow, strokes, [&] { return board.drawnFromAside(); });
-            p = quickHand(*probe, penWindow, strokes, [] { return true; });
+            for (int round = 0; round < rounds; ++round) {
+                const int each = strokes / rounds + (round < strokes % rounds ? 1 : 0);
+                const uint32_t seed = 99u + uint32_t(round);
+                const auto onBoard = [&] {
+                    b.push_back(quickHand(*probe, boardWindow, each, seed, server, boardMoves, [&] { return board.drawnFromAside(); }));
+                };
+                const auto onPen = [&] { p.push_back(quickHand(*probe, penWindow, each, seed, server, penMoves, [] { return true; })); };
+                if (round % 2 == 0) {
+                    onBoard();
+                    onPen();
+                } else {
+                    onPen();
+                    onBoard();
+                }
+            }
         });
         state.counters["layers"] = double(board.canvas.Layers().size());
     }
-    if (!b.IdleMs || !p.IdleMs) {
+    const auto drewAfterLast = [](const TBacklog& AOne) { return AOne.IdleMs.has_value(); };
+    if (b.empty() || !std::all_of(b.begin(), b.end(), drewAfterLast) || !std::all_of(p.begin(), p.end(), drewAfterLast)) {
         state.SkipWithError("a window drew nothing after the last drag");
         return;
     }
-    const double boardShare = b.CpuMs / b.WallMs, penShare = p.CpuMs / p.WallMs;
+    std::vector<double> ratios, idle, penIdle;
+    TBacklog bSum, pSum;
+    bSum.ServerMs = pSum.ServerMs = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        ratios.push_back(p[i].CpuMs > 0 ? b[i].CpuMs / p[i].CpuMs : 0);
+        idle.push_back(*b[i].IdleMs);
+        penIdle.push_back(*p[i].IdleMs);
+        for (auto [sum, one] : {std::pair {&bSum, &b[i]}, std::pair {&pSum, &p[i]}}) {
+            sum->CpuMs += one->CpuMs;
+            sum->DriverMs += one->DriverMs;
+            sum->ServerMs = (sum->ServerMs < 0 || one->ServerMs < 0) ? -1 : sum->ServerMs + one->ServerMs;
+            sum->InputMs += one->InputMs;
+            sum->Moves += one->Moves;
+        }
+    }
     state.counters["strokes"] = strokes;
-    state.counters["idle_ms"] = *b.IdleMs;
-    state.counters["pen_idle_ms"] = *p.IdleMs;
-    state.counters["cpu_share"] = boardShare;
-    state.counters["pen_cpu_share"] = penShare;
-    state.counters["cpu_ratio"] = penShare > 0 ? boardShare / penShare : 0;
+    state.counters["rounds"] = rounds;
+    state.counters["idle_ms"] = median(idle);
+    state.counters["pen_idle_ms"] = median(penIdle);
+    state.counters["cpu_share"] = bSum.CpuMs / bSum.InputMs;
+    state.counters["pen_cpu_share"] = pSum.CpuMs / pSum.InputMs;
+    state.counters["cpu_ratio"] = median(ratios);
+    state.counters["cpu_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    if (bSum.ServerMs >= 0) {
+        state.counters["x_cpu_share"] = bSum.ServerMs / bSum.InputMs;
+        state.counters["pen_x_cpu_share"] = pSum.ServerMs / pSum.InputMs;
+    }
+    state.counters["driver_cpu_share"] = bSum.DriverMs / bSum.InputMs;
+    state.counters["moves"] = double(bSum.Moves);
+    state.counters["pen_moves"] = double(pSum.Moves);
     benchcost::reportCores(state);
 }
-BENCHMARK(BM_BoardWindowBacklog)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardWindowBacklog)->Args({5000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

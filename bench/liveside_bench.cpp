@@ -18,6 +18,7 @@
 #include "platform/capture/DeviceCatalogue.h"
 #include "video/unitDShow.h"
 
+#include "support/ProcCpu.h"
 #include "support/XPointerProbe.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@
 
 using benchx::Clock;
 using benchx::TPointerProbe;
+using benchproc::CpuSeconds;
+using benchproc::XServerPid;
 using namespace std::chrono_literals;
 
 namespace {
@@ -53,17 +56,6 @@ constexpr int Patch = 8;
 
 double Seconds(Clock::duration ADuration) { return std::chrono::duration<double>(ADuration).count(); }
 
-// CPU seconds of a process so far (every thread, living or ended), from /proc.
-double CpuSeconds(qint64 APid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(APid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1;
-}
-
 // A field of /proc/PID/FILE in kB (or a plain count), e.g. "Rss:" of smaps_rollup or "Threads:" of status.
 double ProcField(qint64 APid, const char* AFile, const char* AField)
 {
@@ -74,27 +66,6 @@ double ProcField(qint64 APid, const char* AFile, const char* AField)
         if (line.startsWith(AField))
             return line.mid(int(qstrlen(AField))).trimmed().split(' ').front().toDouble();
     return -1;
-}
-
-// The X server of this display, when it runs on this machine under a name we know.
-qint64 XServerPid()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray number = display.mid(display.indexOf(':'));
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmd.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> args = cmd.readAll().split('\0');
-        const QByteArray exe = args.value(0).mid(args.value(0).lastIndexOf('/') + 1);
-        if ((exe == "Xvfb" || exe == "Xorg" || exe == "X") && args.contains(number))
-            return pid;
-    }
-    return 0;
 }
 
 // A patch of the page that every frame shows alike (neither the ball nor the clock crosses it) and

@@ -153,7 +153,7 @@ void TKAVRI2DDrawThread::SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject)
     if (!AObject)
         return;
     const bool onGui = std::this_thread::get_id() == FOwner;
-    bool handOver = false;
+    bool handOver = false, wake = false;
     {
         std::lock_guard lock(FFlagSection);
         const bool running = !FTerminated && FWorker.joinable();
@@ -164,10 +164,14 @@ void TKAVRI2DDrawThread::SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject)
         if (!now) {
             FDataQueue.push_back(std::move(AObject));
             // On the GUI thread with nothing in flight, the hand-over is posted here and now: the
-            // event reaches the screen without waiting for the worker to be woken.
+            // event reaches the screen without waiting for the worker to be woken. A hand-over in
+            // flight takes this event too, so the worker is woken only when none is: each wake is
+            // a switch of threads on the cores the GUI thread draws on.
             if (onGui && running && !FInFlight) {
                 FInFlight = true;
                 handOver = true;
+            } else {
+                wake = running && !FInFlight;
             }
         }
     }
@@ -176,7 +180,7 @@ void TKAVRI2DDrawThread::SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject)
         dispatch(*AObject);
     } else if (handOver) {
         FWindow->post(WM_DRAWEVENT);
-    } else {
+    } else if (wake) {
         FWake.notify_all();
     }
 }
@@ -211,11 +215,14 @@ void TKAVRI2DDrawThread::Execute()
     // and the next only once the GUI thread has taken it.
     std::unique_lock lock(FFlagSection);
     for (;;) {
-        FWake.wait(lock, [this] { return FTerminated || (!FInFlight && !FDataQueue.empty()); });
         if (FTerminated)
             return;
-        FInFlight = true;
-        FWindow->post(WM_DRAWEVENT);
+        if (!FInFlight && !FDataQueue.empty()) {
+            FInFlight = true;
+            FWindow->post(WM_DRAWEVENT);
+        }
+        FWake.wait(lock);
+        FWorkerWakes.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -241,8 +248,15 @@ void TKAVRI2DDrawThread::ProcessDrawEvent()
         }
         dispatch(*ev);
     }
-    // The worker posts again for whatever came meanwhile.
-    FWake.notify_all();
+    // Whatever came meanwhile found no hand-over in flight, so it was posted or woke the worker as
+    // it came; the worker is woken here only should something still wait with none in flight.
+    bool left = false;
+    {
+        std::lock_guard lock(FFlagSection);
+        left = !FInFlight && !FDataQueue.empty();
+    }
+    if (left)
+        FWake.notify_all();
 }
 
 void TKAVRI2DDrawThread::Flush()

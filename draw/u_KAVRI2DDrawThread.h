@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,8 @@ public:
     void SetDrawEvent(std::unique_ptr<TDrawEventClass> AObject);
     // Events queued and not yet handled.
     int32_t Pending() const;
+    // How many times the worker has been woken: input from the GUI thread is handed over without it.
+    int64_t WorkerWakes() const { return FWorkerWakes.load(std::memory_order_relaxed); }
     // Handles every queued event now, in order (GUI thread).
     void Flush();
     // Clears the preview picture to transparent.
@@ -141,6 +144,7 @@ private:
     // Stamps FDots on the preview, each ADiameter wide (0: as wide as its pressure).
     void stampDots(float ADiameter);
 
+    std::atomic<int64_t> FWorkerWakes {0};
     mutable std::mutex FFlagSection; // the queue, FisDraw, the hand-over state
     std::condition_variable FWake;
     std::deque<std::unique_ptr<TDrawEventClass>> FDataQueue;

@@ -18,6 +18,15 @@ inline double processCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread so far, in milliseconds: what a bench's own driver spends, to be
+// told apart from the process's.
+inline double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 // The cores the run was pinned to, as a counter, so that a figure is read with its core count.
 inline void reportCores(benchmark::State& state) { state.counters["cores"] = double(sys::UsableCores()); }
 

@@ -328,3 +328,40 @@ TEST(DrawThread, DragsFromTheGuiThreadAndAnotherAtOnceAreEachDrawnOnceInTheirOrd
         ASSERT_EQ(fromOther[std::size_t(k)], float(k + 1)) << "other thread, drag " << k;
     }
 }
+
+// Strokes drawn from the GUI thread never wake the worker: each hand-over is posted where the
+// event comes, and one that ends with nothing waiting leaves the worker asleep. Input from
+// another thread is still handed over by the worker, and drawn.
+TEST(DrawThread, StrokesFromTheGuiThreadLeaveTheWorkerAsleep)
+{
+    TKAVRI2DDrawThread t;
+    t.DrawTool = dtPen;
+    int strokes = 0;
+    t.Callback_AddLayer = [&](TKAVRI2DDrawThread*, TDrawInfo&, const TDrawEventArray&, TvgRect&) { ++strokes; };
+    t.Start();
+    std::thread other([&] {
+        push(t, ieDown, 0, 50);
+        push(t, ieMove, 5, 50);
+        push(t, ieUp, 6, 50);
+    });
+    other.join();
+    ASSERT_TRUE(pumpUntil([&] { return strokes == 1 && t.Pending() == 0; }));
+    EXPECT_EQ(t.DrawData().size(), 3u);
+    // Drawn, so the worker is running: only it hands over another thread's input. Every wake so
+    // far came before the hand-over it made, and those are all done.
+    const int64_t woken = t.WorkerWakes();
+
+    for (int s = 0; s < 20; ++s) {
+        push(t, ieDown, 0, float(s));
+        for (int k = 1; k <= 10; ++k) {
+            push(t, ieMove, float(k), float(s));
+            // Some drags come while the press's hand-over is still in flight, some after.
+            if (k % 4 == 0)
+                QCoreApplication::processEvents();
+        }
+        push(t, ieUp, 11, float(s));
+        ASSERT_TRUE(pumpUntil([&] { return strokes == s + 2 && t.Pending() == 0; }));
+        EXPECT_EQ(t.DrawData().size(), 12u);
+    }
+    EXPECT_EQ(t.WorkerWakes(), woken);
+}
