@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/LateStart.h"
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
 #include "common/u_Config.h"
@@ -23,6 +24,7 @@
 #include "video/unitSMIUtility.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <utility>
 
 std::function<void(const QString& step)> ProgramTrace;
@@ -76,6 +78,9 @@ void FinalizeUnits()
 }
 
 namespace {
+
+// The start's late part while the program runs, for a second start's activation.
+TLateStart* g_lateStart = nullptr;
 
 // The program's windows in creation order; the application object owns them.
 struct TProgramWindows {
@@ -147,6 +152,8 @@ struct TProgramEnd {
 void ActivateProgram()
 {
     TraceProgram(QStringLiteral("activate"));
+    if (g_lateStart)
+        g_lateStart->Ensure();
     if (MainForm)
         MainForm->BringToFront();
 }
@@ -157,33 +164,49 @@ int RunProgram()
     InitializeUnits();
 
     TProgramWindows windows;
+    // Made once the live picture is up, or as soon as anything could reach them: no one sees these
+    // windows at start, nor uses the OCR clean-up library. The carrier's show (and with it the
+    // toolbar's first show) is the loop's first step, after the first frame.
+    TLateStart late([&windows] {
+        windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
+        windows.create(QStringLiteral("TTSForm"), TTSForm);
+        windows.create(QStringLiteral("FormEbook"), FormEbook);
+        // Made hidden; the settings window and the e-book window open it.
+        windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
+        windows.create(QStringLiteral("FormEbookSelect"), FormEbookSelect);
+        windows.create(QStringLiteral("DlgWaitFor"), DlgWaitFor);
+        if (OCRAssist)
+            OCRAssist->LoadNow();
+        FormDummy->show();
+    });
+    const QScopedValueRollback<TLateStart*> reachable(g_lateStart, &late);
     // Once the display is gone no window can be shown or destroyed safely, but the camera may
     // run and the settings are not yet written: that much of the shut-down still happens, also
     // when the display goes while the windows are made (a log-out during the start).
     TProgramEnd end { windows };
-    core::whenDisplayLost([&end] {
+    core::whenDisplayLost([&end, &late] {
         TraceProgram(QStringLiteral("display lost"));
+        late.Cancel();
         end.stopVideoAndFinalize();
         end.endWithoutWindows();
     });
     const auto forget = qScopeGuard([] { core::whenDisplayLost({}); });
     windows.create(QStringLiteral("FormDummy"), FormDummy);
     windows.create(QStringLiteral("MainForm"), MainForm);
-    windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
-    windows.create(QStringLiteral("TTSForm"), TTSForm);
-    windows.create(QStringLiteral("FormEbook"), FormEbook);
-    // Made hidden; the settings window and the e-book window open it.
-    windows.create(QStringLiteral("FormOCRTool"), FormOCRTool);
-    windows.create(QStringLiteral("FormEbookSelect"), FormEbookSelect);
-    windows.create(QStringLiteral("DlgWaitFor"), DlgWaitFor);
     // The carrier is the application's main form: closing it ends the program.
     FormDummy->OnClose = [](ui::CloseAction&) { core::Application::terminate(); };
+    if (TVideoForm* video = MainForm->VideoForm())
+        video->OnFirstFrameShown = [&late] { late.FirstFrameShown(); };
 
-    FormDummy->show();
     // Settings that cannot be kept are told while there is still time to do something about it.
     u_SettingsFolder::CheckAtStart();
     TraceProgram(QStringLiteral("loop"));
+    late.Arm(MainForm->IsVideoPlaying());
     core::Application::run();
+    // A program ended before its late start has still made and shown what the start makes.
+    late.Ensure();
+    if (TVideoForm* video = MainForm ? MainForm->VideoForm() : nullptr)
+        video->OnFirstFrameShown = nullptr;
     TraceProgram(QStringLiteral("loop ended"));
 
     end.stopVideoAndFinalize();

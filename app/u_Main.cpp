@@ -37,13 +37,10 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-void DrawPicture(TvxImage& AImage)
-{
-    AImage.bitmap().setImage(art::render(QStringLiteral("main/") + AImage.name(),
-        QSize(int(core::Round(AImage.width())), int(core::Round(AImage.height())))));
-}
-
-TvxImage* MakeUndrawnPicture(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
+// The picture of the image's name at its size as made, drawn when first painted or asked for: the
+// toolbar is shown after the live picture's first frame, and many of its pictures (the board bar,
+// the other editions' titles, the icon) are not shown at all in most runs.
+TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
 {
     auto* img = new TvxImage(AParent);
     img->setName(AName);
@@ -52,22 +49,11 @@ TvxImage* MakeUndrawnPicture(ui::Object* AParent, const QString& AName, float X,
     img->setWrapMode(ui::WrapMode::Stretch);
     // Scaled with the toolbar, and under the live thumbnail that repaints every frame.
     img->setPaintCached(true);
+    const QSize size(int(core::Round(W)), int(core::Round(H)));
+    img->setLaterBitmap([name = QStringLiteral("main/") + AName, size](gfx::Bitmap& picture) {
+        picture.setImage(art::render(name, size));
+    });
     return img;
-}
-
-TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float Y, float W, float H)
-{
-    TvxImage* img = MakeUndrawnPicture(AParent, AName, X, Y, W, H);
-    DrawPicture(*img);
-    return img;
-}
-
-// An edition's title is drawn when it is first shown: a run shows one edition's titles only.
-void ShowTitle(TvxImage& ATitle, bool AShown)
-{
-    if (AShown && ATitle.bitmap().isEmpty())
-        DrawPicture(ATitle);
-    ATitle.setVisible(AShown);
 }
 
 // The four edition titles, hidden until the first show picks one; the AF title stands at (X, Y)
@@ -77,7 +63,7 @@ std::tuple<TvxImage*, TvxImage*, TvxImage*, TvxImage*> MakeTitles(ui::Object* AP
     TvxImage* titles[4];
     const char* editions[] = { "imgTitleAF", "imgTitleEbook", "imgTitleTTS", "imgTitleAR" };
     for (int i = 0; i < 4; ++i) {
-        titles[i] = MakeUndrawnPicture(AParent, QLatin1String(editions[i]) + ASuffix, i == 0 ? X : 0, i == 0 ? Y : 0, 87, 25);
+        titles[i] = MakePicture(AParent, QLatin1String(editions[i]) + ASuffix, i == 0 ? X : 0, i == 0 ? Y : 0, 87, 25);
         titles[i]->setWrapMode(ui::WrapMode::Original);
         titles[i]->setVisible(false);
     }
@@ -396,14 +382,14 @@ void TMainForm::SetupButtons()
 void TMainForm::ShowEditionButtons()
 {
     const int e = ProgramEdition;
-    ShowTitle(*imgTitleAF_M, e == 0);
-    ShowTitle(*imgTitleAF_S, e == 0);
-    ShowTitle(*imgTitleEbook_M, e == 1);
-    ShowTitle(*imgTitleEbook_S, e == 1);
-    ShowTitle(*imgTitleTTS_M, e == 2);
-    ShowTitle(*imgTitleTTS_S, e == 2);
-    ShowTitle(*imgTitleAR_M, e == 3);
-    ShowTitle(*imgTitleAR_S, e == 3);
+    imgTitleAF_M->setVisible(e == 0);
+    imgTitleAF_S->setVisible(e == 0);
+    imgTitleEbook_M->setVisible(e == 1);
+    imgTitleEbook_S->setVisible(e == 1);
+    imgTitleTTS_M->setVisible(e == 2);
+    imgTitleTTS_S->setVisible(e == 2);
+    imgTitleAR_M->setVisible(e == 3);
+    imgTitleAR_S->setVisible(e == 3);
     vxBtnEmail->setVisible(e == 0 || e == 3);
     vxBtnOCR->setVisible(e == 1 || e == 2);
     vxBtnPicasa->setVisible(e == 0);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 #include <unistd.h>
 
 std::unique_ptr<TOCRAssist> OCRAssist;
@@ -33,7 +34,14 @@ uint32_t ClampDilate(uint32_t v) { return std::clamp<uint32_t>(v, 1, 10); }
 }
 
 TOCRAssist::TOCRAssist()
+    : FLoadPending(true)
 {
+}
+
+void TOCRAssist::LoadNow()
+{
+    if (!std::exchange(FLoadPending, false))
+        return;
     const QString folder = OCRFolder();
     const QString inFolder = sys::DynamicLibrary::platformFileName(folder + OCRAssistLibraryName);
     // The library needs no current folder of ours: it finds what it needs from its own location.
@@ -115,6 +123,7 @@ void TOCRAssist::ReadWrite(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg, F ACal
 
 double TOCRAssist::GetSkewAngle(const TvxBitmap& AImage)
 {
+    LoadNow();
     if (!FGetSkewAngle)
         return NotMeasured;
     const QString source = WriteSource(AImage);
@@ -127,6 +136,7 @@ double TOCRAssist::GetSkewAngle(const TvxBitmap& AImage)
 
 double TOCRAssist::DeskewImage(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg)
 {
+    LoadNow();
     if (!FDeskewImage)
         return NotMeasured;
     double value = NotMeasured;
@@ -136,12 +146,14 @@ double TOCRAssist::DeskewImage(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg)
 
 void TOCRAssist::RotateImage(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg, uint32_t AAngle)
 {
+    LoadNow();
     if (FRotateImage)
         ReadWrite(ASrcImg, ADestImg, [&](const char* s, const char* d) { FRotateImage(s, d, AAngle); });
 }
 
 void TOCRAssist::DespeckleDilate(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg, uint32_t AMinPixel, uint32_t ADilate)
 {
+    LoadNow();
     if (FDespeckleDilate)
         ReadWrite(ASrcImg, ADestImg, [&](const char* s, const char* d) {
             FDespeckleDilate(s, d, ClampMinPixel(AMinPixel), ClampDilate(ADilate));
@@ -150,12 +162,14 @@ void TOCRAssist::DespeckleDilate(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg, 
 
 void TOCRAssist::GreyScale(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg)
 {
+    LoadNow();
     if (FGreyScale)
         ReadWrite(ASrcImg, ADestImg, [&](const char* s, const char* d) { FGreyScale(s, d); });
 }
 
 void TOCRAssist::RemoveLines(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg)
 {
+    LoadNow();
     if (FRemoveLines)
         ReadWrite(ASrcImg, ADestImg, [&](const char* s, const char* d) { FRemoveLines(s, d); });
 }
@@ -163,6 +177,7 @@ void TOCRAssist::RemoveLines(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg)
 void TOCRAssist::ImageProcess(const TvxBitmap& ASrcImg, TvxBitmap& ADestImg, bool ADeskew, bool AGreyscale,
     bool ARemoveLine, uint32_t AMinPixel, uint32_t ADilate, uint32_t ARotation)
 {
+    LoadNow();
     if (FImageProcess)
         ReadWrite(ASrcImg, ADestImg, [&](const char* s, const char* d) {
             FImageProcess(s, d, ADeskew ? 1 : 0, AGreyscale ? 1 : 0, ARemoveLine ? 1 : 0, ClampMinPixel(AMinPixel),

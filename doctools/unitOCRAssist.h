@@ -25,7 +25,9 @@ inline const QString OCRAssistLibraryName = QStringLiteral("ocrassist.dll");
 
 class TOCRAssist {
 public:
-    // The library from the OCR folder (program files + "Zerith/OCR/"), else by its bare name.
+    // The library from the OCR folder (program files + "Zerith/OCR/"), else by its bare name. It is
+    // loaded by LoadNow() or the first call that needs it: loading it and what it links takes
+    // longer than the live picture's first frame, which does not need it.
     TOCRAssist();
     // Tests name the library file and the temporary folder.
     TOCRAssist(const QString& ALibrary, const QString& ATempPath);
@@ -49,7 +51,13 @@ public:
     std::unique_ptr<TvxBitmap> ImageProcess(const QString& AFilename, bool ADeskew, bool AGreyscale, bool ARemoveLine,
         uint32_t AMinPixel, uint32_t ADilate, uint32_t ARotation);
 
-    bool Loaded() const { return hDll.isLoaded(); }
+    bool Loaded()
+    {
+        LoadNow();
+        return hDll.isLoaded();
+    }
+    // Loads the library if that is still to come.
+    void LoadNow();
 
 private:
     void Load(const QString& ALibrary, const QString& ATempPath);
@@ -71,6 +79,7 @@ private:
     DllReadWriteProcedure FRemoveLines = nullptr;
     DllImageProcess FImageProcess = nullptr;
     uint32_t FSerial = 0;
+    bool FLoadPending = false;
 };
 
 extern std::unique_ptr<TOCRAssist> OCRAssist;

@@ -18,9 +18,12 @@
 #include <QColor>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <QTransform>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -103,6 +106,12 @@ void TFramePicture::paint(QPainter& painter)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !FDisableInterpolation);
     if (!PaintTurned(painter, source, target))
         painter.drawImage(target, FFrame, source);
+    // Queued: it runs once this paint has reached the window, unless the picture went meanwhile.
+    if (auto firstPaint = std::exchange(OnFirstPaint, nullptr))
+        QTimer::singleShot(0, [alive = std::weak_ptr<void>(FAlive), firstPaint = std::move(firstPaint)] {
+            if (!alive.expired())
+                firstPaint();
+        });
 }
 
 bool TFramePicture::PaintTurned(QPainter& painter, const QRectF& ASource, const QRectF& ATarget)
@@ -230,6 +239,10 @@ TVideoForm::TVideoForm(std::unique_ptr<TDSCaptureLayer> ALayer)
     LayoutFrame = new TvxLayout(sbVideo);
     LayoutFrame->setName(QStringLiteral("LayoutFrame"));
     ImgFrame = new TFramePicture(LayoutFrame);
+    ImgFrame->OnFirstPaint = [this] {
+        if (OnFirstFrameShown)
+            core::guarded(OnFirstFrameShown);
+    };
     ImgFrame->setName(QStringLiteral("ImgFrame"));
 
     pnlMovie = MakePanel(sbVideo, QStringLiteral("pnlMovie"), 213, 55);

@@ -49,6 +49,8 @@ public:
     // clip leaves, and where they land in ALocal's coordinates; false when nothing is exposed.
     static bool ExposedPart(const QPainter& painter, const QRectF& ALocal, QSize AFrame, QRectF& ASource, QRectF& ATarget);
     void SetDisableInterpolation(bool AValue);
+    // Called once, queued behind the first paint that drew a frame.
+    std::function<void()> OnFirstPaint;
 
 protected:
     void paint(QPainter& painter) override;
@@ -60,6 +62,7 @@ private:
     QImage FFrame;
     QImage FTurned; // the visible part turned upright for the screen, reused from paint to paint
     bool FDisableInterpolation = false;
+    std::shared_ptr<void> FAlive = std::make_shared<int>();
 };
 
 // The window showing the camera's live picture, with zoom, pan, rotation, compare view, stills
@@ -196,6 +199,8 @@ public:
     TNotifyEvent OnEventAreaSelect;
     TNotifyEvent OnOCRCommand;
     TCallback_OnCut Callback_OnCut;
+    // Once, after the first camera frame was painted into the window (queued behind that paint).
+    std::function<void()> OnFirstFrameShown;
 
     // The scene tree.
     ui::Object* Root1 = nullptr;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <cerrno>
+#include <utility>
 #include <cstdio>
 #include <unistd.h>
 
@@ -63,6 +64,42 @@ public:
 };
 
 QPointer<HookFilter> g_hookFilter;
+
+// Runs its step once, ahead of the first event by which the user can reach the program.
+class FirstInputFilter final : public QObject {
+public:
+    std::function<void()> step;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (step && watched->isWidgetType() && reachesProgram(event->type()))
+            if (auto s = std::exchange(step, nullptr))
+                guarded(s);
+        return false;
+    }
+
+private:
+    static bool reachesProgram(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QPointer<FirstInputFilter> g_firstInputFilter;
 
 // A quit request ends the loop like terminate(). Qt's own handling would first close every window,
 // and a window's close is the system's to decide: the carrier's and the video window's end the
@@ -180,6 +217,17 @@ void Application::setMessageHook(MessageHook hook)
     }
     if (g_hookFilter)
         g_hookFilter->hook = std::move(hook);
+}
+
+void Application::runBeforeFirstInput(std::function<void()> step)
+{
+    if (!g_firstInputFilter && step && QCoreApplication::instance()) {
+        g_firstInputFilter = new FirstInputFilter;
+        g_firstInputFilter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(g_firstInputFilter);
+    }
+    if (g_firstInputFilter)
+        g_firstInputFilter->step = std::move(step);
 }
 
 void Application::setTitle(const QString& title)

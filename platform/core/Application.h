@@ -35,6 +35,11 @@ public:
     using MessageHook = std::function<void(const Message& msg, bool& handled)>;
     static void setMessageHook(MessageHook hook);
 
+    // Runs `step` once, before the first press of a key, mouse button or wheel, touch or pen, or
+    // the first close request reaches any window: what the step makes is there before anything the
+    // user does can reach it. An empty function cancels a step that has not run.
+    static void runBeforeFirstInput(std::function<void()> step);
+
     // Every pointer sample reaches the windows: Qt would otherwise merge the moves that queue up
     // while a frame is painted, and a fast pen stroke would lose its corners.
     static void keepEveryPointerMove();

@@ -19,6 +19,19 @@ void BitmapStateButton::setLaterStates(StatePictures make)
     repaint();
 }
 
+void BitmapStateButton::setLaterNormal(NormalPicture make)
+{
+    m_laterNormal = std::move(make);
+    repaint();
+}
+
+gfx::Bitmap& BitmapStateButton::normal() const
+{
+    if (NormalPicture make = std::exchange(m_laterNormal, nullptr))
+        make(m_normal);
+    return m_normal;
+}
+
 gfx::Bitmap& BitmapStateButton::withStates(gfx::Bitmap& b) const
 {
     // Taken out first: a maker that asks for the pictures itself finds none still to come.
@@ -31,12 +44,12 @@ const gfx::Bitmap& BitmapStateButton::currentBitmap() const
 {
     const bool down = drawDown();
     if (!down && !drawHot())
-        return m_normal;
+        return normal();
     if (down && !withStates(m_down).isEmpty())
         return m_down;
     if (!withStates(m_hot).isEmpty())
         return m_hot;
-    return m_normal;
+    return normal();
 }
 
 void BitmapStateButton::paint(QPainter& painter)

@@ -13,7 +13,7 @@ public:
     explicit BitmapStateButton(Object* parent = nullptr);
 
     // The pictures to load or draw into; the button repaints with what they hold then.
-    gfx::Bitmap& bitmap() { return touched(m_normal); }
+    gfx::Bitmap& bitmap() { return touched(normal()); }
     gfx::Bitmap& bitmapHot() { return touched(withStates(m_hot)); }
     gfx::Bitmap& bitmapDown() { return touched(withStates(m_down)); }
     // Hot and down pictures made by `make` when first needed (the pointer over the button, a
@@ -21,6 +21,10 @@ public:
     // drawing their pictures would hold up the start.
     using StatePictures = std::function<void(gfx::Bitmap& hot, gfx::Bitmap& down)>;
     void setLaterStates(StatePictures make);
+    // The normal picture made by `make` when first painted or asked for (bitmap()), so that the
+    // buttons of a window not yet shown cost nothing at start.
+    using NormalPicture = std::function<void(gfx::Bitmap& normal)>;
+    void setLaterNormal(NormalPicture make);
     // The picture of the current state; a missing hot or down picture falls back to the normal one.
     const gfx::Bitmap& currentBitmap() const;
 
@@ -35,7 +39,10 @@ private:
     }
     // Makes the hot and down pictures if they are still to come; gives `b` back.
     gfx::Bitmap& withStates(gfx::Bitmap& b) const;
-    gfx::Bitmap m_normal;
+    // The normal picture, made first if that is still to come.
+    gfx::Bitmap& normal() const;
+    mutable gfx::Bitmap m_normal;
+    mutable NormalPicture m_laterNormal;
     mutable gfx::Bitmap m_hot;
     mutable gfx::Bitmap m_down;
     mutable StatePictures m_laterStates;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace ui {
 
 Image::Image(Object* parent)
@@ -11,14 +13,30 @@ Image::Image(Object* parent)
 
 gfx::Bitmap& Image::bitmap()
 {
+    drawn();
     repaint();
     return m_bitmap;
 }
 
 void Image::setBitmap(const gfx::Bitmap& bitmap)
 {
+    m_later = nullptr;
     m_bitmap = bitmap;
     repaint();
+}
+
+void Image::setLaterBitmap(PictureMaker draw)
+{
+    m_later = std::move(draw);
+    repaint();
+}
+
+const gfx::Bitmap& Image::drawn() const
+{
+    // Taken out first: a maker that asks for the picture itself finds none still to come.
+    if (PictureMaker draw = std::exchange(m_later, nullptr))
+        draw(m_bitmap);
+    return m_bitmap;
 }
 
 void Image::setWrapMode(WrapMode mode)
@@ -35,7 +53,7 @@ void Image::setDisableInterpolation(bool on)
 
 QRectF Image::pictureRect() const
 {
-    const qreal bw = m_bitmap.width(), bh = m_bitmap.height();
+    const qreal bw = drawn().width(), bh = drawn().height();
     switch (m_wrap) {
     case WrapMode::Original:
         return QRectF(0, 0, bw, bh);
@@ -54,7 +72,7 @@ QRectF Image::pictureRect() const
 
 void Image::paint(QPainter& painter)
 {
-    const QImage& picture = m_bitmap.image();
+    const QImage& picture = drawn().image();
     if (picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_noInterpolation);

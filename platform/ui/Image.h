@@ -3,6 +3,8 @@
 
 #include "platform/gfx/Bitmap.h"
 
+#include <functional>
+
 namespace ui {
 
 enum class WrapMode { Original, Fit, Stretch, Tile };
@@ -12,10 +14,16 @@ class Image : public Object {
 public:
     explicit Image(Object* parent = nullptr);
 
-    const gfx::Bitmap& bitmap() const { return m_bitmap; }
+    const gfx::Bitmap& bitmap() const { return drawn(); }
     // The picture to load or draw into; the image repaints with what it holds then.
     gfx::Bitmap& bitmap();
     void setBitmap(const gfx::Bitmap& bitmap);
+    // The picture drawn by `draw` when first painted or asked for: the pictures of windows that
+    // are not shown yet cost nothing at start.
+    using PictureMaker = std::function<void(gfx::Bitmap& picture)>;
+    void setLaterBitmap(PictureMaker draw);
+    // A later picture not drawn yet.
+    bool pictureToCome() const { return bool(m_later); }
     WrapMode wrapMode() const { return m_wrap; }
     void setWrapMode(WrapMode mode);
     // Nearest-pixel drawing when on (faster, blocky when enlarged).
@@ -28,7 +36,10 @@ protected:
     void paint(QPainter& painter) override;
 
 private:
-    gfx::Bitmap m_bitmap;
+    // The picture, drawn first if that is still to come.
+    const gfx::Bitmap& drawn() const;
+    mutable gfx::Bitmap m_bitmap;
+    mutable PictureMaker m_later;
     WrapMode m_wrap = WrapMode::Fit;
     bool m_noInterpolation = false;
 };

@@ -23,9 +23,11 @@ inline QStringList prefixed(const QString& prefix, QStringList names)
 inline QStringList expectedRun(bool withUpdater, bool videoRunsAtLoopEnd)
 {
     QStringList steps = prefixed(QStringLiteral("init "), kUnitOrder);
+    // The carrier, and with it the toolbar, is shown by the loop once the live picture is up.
+    steps << QStringLiteral("loop");
     if (withUpdater)
         steps << QStringLiteral("start updater");
-    steps << QStringLiteral("loop") << QStringLiteral("loop ended");
+    steps << QStringLiteral("loop ended");
     if (videoRunsAtLoopEnd)
         steps << QStringLiteral("stop video");
     QStringList reversed = kUnitOrder;

@@ -156,7 +156,11 @@ protected:
         bool scriptRan = false;
         QTimer::singleShot(0, [&] {
             scriptRan = true;
-            const bool up = pumpUntil([] { return MainForm && MainForm->VideoForm() && MainForm->VideoForm()->visible() && mapped(MainForm->VideoForm()->nativeWidget()); });
+            // Started: the live window mapped, and the toolbar shown once the live picture is up.
+            const bool up = pumpUntil([] {
+                return MainForm && MainForm->visible() && MainForm->VideoForm() && MainForm->VideoForm()->visible()
+                    && mapped(MainForm->VideoForm()->nativeWidget());
+            });
             EXPECT_TRUE(up);
             if (up && !core::Application::terminated())
                 script(*MainForm, *MainForm->VideoForm());

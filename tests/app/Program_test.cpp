@@ -1,8 +1,16 @@
 // test-lock: updater
 // (the updater is ended by its name for the whole user, so these tests take turns)
+// test-needs: ocrassist
 #include "app/Program.h"
 #include "app/u_DummyForm.h"
 #include "app/u_Main.h"
+#include "common/unitFlashMsg.h"
+#include "doctools/u_tts.h"
+#include "doctools/unitDlgWaitFor.h"
+#include "doctools/unitFormEBook.h"
+#include "doctools/unitFormEbookSelect.h"
+#include "doctools/unitFormOCRTool.h"
+#include "platform/core/Application.h"
 #include "common/unitProcess.h"
 #include "doctools/unitOCRAssist.h"
 #include "platform/sys/Paths.h"
@@ -14,9 +22,12 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 TEST(Program, UnitsInitialiseInOrderAndFinaliseInReverse)
@@ -53,7 +64,12 @@ QStringList runEndingWith(Ending how, const FakeUpdaterFolder& folder, int& code
     QStringList steps;
     ProgramTrace = [&](const QString& s) { steps << s; };
     sys::setAppPathForTesting(folder.path());
-    QTimer::singleShot(50, [how] {
+    // Ended once it has started: the toolbar is shown.
+    QTimer started;
+    QObject::connect(&started, &QTimer::timeout, [how, &started] {
+        if (!MainForm || !MainForm->visible())
+            return;
+        started.stop();
         switch (how) {
         case Ending::CloseCarrier:
             // What the window system's close of the taskbar entry does.
@@ -69,6 +85,7 @@ QStringList runEndingWith(Ending how, const FakeUpdaterFolder& folder, int& code
             break;
         }
     });
+    started.start(10);
     // A safety net so that a broken ending cannot hang the test.
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -115,4 +132,91 @@ TEST(Program, WithoutAnUpdaterStartAndEndAreTheSameMinusTheUpdater)
     EXPECT_FALSE(hung);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(steps, expectedRun(false, true));
+}
+
+namespace {
+
+bool OCRAssistMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libocrassist.so");
+}
+
+// The build's own OCR clean-up library is found, as the program finds it beside itself.
+struct BuildsOCRFolder {
+    BuildsOCRFolder() { qputenv("VORNVIEW_PROGRAM_FILES", qgetenv("VORNVIEW_BINARY_DIR")); }
+    ~BuildsOCRFolder() { qunsetenv("VORNVIEW_PROGRAM_FILES"); }
+};
+
+// Whether everything the start makes is there and shown: the late windows, the e-book window
+// wired to the camera, the OCR clean-up library (the build's own), the carrier and the toolbar.
+bool WholeStartDone()
+{
+    return FlashMsgBox && TTSForm && FormEbook && FormOCRTool && FormEbookSelect && DlgWaitFor && FormDummy && FormDummy->visible()
+        && MainForm && MainForm->visible() && !MainForm->First() && FormEbook->DSVideo() == MainForm->VideoForm()->DSVideo() && OCRAssistMapped();
+}
+
+}
+
+TEST(Program, WhateverReachesTheProgramBeforeItsFirstFrameFindsTheWholeStartDone)
+{
+    using Reach = std::function<void()>;
+    const std::pair<const char*, Reach> ways[] = {
+        { "a second start's activation", [] { ActivateProgram(); } },
+        { "a key in the live window", [] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+             QCoreApplication::sendEvent(MainForm->VideoForm()->nativeWidget(), &key);
+         } },
+        { "a click in the live window", [] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), QPointF(50, 50), Qt::RightButton,
+                 Qt::RightButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(MainForm->VideoForm()->nativeWidget(), &press);
+         } },
+    };
+    for (const auto& [name, reach] : ways) {
+        SCOPED_TRACE(name);
+        TempHome home;
+        FakeUpdaterFolder folder;
+        const BuildsOCRFolder ocr;
+        qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+        sys::setAppPathForTesting(folder.path());
+        bool deferred = false, doneAfterReach = false;
+        // The loop's first work, ahead of the camera's first frame on the screen.
+        QTimer::singleShot(0, [&, reach = reach] {
+            deferred = !FormEbook && !FormDummy->visible() && !OCRAssistMapped();
+            reach();
+            doneAfterReach = WholeStartDone();
+            core::Application::terminate();
+        });
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_TRUE(deferred);
+        EXPECT_TRUE(doneAfterReach);
+        qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+        sys::setAppPathForTesting({});
+    }
+}
+
+TEST(Program, LeftAloneTheWholeStartIsDoneOnceTheFirstFrameIsShown)
+{
+    TempHome home;
+    FakeUpdaterFolder folder;
+    const BuildsOCRFolder ocr;
+    qputenv("VORNVIEW_BUILTIN_CAMERA_ONLY", "1");
+    sys::setAppPathForTesting(folder.path());
+    bool frameBeforeRest = false, done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!FormEbook)
+            return;
+        poll.stop();
+        frameBeforeRest = !MainForm->VideoForm()->ImgFrame->Frame().isNull();
+        done = WholeStartDone();
+        core::Application::terminate();
+    });
+    poll.start(1);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(frameBeforeRest);
+    EXPECT_TRUE(done);
+    qunsetenv("VORNVIEW_BUILTIN_CAMERA_ONLY");
+    sys::setAppPathForTesting({});
 }

@@ -126,15 +126,21 @@ TEST_F(ToolbarTest, EachEditionShowsItsButtonsInTheSharedCells)
         for (int e = 0; e < 4; ++e) {
             EXPECT_EQ(titles[e]->isShown(), e == c.Edition) << e;
             EXPECT_EQ(titles[e]->position(), QPointF(14, 18)) << e;
-            // Only the titles shown are drawn.
-            EXPECT_EQ(titles[e]->bitmap().isEmpty(), e != c.Edition) << e;
+            // The other editions' titles are never drawn; the edition's own has its picture.
+            if (e != c.Edition) {
+                EXPECT_TRUE(titles[e]->pictureToCome()) << e;
+            } else {
+                EXPECT_FALSE(titles[e]->bitmap().isEmpty());
+            }
         }
         // The board skin's small titles follow the same choice (the board skin itself is hidden).
         const TvxImage* small[] = { t->imgTitleAF_S, t->imgTitleEbook_S, t->imgTitleTTS_S, t->imgTitleAR_S };
         for (int e = 0; e < 4; ++e) {
             EXPECT_EQ(small[e]->visible(), e == c.Edition) << e;
             EXPECT_EQ(small[e]->position(), QPointF(26, 31)) << e;
-            EXPECT_EQ(small[e]->bitmap().isEmpty(), e != c.Edition) << e;
+            if (e != c.Edition) {
+                EXPECT_TRUE(small[e]->pictureToCome()) << e;
+            }
         }
         TearDownToolbar(t);
     }

@@ -196,3 +196,30 @@ TEST(unitOCRAssist, ProgramWideInstanceTakesTheLibraryOfTheOcrFolder)
     unitTools_Finalization();
     qunsetenv("VORNVIEW_PROGRAM_FILES");
 }
+
+namespace {
+
+bool ocrAssistMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libocrassist.so");
+}
+
+}
+
+TEST(unitOCRAssist, TheProgramWideInstanceLoadsItsLibraryWhenFirstNeededNotWhenMade)
+{
+    qputenv("VORNVIEW_PROGRAM_FILES", qgetenv("VORNVIEW_BINARY_DIR"));
+    unitTools_Initialization();
+    unitOCRAssist::Initialization();
+    ASSERT_TRUE(OCRAssist);
+    EXPECT_FALSE(ocrAssistMapped());
+    OCRAssist->LoadNow();
+    EXPECT_TRUE(ocrAssistMapped());
+    // Loaded once: asking again keeps the same library.
+    EXPECT_TRUE(OCRAssist->Loaded());
+    EXPECT_EQ(OCRAssist->GetSkewAngle(picture(Qt::white, 200, 100)), 0.0);
+    unitOCRAssist::Finalization();
+    unitTools_Finalization();
+    qunsetenv("VORNVIEW_PROGRAM_FILES");
+}

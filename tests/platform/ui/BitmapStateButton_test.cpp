@@ -102,6 +102,27 @@ TEST(BitmapStateButton, LaterStatesAreMadeWhenFirstNeeded)
     EXPECT_EQ(made, 2);
 }
 
+// The normal picture given for later is made once, by the first paint or the first ask, not before.
+TEST(BitmapStateButton, ALaterNormalPictureIsMadeByTheFirstPaintOrAsk)
+{
+    for (const bool byPaint : { true, false }) {
+        SCOPED_TRACE(byPaint);
+        SceneHarness h;
+        auto* b = new ui::BitmapStateButton(&h.root());
+        b->setPosition(10, 10);
+        int made = 0;
+        b->setLaterNormal([&made](gfx::Bitmap& normal) {
+            ++made;
+            normal = gfx::Bitmap(filled(Qt::red));
+        });
+        EXPECT_EQ(made, 0);
+        const QColor first = byPaint ? b->makeScreenshot().pixelColor(16, 16) : QColor::fromRgba(b->bitmap().pixel(0, 0));
+        EXPECT_EQ(first, QColor(Qt::red));
+        EXPECT_EQ(b->makeScreenshot().pixelColor(16, 16), QColor(Qt::red));
+        EXPECT_EQ(made, 1);
+    }
+}
+
 TEST(BitmapStateButton, MissingPicturesFallBack)
 {
     SceneHarness h;

@@ -74,3 +74,28 @@ TEST(Image, EmptyPicturePaintsNothing)
 }
 
 } // namespace
+
+// A later picture is drawn once, when first painted or asked for; a picture set meanwhile wins.
+TEST(Image, ALaterPictureIsDrawnWhenFirstNeeded)
+{
+    ui::Image image;
+    image.setSize(40, 20);
+    image.setWrapMode(ui::WrapMode::Original);
+    int drawn = 0;
+    image.setLaterBitmap([&drawn](gfx::Bitmap& picture) {
+        ++drawn;
+        picture = gfx::Bitmap(checker());
+    });
+    EXPECT_TRUE(image.pictureToCome());
+    EXPECT_EQ(drawn, 0);
+    // Where the picture lands needs its size.
+    EXPECT_EQ(image.pictureRect().size(), QSizeF(2, 2));
+    EXPECT_EQ(image.bitmap().width(), 2);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(image.pictureToCome());
+
+    image.setLaterBitmap([&drawn](gfx::Bitmap&) { ++drawn; });
+    image.setBitmap(gfx::Bitmap(QImage(5, 5, QImage::Format_ARGB32)));
+    EXPECT_EQ(image.bitmap().width(), 5);
+    EXPECT_EQ(drawn, 1);
+}
