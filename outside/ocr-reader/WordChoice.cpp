@@ -10,8 +10,6 @@ namespace reader {
 
 namespace {
 
-// A line the Korean reading does not have, kept from the English one only when it is sure of it.
-constexpr float kSureLine = 70.0f;
 // A word only one reading has is kept when that reading is fairly sure of it.
 constexpr float kSureAlone = 40.0f;
 // How sure the English model is of real English; of Korean read as Latin it rarely is.
@@ -42,12 +40,28 @@ bool hasHangul(const std::string& utf8)
     return hangulShare(utf8) > 0;
 }
 
-float meanConfidence(const std::vector<Word>& words)
+// A line is text where a model reads a word of its own script there: the Korean model syllables,
+// or either model a word as surely as the English model reads real English. Ink that neither reads
+// so (a ruled line, a shadow, the feet of brackets the engine took for a line of their own) comes
+// back from the English model as short words it is unsure of ("kee bee ae") and from the Korean
+// one as stray letters and signs ("ㄴㄴ = 2").
+bool holdsText(const Line& korean, const Line& english)
 {
-    double sum = 0;
-    for (const Word& w : words)
-        sum += w.confidence;
-    return words.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(words.size()));
+    const auto sure = [](const Word& w) { return w.confidence >= kSureEnglish; };
+    return std::any_of(korean.words.begin(), korean.words.end(), [&](const Word& w) { return hasHangul(w.text) || sure(w); })
+        || std::any_of(english.words.begin(), english.words.end(), sure);
+}
+
+// The engine sometimes parts the lowest strokes of a line (the feet of its brackets) from it as a
+// line of their own, wholly inside the rows and the width of the line they belong to; text of a
+// line of its own never lies there. The Korean model may read such strokes as syllables ("러리").
+bool pieceOfAnother(const Line& line, const PageText& reading)
+{
+    const Box& b = line.box;
+    return std::any_of(reading.begin(), reading.end(), [&](const Line& other) {
+        const Box& o = other.box;
+        return &other != &line && o.height() > b.height() && o.left <= b.left && b.right <= o.right && o.top <= b.top && b.bottom <= o.bottom;
+    });
 }
 
 struct Chosen {
@@ -149,8 +163,11 @@ double hangulShare(const std::string& utf8)
 PageText chooseWords(const PageText& korean, const PageText& english, const ReadAgain& readAgain)
 {
     std::vector<bool> matched(english.size(), false);
+    const Line none;
     PageText out;
     for (const Line& k : korean) {
+        if (pieceOfAnother(k, korean))
+            continue;
         std::optional<size_t> partner;
         for (size_t e = 0; e < english.size() && !partner; ++e)
             if (!matched[e] && sameLine(k.box, english[e].box))
@@ -158,11 +175,13 @@ PageText chooseWords(const PageText& korean, const PageText& english, const Read
         if (partner)
             matched[*partner] = true;
         // A line the English reading has not: read by the Korean model alone.
-        out.push_back(chosenLine(k, partner ? english[*partner] : Line {}, readAgain));
+        const Line& other = partner ? english[*partner] : none;
+        if (holdsText(k, other))
+            out.push_back(chosenLine(k, other, readAgain));
     }
-    // Lines only the English reading found, where it is sure of them, in their place down the page.
+    // Lines only the English reading found, where they hold text, in their place down the page.
     for (size_t e = 0; e < english.size(); ++e) {
-        if (matched[e] || meanConfidence(english[e].words) < kSureLine)
+        if (matched[e] || !holdsText({}, english[e]) || pieceOfAnother(english[e], english))
             continue;
         const auto at = std::find_if(out.begin(), out.end(), [&](const Line& l) { return l.box.top > english[e].box.top; });
         out.insert(at, english[e]);

@@ -102,7 +102,8 @@ TEST(WordChoice, EachStretchOfALineTakesTheReadingThatSuitsIt)
             line({ { "notebook", 452, 600, 20 }, { "에", 616, 640, 97 } }), line({ { "notebook", 452, 600, 93 }, { "O|", 612, 680, 49 } }),
             "notebook 에\n" },
         { "an unsure English word stands where the Korean model saw only digits",
-            line({ { "6011", 1767, 1864, 20 } }), line({ { "pridge", 1767, 1864, 33 } }), "pridge\n" },
+            line({ { "다리", 1600, 1700, 93 }, { "6011", 1767, 1864, 20 } }), line({ { "Ch2t", 1600, 1700, 50 }, { "pridge", 1767, 1864, 33 } }),
+            "다리 pridge\n" },
         { "an unsure word where the Korean model saw nothing is a speck",
             line({ { "값", 100, 130, 93 } }), line({ { "값", 100, 130, 60 }, { "~", 400, 420, 30 } }), "값\n" },
         { "an English word the Korean model took for a syllable amid digits, sure of it",
@@ -127,6 +128,36 @@ TEST(WordChoice, LinesOnlyOneReadingFoundKeepTheirPlaceWhenSure)
     EXPECT_EQ(textOf(chooseWords({ korean1, korean3 }, { english1, englishOnly, unsure })), "첫 줄\nSecond line\n셋째\n");
     // A line the English reading lacks is the Korean reading's alone.
     EXPECT_EQ(textOf(chooseWords({ korean1, korean3 }, {})), "첫 줄\n셋째\n");
+}
+
+// Real readings of tuning pages: the feet of a line's brackets the engine took for a line of their
+// own, read between two lines of a notice as "kee bee ae" (A4, level), and a speck read as jamo and
+// signs by the Korean model alone. A line of English on a Korean page, which the Korean model reads
+// as digits and signs, and a line of digits only the Korean model is sure of, stay.
+TEST(WordChoice, LinesNeitherModelReadsAsWordsOfItsScriptAreNoText)
+{
+    const Line above = line({ { "학부모", 175, 330, 93 }, { "좌석은", 350, 470, 93 }, { "급식비", 2001, 2124, 96.9f } }, 369, 415);
+    const Line aboveEnglish = line({ { "OASe", 175, 330, 0 }, { "HSS", 350, 470, 63 }, { "SAY]", 2001, 2124, 24.3f } }, 369, 415);
+    const Line below = line({ { "내고,", 601, 693, 95.2f }, { "도서관", 711, 838, 93.3f } }, 443, 489);
+    const Line belowEnglish = line({ { "UT,", 601, 693, 54.3f }, { "SME", 711, 838, 64.1f } }, 443, 489);
+    const Line feet = line({ { "~", 1551, 1682, 45.7f }, { "~", 1605, 1628, 71.5f }, { "46", 1648, 1682, 55.1f } }, 397, 414);
+    const Line feetEnglish = line({ { "kee", 1547, 1585, 41.2f }, { "bee", 1597, 1632, 28.6f }, { "ae", 1654, 1685, 15.4f } }, 397, 414);
+    EXPECT_EQ(textOf(chooseWords({ above, feet, below }, { aboveEnglish, feetEnglish, belowEnglish })), "학부모 좌석은 급식비\n내고, 도서관\n");
+
+    // The same feet on the page lit by a lamp, read by the Korean model as syllables it is unsure of.
+    const Line feetAsSyllables = line({ { "러리", 1551, 1682, 3.8f }, { "고조", 1652, 1686, 44.0f } }, 397, 414);
+    const Line feetEnglishLit = line({ { "hee", 1547, 1585, 45.5f }, { "Gee", 1597, 1635, 41.7f }, { "oe", 1654, 1685, 17.7f } }, 397, 414);
+    EXPECT_EQ(textOf(chooseWords({ above, feetAsSyllables, below }, { aboveEnglish, feetEnglishLit, belowEnglish })), "학부모 좌석은 급식비\n내고, 도서관\n");
+
+    const Line speck = line({ { "ㄴㄴ", 360, 426, 31.3f }, { "=", 493, 534, 41.1f }, { "2", 1920, 1948, 31.1f } }, 681, 717);
+    EXPECT_EQ(textOf(chooseWords({ above, speck }, { aboveEnglish })), "학부모 좌석은 급식비\n");
+
+    const Line english = line({ { "\\/3911", 144, 228, 29.1f }, { "/04『", 241, 309, 48.4f }, { "5020", 504, 575, 93.2f } }, 449, 482);
+    const Line englishRead = line({ { "Wash", 144, 228, 96.7f }, { "your", 241, 309, 96.9f }, { "soap", 504, 575, 96.1f } }, 449, 482);
+    EXPECT_EQ(textOf(chooseWords({ english }, { englishRead })), "Wash your soap\n");
+    const Line digits = line({ { "2024.", 144, 260, 93 } }, 500, 540);
+    const Line digitsEnglish = line({ { "2024.", 144, 260, 60 } }, 500, 540);
+    EXPECT_EQ(textOf(chooseWords({ digits }, { digitsEnglish })), "2024.\n");
 }
 
 TEST(WordChoice, HangulShareCountsSyllablesAmongLetters)
