@@ -21,11 +21,6 @@ constexpr int kWithinQuarters = 4;
 // Hangul syllables are set square, all of one width in a line: a syllable's box half as wide again
 // as the line's usual one holds more than that syllable.
 constexpr int kWideSyllableHalves = 3;
-// A Korean face sets its Latin capitals shorter than its syllables, which reach above and below
-// them: capitals of one word share their top and bottom to a tenth of their height (at least two
-// pixels, the engine's boxes being a pixel or two off), a syllable read as letters does not.
-constexpr int kCapitalSlackParts = 10;
-constexpr int kLeastCapitalSlack = 2;
 // One capital is what the English model makes of many a real syllable ("S" for "을"); two or more
 // side by side within one syllable's box are letters the Korean model took for one syllable.
 constexpr size_t kFewestCapitalsInSyllable = 2;
@@ -180,7 +175,9 @@ std::optional<Band> capitalBand(const std::vector<Symbol>& symbols, const std::v
 bool madeOfCapitals(const std::vector<Symbol>& symbols, size_t i, const Word& again, const Band& band)
 {
     const int left = symbols[i].box.left, reach = reachOf(symbols, i);
-    const int slack = std::max(kLeastCapitalSlack, (band.bottom - band.top) / kCapitalSlackParts);
+    // A Korean face sets its Latin capitals shorter than its syllables, which reach above and
+    // below them: capitals of one word share their top and bottom, a syllable read as letters does not.
+    const int slack = edgeSlack(band.bottom - band.top);
     size_t capitals = 0;
     float sureness = 0;
     for (const Symbol& e : again.symbols) {

@@ -18,14 +18,14 @@ constexpr float kRoundShare = 0.82f;
 // A capital O is as tall as the capitals beside it; a small o about two thirds of them.
 constexpr float kCapitalHeightShare = 0.9f;
 
-// How far the edges of one symbol's boxes in two readings may differ: a tenth of its height, and
-// at least two pixels for the small ones.
-constexpr int kSlackParts = 10;
-constexpr int kLeastSlack = 2;
-
 // Two symbols of one reading are one ink read twice where the narrower lies at least two thirds
 // over the wider, its middle inside it; neighbours' boxes overlap by half at most.
 constexpr int kDoubleParts = 3;
+
+// How far the edges of one symbol's boxes may differ and still be the same cut: a tenth of its
+// height, and at least two pixels for the small ones (the engine's boxes are a pixel or two off).
+constexpr int kSlackParts = 10;
+constexpr int kLeastSlack = 2;
 
 const char32_t kDegree = U'\u00B0';
 
@@ -68,7 +68,7 @@ bool sameInk(const Box& a, const Box& b)
 // page do, so they read the same ink.
 bool sameCut(const Box& a, const Box& b)
 {
-    const int slack = std::max(kLeastSlack, std::max(a.height(), b.height()) / kSlackParts);
+    const int slack = edgeSlack(std::max(a.height(), b.height()));
     return std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack;
 }
 
@@ -114,6 +114,11 @@ const Symbol* hangingLetterOver(const Symbol& k, const std::vector<Symbol>& numb
     return nullptr;
 }
 
+}
+
+int edgeSlack(int height)
+{
+    return std::max(kLeastSlack, height / kSlackParts);
 }
 
 std::vector<Symbol> englishSymbols(const Line& english)

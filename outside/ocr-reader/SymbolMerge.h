@@ -20,6 +20,8 @@ constexpr float kSureUnitLetter = 90.0f;
 
 // The symbols of the line's English reading, left to right.
 std::vector<Symbol> englishSymbols(const Line& english);
+// How far two boxes' edges may lie apart for the same ink of a symbol this tall.
+int edgeSlack(int height);
 
 // A word's text, box and confidence made again from its symbols.
 void retext(Word& w);
