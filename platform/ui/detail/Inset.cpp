@@ -129,6 +129,10 @@ void Inset::refresh()
         stop();
         return;
     }
+    if (!connection()) {
+        m_failed = true;
+        return;
+    }
     QWidget* viewport = scene->nativeWidget();
     const QRect area = m_object.absoluteRect().toAlignedRect() & viewport->rect();
     if (area.isEmpty()) {
