@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,22 @@ bool takesQImagePixels(xcb_connection_t* c, int depth)
         if (it.data->depth == depth)
             return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
     return false;
+}
+
+// Qt gives every native window what the desktop reads of a top-level one (its name, kind and
+// process); a window inside another is none of the desktop's, and window searches and task bars
+// that look at every window must not take it for one.
+void forgetDesktopProperties(xcb_connection_t* c, xcb_window_t window)
+{
+    std::vector<xcb_atom_t> atoms { XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, XCB_ATOM_WM_ICON_NAME };
+    for (const char* name : { "_NET_WM_NAME", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE", "_NET_WM_ICON_NAME", "WM_CLIENT_LEADER" }) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        if (atom && atom->atom != XCB_NONE)
+            atoms.push_back(atom->atom);
+    }
+    for (xcb_atom_t atom : atoms)
+        xcb_delete_property(c, window, atom);
 }
 
 } // namespace
@@ -196,6 +213,7 @@ bool Inset::ready()
         m_failed = true;
         return false;
     }
+    forgetDesktopProperties(c, window);
     m_depth = geometry->depth;
     m_blends = m_depth != 32 && compositorActive(m_widget->window());
     m_gc = xcb_generate_id(c);
