@@ -59,6 +59,8 @@ public:
         forgetPaint();
     }
     void forgetPaint() { m_kept = QImage(); }
+    // The object's paint leaves the painter as it found it (setPaintRestoresPainter).
+    static void setRestoresPainter(Object& object, bool on) { object.m_item->m_restoresPainter = on; }
 
     // The window pixels that a part of the object covers (its own coordinates) repainted at once.
     static void repaintCovered(Object& object, const QRectF& area);
@@ -85,6 +87,7 @@ private:
     Object& m_object;
     QRectF m_bounds;
     bool m_keepsPaint = false;
+    bool m_restoresPainter = false;
     QGraphicsItem* m_holder = nullptr; // a child item holding the groups, deleted with this one
     QGraphicsItem* m_group = nullptr;  // the group that takes the next child
     QImage m_kept;
