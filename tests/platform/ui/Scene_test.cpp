@@ -857,3 +857,22 @@ TEST(ScenePaint, ARectangleTrustedWithThePainterGivesItsPenAndBrushBack)
     EXPECT_EQ(guarded.pixelColor(130, 40), QColor(0, 160, 0)); // its fill, through the user's box
     EXPECT_EQ(trusted, guarded);
 }
+
+// An object that clips its children clips them to the size it has now, after every resize.
+TEST(ScenePaint, ChildrenAreClippedToTheSizeTheirParentHasNow)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setClientSize(200, 120);
+    form->scene().setFill(QColor(200, 0, 200));
+    auto* clip = new ui::Object(&form->scene().root());
+    clip->setClipChildren(true);
+    auto* patch = new Patch(clip);
+    patch->setBounds(0, 0, 200, 120);
+    form->show();
+    for (const float w : {50.0f, 150.0f, 80.0f}) {
+        clip->setBounds(0, 0, w, 100);
+        const QImage shot = form->nativeWidget()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(int(w) - 2, 50), QColor(Qt::yellow)) << w;
+        EXPECT_EQ(shot.pixelColor(int(w) + 2, 50), QColor(200, 0, 200)) << w;
+    }
+}
