@@ -304,17 +304,21 @@ BENCHMARK(BM_BoardWindowPointerToPixels)->Arg(0)->Arg(5000)->Arg(20000)->Iterati
 
 // How many pointer moves a window took in: the toolkit folds moves that wait in its queue into
 // one, so a window that falls behind takes fewer, and two windows did the same work only when
-// they took about as many.
+// they took about as many. And how many times it painted: each paint has a cost of its own
+// whatever it shows.
 class TMoveCounter : public QObject {
 public:
     // Counted on the windows' thread, read on the driver's.
     std::atomic<int64_t> Moves {0};
+    std::atomic<int64_t> Paints {0};
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
         if (AEvent->type() == QEvent::MouseMove)
             Moves.fetch_add(1, std::memory_order_relaxed);
+        else if (AEvent->type() == QEvent::Paint)
+            Paints.fetch_add(1, std::memory_order_relaxed);
         return QObject::eventFilter(AWatched, AEvent);
     }
 };
@@ -326,7 +330,7 @@ protected:
 struct TBacklog {
     std::optional<double> IdleMs;
     double CpuMs = 0, DriverMs = 0, ServerMs = -1, InputMs = 0;
-    int64_t Moves = 0;
+    int64_t Moves = 0, Paints = 0;
 };
 
 // Strokes of a press, four drags and a release (the points drawn from ASeed) made by the X server
@@ -341,7 +345,7 @@ TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, uint32
     settle(AProbe, ADrawn, 200ms);
     const double cpu0 = benchcost::processCpuMs(), driver0 = benchcost::threadCpuMs();
     const double server0 = AServer ? benchproc::CpuSeconds(AServer) : -1;
-    const int64_t moves0 = AMoves.Moves.load();
+    const int64_t moves0 = AMoves.Moves.load(), paints0 = AMoves.Paints.load();
     const auto t0 = Clock::now();
     Lcg r {ASeed};
     auto next = t0;
@@ -381,6 +385,7 @@ TBacklog quickHand(TPointerProbe& AProbe, uint64_t AWindow, int AStrokes, uint32
     if (server0 >= 0)
         out.ServerMs = (benchproc::CpuSeconds(AServer) - server0) * 1e3;
     out.Moves = AMoves.Moves.load() - moves0;
+    out.Paints = AMoves.Paints.load() - paints0;
     return out;
 }
 
@@ -394,7 +399,8 @@ double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 // input, "x_cpu_share" and "pen_x_cpu_share" the X server's, "driver_cpu_share" the bench's own
 // driver thread's (beside the board; apart from the windows' figures); "moves" and "pen_moves" the
 // pointer moves each window took in (the board takes the moves between strokes too, with no
-// button held, which the pen board never sees); "idle_ms" and "pen_idle_ms" the median time from
+// button held, which the pen board never sees), "paints" and "pen_paints" the paints each window
+// did; "idle_ms" and "pen_idle_ms" the median time from
 // the last drag until the last pixels reach the server.
 static void BM_BoardWindowBacklog(benchmark::State& state)
 {
@@ -456,6 +462,7 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
             sum->ServerMs = (sum->ServerMs < 0 || one->ServerMs < 0) ? -1 : sum->ServerMs + one->ServerMs;
             sum->InputMs += one->InputMs;
             sum->Moves += one->Moves;
+            sum->Paints += one->Paints;
         }
     }
     state.counters["strokes"] = strokes;
@@ -474,6 +481,8 @@ static void BM_BoardWindowBacklog(benchmark::State& state)
     state.counters["driver_cpu_share"] = bSum.DriverMs / bSum.InputMs;
     state.counters["moves"] = double(bSum.Moves);
     state.counters["pen_moves"] = double(pSum.Moves);
+    state.counters["paints"] = double(bSum.Paints);
+    state.counters["pen_paints"] = double(pSum.Paints);
     benchcost::reportCores(state);
 }
 BENCHMARK(BM_BoardWindowBacklog)->Args({5000, 10})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "platform/core/Guard.h"
 #include "platform/gfx/ColorText.h"
 #include "platform/ui/Brush.h"
+#include "platform/ui/PaintRestoresPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,8 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
         core::guarded([&] { CanvasMouseUp(s, b, sh, x, y); });
     };
     setClipChildren(true);
+    // The canvas paints nothing of its own; its children do.
+    ui::setPaintRestoresPainter(*this, true);
 
     FMessageBox = new TKAVRI2DMsg(this);
     FMessageBox->setSize(300, 50);
@@ -77,6 +80,8 @@ TKAVRI2DDrawCanvas::TKAVRI2DDrawCanvas(ui::Object* AParent, int32_t w, int32_t h
     FBaseColor->setFill(ui::Brush::solid(colorOf(FBackgroundColor)));
     FBaseColor->setStroke(ui::Brush::solid(colorOf(FBackgroundColor)));
     FBaseColor->sendToBack();
+    // A plain rectangle: its paint gives the painter back as it found it.
+    ui::setPaintRestoresPainter(*FBaseColor, true);
 
     for (int32_t i = 0; i < ThreadCount; ++i) {
         auto t = std::make_unique<TKAVRI2DDrawThread>(this, w, h);

@@ -1,6 +1,7 @@
 #include "draw/u_KAVRI2DDrawLayer_Board.h"
 
 #include "platform/sys/Cores.h"
+#include "platform/ui/PaintRestoresPainter.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -64,6 +65,8 @@ TKAVRI2DLayerBoard::TKAVRI2DLayerBoard(ui::Object* AParent)
     : ui::Layout(AParent)
     , FBands(defaultBands())
 {
+    // Its paint gives back whatever it changes of the painter (and is final).
+    ui::setPaintRestoresPainter(*this, true);
 }
 
 TKAVRI2DLayerBoard::~TKAVRI2DLayerBoard() { StopJob(); }
@@ -595,13 +598,19 @@ bool TKAVRI2DLayerBoard::DrawOnTop()
     // Most of the board at once is drawn whole, in bands.
     if (area > WholeShare * double(FPicture.width()) * double(FPicture.height()))
         return false;
-    QPainter p(&FPicture);
-    p.setRenderHints(BoardHints);
     const TPictureRows rows = RowsOf(FPicture);
+    // A painter is begun only for a layer that cannot go straight into the rows: a stroke can.
+    std::optional<QPainter> p;
     for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
         const TShown s = ShownOf(**it);
-        p.setClipRect(s.Box);
-        DrawLayer(p, rows, s.Box, s, nullptr);
+        if (DrawLayerOnRows(rows, s.Box, s, nullptr))
+            continue;
+        if (!p) {
+            p.emplace(&FPicture);
+            p->setRenderHints(BoardHints);
+        }
+        p->setClipRect(s.Box);
+        DrawLayerPainted(*p, s, nullptr);
     }
     FLastDrawn = fresh.size();
     Painted();
@@ -681,12 +690,20 @@ TPictureRows TKAVRI2DLayerBoard::RowsOf(QImage& APicture)
 void TKAVRI2DLayerBoard::DrawLayer(
     QPainter& APainter, const TPictureRows& ARows, const QRect& AClip, const TShown& AShown, const TLayerDrawing* ADrawing)
 {
+    if (!DrawLayerOnRows(ARows, AClip, AShown, ADrawing))
+        DrawLayerPainted(APainter, AShown, ADrawing);
+}
+
+bool TKAVRI2DLayerBoard::DrawLayerOnRows(const TPictureRows& ARows, const QRect& AClip, const TShown& AShown, const TLayerDrawing* ADrawing)
+{
     // Most strokes go straight into the rows, the same pixels without the painter's cost for
     // each, which a strip crossing a thousand strokes would pay a thousand times.
-    if (AShown.Opacity == 1.0f
-        && (ADrawing ? ADrawing->PaintOnRows(ARows, AClip, AShown.ToPicture)
-                     : AShown.Layer->PaintOnRows(ARows, AClip, AShown.ToPicture)))
-        return;
+    return AShown.Opacity == 1.0f
+        && (ADrawing ? ADrawing->PaintOnRows(ARows, AClip, AShown.ToPicture) : AShown.Layer->PaintOnRows(ARows, AClip, AShown.ToPicture));
+}
+
+void TKAVRI2DLayerBoard::DrawLayerPainted(QPainter& APainter, const TShown& AShown, const TLayerDrawing* ADrawing)
+{
     APainter.save();
     APainter.setTransform(AShown.ToPicture);
     APainter.setOpacity(AShown.Opacity);
@@ -1050,9 +1067,10 @@ void TKAVRI2DLayerBoard::paint(QPainter& APainter)
             FLastUpdate = TUpdate::None;
         }
     }
-    // Pixel for pixel onto the device, its first pixel on a whole one: a plain copy.
-    APainter.save();
+    // Pixel for pixel onto the device, its first pixel on a whole one: a plain copy. Only the
+    // transform changes for it, and is given back (the painter's whole state is not saved).
+    const QTransform was = APainter.worldTransform();
     APainter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * engine.inverted());
     APainter.drawImage(QPointF(0, 0), FPicture);
-    APainter.restore();
+    APainter.setWorldTransform(was);
 }

@@ -85,7 +85,7 @@ public:
     bool KeptMatchesLayers() const;
 
 protected:
-    void paint(QPainter& APainter) override;
+    void paint(QPainter& APainter) final;
     bool paintsChild(const ui::Object& AChild) const override;
     void childChanged(ui::Object& AChild, bool AStacking) override;
 
@@ -173,6 +173,10 @@ private:
     // given, else the layer itself.
     static void DrawLayer(QPainter& APainter, const TPictureRows& ARows, const QRect& AClip, const TShown& AShown,
         const TLayerDrawing* ADrawing);
+    // The same in two steps: straight into the rows, when the layer can (true); else through the
+    // painter, cut to the layer's part already.
+    static bool DrawLayerOnRows(const TPictureRows& ARows, const QRect& AClip, const TShown& AShown, const TLayerDrawing* ADrawing);
+    static void DrawLayerPainted(QPainter& APainter, const TShown& AShown, const TLayerDrawing* ADrawing);
     static TPictureRows RowsOf(QImage& APicture);
     TShown ShownOf(const TEntry& AEntry) const;
 

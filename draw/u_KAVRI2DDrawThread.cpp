@@ -6,6 +6,7 @@
 #include "platform/core/Message.h"
 #include "platform/core/TickCount.h"
 #include "platform/gfx/PathData.h"
+#include "platform/ui/PaintRestoresPainter.h"
 #include "platform/ui/RepaintCovered.h"
 
 #include <QPainter>
@@ -51,6 +52,8 @@ TKAVRI2DPreviewImage::TKAVRI2DPreviewImage(ui::Object* AParent, int32_t w, int32
 {
     setBounds(0, 0, float(w), float(h));
     setHitTest(false);
+    // Its paint only copies pixels (and is final).
+    ui::setPaintRestoresPainter(*this, true);
 }
 
 gfx::Bitmap& TKAVRI2DPreviewImage::Bitmap()

@@ -62,7 +62,7 @@ public:
     void Wiped() { FUsed = QRect(); }
 
 protected:
-    void paint(QPainter& APainter) override;
+    void paint(QPainter& APainter) final;
 
 private:
     gfx::Bitmap FBitmap;

@@ -51,6 +51,29 @@ private:
     bool m_was;
 };
 
+// The painter's pen and brush as they were, given back when it goes.
+class KeepPenAndBrush {
+public:
+    explicit KeepPenAndBrush(QPainter& painter)
+        : m_painter(painter)
+        , m_pen(painter.pen())
+        , m_brush(painter.brush())
+    {
+    }
+    ~KeepPenAndBrush()
+    {
+        m_painter.setPen(m_pen);
+        m_painter.setBrush(m_brush);
+    }
+    KeepPenAndBrush(const KeepPenAndBrush&) = delete;
+    KeepPenAndBrush& operator=(const KeepPenAndBrush&) = delete;
+
+private:
+    QPainter& m_painter;
+    QPen m_pen;
+    QBrush m_brush;
+};
+
 } // namespace
 
 Rectangle::Rectangle(Object* parent)
@@ -154,6 +177,9 @@ void Rectangle::paint(QPainter& painter)
     const qreal band = pen.widthF() + 2;
     if (inPart && r.adjusted(band, band, -band, -band).contains(part))
         return;
+    // Given back, so that a window may paint a rectangle without saving the painter's whole
+    // state around it (setPaintRestoresPainter).
+    const KeepPenAndBrush keep(painter);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (m_sides == sdAll) {

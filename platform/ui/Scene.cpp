@@ -1,6 +1,7 @@
 #include "platform/ui/Scene.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HudStyle.h"
+#include "platform/ui/PaintRestoresPainter.h"
 #include "platform/ui/detail/Dispatch.h"
 #include "platform/ui/detail/MouseButtons.h"
 #include "platform/ui/detail/ObjectItem.h"
@@ -80,6 +81,10 @@ public:
         setResizeAnchor(QGraphicsView::NoAnchor);
         setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+        // Each object's paint keeps the painter's state itself where it needs to (ObjectItem):
+        // a save and restore of the whole state for every object of every paint costs more than
+        // the pen's few pixels it shows.
+        setOptimizationFlag(QGraphicsView::DontSavePainterState);
         setMouseTracking(true);
         viewport()->setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
@@ -284,6 +289,8 @@ Scene::Scene(Form& form)
     QWidget* host = form.nativeWidget();
     m_view = new SceneView(*this, host);
     m_root->m_hostScene = this;
+    // A plain object: it paints nothing.
+    setPaintRestoresPainter(*m_root, true);
     m_view->graphics().addItem(m_root->m_item);
     // A form made transparent before its scene keeps that.
     setTransparency(form.transparent());

@@ -1,4 +1,5 @@
 #include "platform/ui/detail/ObjectItem.h"
+#include "platform/ui/PaintRestoresPainter.h"
 #include "platform/ui/RepaintCovered.h"
 
 #include <QGraphicsScene>
@@ -31,7 +32,25 @@ public:
     }
     QRectF boundingRect() const override { return {}; }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    // Counted as they come and go: asking the item for its children sorts them first, each time
+    // after one came.
+    int Children() const { return m_children; }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override
+    {
+        if (change == ItemChildAddedChange)
+            ++m_children;
+        else if (change == ItemChildRemovedChange)
+            --m_children;
+        return QGraphicsItem::itemChange(change, value);
+    }
+
+private:
+    int m_children = 0;
 };
+
+int childrenOf(QGraphicsItem* AGroup) { return static_cast<HolderItem*>(AGroup)->Children(); }
 
 } // namespace
 
@@ -39,11 +58,11 @@ QGraphicsItem* ObjectItem::holder()
 {
     if (!m_holder)
         m_holder = new HolderItem(this, false);
-    if (!m_group || m_group->childItems().size() >= GroupSize) {
+    if (!m_group || childrenOf(m_group) >= GroupSize) {
         // A group that has room again is taken before a new one is made.
         m_group = nullptr;
         for (QGraphicsItem* g : m_holder->childItems())
-            if (g->childItems().size() < GroupSize) {
+            if (childrenOf(g) < GroupSize) {
                 m_group = g;
                 break;
             }
@@ -81,7 +100,14 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         return;
     if (m_keepsPaint && paintKept(*painter))
         return;
+    // The view leaves the painter's state to the objects (see setPaintRestoresPainter).
+    if (m_restoresPainter) {
+        m_object.paint(*painter);
+        return;
+    }
+    painter->save();
     m_object.paint(*painter);
+    painter->restore();
 }
 
 bool ObjectItem::paintKept(QPainter& painter)
@@ -126,5 +152,7 @@ void ObjectItem::repaintCovered(Object& object, const QRectF& area)
 }
 
 void repaintCoveredPart(Object& AObject, const QRectF& AArea) { ObjectItem::repaintCovered(AObject, AArea); }
+
+void setPaintRestoresPainter(Object& AObject, bool AOn) { ObjectItem::setRestoresPainter(AObject, AOn); }
 
 } // namespace ui

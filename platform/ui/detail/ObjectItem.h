@@ -5,6 +5,7 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 namespace ui {
@@ -35,9 +36,15 @@ public:
     }
     QPainterPath shape() const override
     {
-        QPainterPath path;
-        path.addRect(m_object.localRect());
-        return path;
+        // Kept while the object's size stays: a view clipping children to the object asks for
+        // it at every paint.
+        const QRectF r = m_object.localRect();
+        if (r != m_shapeRect || m_shape.isEmpty()) {
+            m_shape = QPainterPath();
+            m_shape.addRect(r);
+            m_shapeRect = r;
+        }
+        return m_shape;
     }
     // The box the object paints over whole, in its own coordinates (the opaque area, as a box).
     QRectF opaqueBox() const { return m_object.opaqueRect(); }
@@ -59,6 +66,8 @@ public:
         forgetPaint();
     }
     void forgetPaint() { m_kept = QImage(); }
+    // The object's paint leaves the painter as it found it (setPaintRestoresPainter).
+    static void setRestoresPainter(Object& object, bool on) { object.m_item->m_restoresPainter = on; }
 
     // The window pixels that a part of the object covers (its own coordinates) repainted at once.
     static void repaintCovered(Object& object, const QRectF& area);
@@ -85,6 +94,9 @@ private:
     Object& m_object;
     QRectF m_bounds;
     bool m_keepsPaint = false;
+    bool m_restoresPainter = false;
+    mutable QPainterPath m_shape; // of m_shapeRect
+    mutable QRectF m_shapeRect;
     QGraphicsItem* m_holder = nullptr; // a child item holding the groups, deleted with this one
     QGraphicsItem* m_group = nullptr;  // the group that takes the next child
     QImage m_kept;

@@ -1,4 +1,7 @@
+#include "platform/ui/Brush.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PaintRestoresPainter.h"
+#include "platform/ui/Rectangle.h"
 #include "platform/ui/RepaintCovered.h"
 #include "platform/ui/Scene.h"
 #include "tests/platform/ui/SceneHarness.h"
@@ -780,5 +783,96 @@ TEST_F(SceneFixture, OnlyWhatShowsItsPressIsRepaintedForIt)
         EXPECT_EQ(heard, (std::vector<std::string> { "down", "move", "move", "up" }));
         hover({ 390, 290 });
         delete target;
+    }
+}
+
+namespace {
+
+// Leaves the painter as no other object expects it: drawing clears, a wide red pen and brush,
+// a clip of one pixel, no antialiasing.
+struct Untidy : ui::Object {
+    using ui::Object::Object;
+    void paint(QPainter& p) override
+    {
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::red, 9));
+        p.setBrush(Qt::red);
+        p.setClipRect(QRectF(0, 0, 1, 1));
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+};
+
+// Draws with whatever pen and brush the painter has.
+struct PainterUser : ui::Object {
+    using ui::Object::Object;
+    void paint(QPainter& p) override { p.drawRect(QRectF(2, 2, width() - 4, height() - 4)); }
+};
+
+// The window as the view paints it, with the object made by AFirst painted before two others:
+// one that fills its own colour, one that draws with the painter's pen and brush.
+QImage paintedAfter(const std::function<ui::Object*(ui::Object*)>& AFirst)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setClientSize(200, 120);
+    form->scene().setFill(QColor(200, 0, 200));
+    ui::Object* first = AFirst(&form->scene().root());
+    first->setBounds(0, 0, 200, 120);
+    auto* patch = new Patch(&form->scene().root());
+    patch->setBounds(10, 10, 40, 40);
+    auto* user = new PainterUser(&form->scene().root());
+    user->setBounds(100, 10, 60, 60);
+    form->show();
+    return form->nativeWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The view hands each object's paint the painter as it set it up, whatever the objects before
+// it left: an object that says nothing of its paint is painted with the painter's state guarded.
+TEST(ScenePaint, WhatAnObjectLeavesOfThePainterDoesNotReachTheNext)
+{
+    const QImage plain = paintedAfter([](ui::Object* AParent) { return new ui::Object(AParent); });
+    const QImage after = paintedAfter([](ui::Object* AParent) { return new Untidy(AParent); });
+    EXPECT_EQ(plain.pixelColor(30, 30), QColor(Qt::yellow));
+    EXPECT_EQ(after, plain);
+}
+
+// A rectangle whose paint the window trusts to give the painter back draws its outline with its
+// own pen and leaves the painter's pen and brush to the next object as they were.
+TEST(ScenePaint, ARectangleTrustedWithThePainterGivesItsPenAndBrushBack)
+{
+    const auto rectangle = [](bool ATrusted) {
+        return [ATrusted](ui::Object* AParent) {
+            auto* r = new ui::Rectangle(AParent);
+            r->setFill(ui::Brush::solid(QColor(0, 160, 0)));
+            r->setStroke(ui::Brush::solid(QColor(0, 0, 255)));
+            r->setStrokeThickness(6);
+            ui::setPaintRestoresPainter(*r, ATrusted);
+            return r;
+        };
+    };
+    const QImage guarded = paintedAfter(rectangle(false));
+    const QImage trusted = paintedAfter(rectangle(true));
+    EXPECT_EQ(guarded.pixelColor(2, 60), QColor(0, 0, 255)); // the rectangle's own outline
+    EXPECT_EQ(guarded.pixelColor(130, 40), QColor(0, 160, 0)); // its fill, through the user's box
+    EXPECT_EQ(trusted, guarded);
+}
+
+// An object that clips its children clips them to the size it has now, after every resize.
+TEST(ScenePaint, ChildrenAreClippedToTheSizeTheirParentHasNow)
+{
+    auto form = ui::Form::create<ui::Form>();
+    form->setClientSize(200, 120);
+    form->scene().setFill(QColor(200, 0, 200));
+    auto* clip = new ui::Object(&form->scene().root());
+    clip->setClipChildren(true);
+    auto* patch = new Patch(clip);
+    patch->setBounds(0, 0, 200, 120);
+    form->show();
+    for (const float w : {50.0f, 150.0f, 80.0f}) {
+        clip->setBounds(0, 0, w, 100);
+        const QImage shot = form->nativeWidget()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(int(w) - 2, 50), QColor(Qt::yellow)) << w;
+        EXPECT_EQ(shot.pixelColor(int(w) + 2, 50), QColor(200, 0, 200)) << w;
     }
 }
