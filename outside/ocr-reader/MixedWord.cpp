@@ -582,13 +582,14 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         if (again) {
             mended(*again, line, unitAgain, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
         }
-        Word piece;
-        if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {
+        Word piece = pieceOf(whole.symbols, s.begin, s.end);
+        if (s.begin == 0 && worthReadingAgain(whole.symbols, s) && unitAgain && loneLetterBothReadingsAgreeOn(piece, line, *unitAgain)) {
+            english_ = true;
+        } else if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {
             keepMarksPassedOver(*again, whole.symbols, s);
             piece = std::move(*again);
             english_ = true;
         } else {
-            piece = pieceOf(whole.symbols, s.begin, s.end);
             if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again))
                 english_ = true;
         }

@@ -179,3 +179,50 @@ TEST(SymbolMerge, OnlyALetterTheOtherTwoReadingsAgreeOnReplacesAnUnsureOne)
         EXPECT_EQ(again.text, c.expected);
     }
 }
+
+// The one symbol the Korean model read before a word's syllables (a sign, or no text where it is
+// letters under a syllable's box), and the line's and the whole word's English readings over it, as
+// the reader read them on tuning pages of science words.
+TEST(SymbolMerge, OnlyALoneSignOrLettersUnderASyllableBothEnglishReadingsReadAsOneLetterBecomeIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> korean, line, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "a vitamin's capital read as a sign", symbols({ { "<", 1060, 1078, 452, 476, 99 } }), symbols({ { "C", 1059, 1078, 452, 476, 100 }, { "H", 1080, 1110, 449, 480, 94 } }),
+            symbols({ { "c", 1059, 1078, 452, 476, 99 }, { "e", 1080, 1110, 449, 480, 94 } }), "C" },
+        { "a capital as tall as a serif face's syllables, read as a bracket", symbols({ { "(", 1072, 1094, 448, 476, 99 } }),
+            symbols({ { "C", 1072, 1094, 448, 476, 99 }, { "E", 1096, 1127, 448, 478, 98 } }), symbols({ { "C", 1072, 1094, 448, 476, 97 }, { "=", 1096, 1127, 448, 478, 97 } }), "C" },
+        { "an axis under the box of the syllable after it, one reading with the small letter", symbols({ { "", 1754, 1776, 285, 317, 88 } }),
+            symbols({ { "y", 1754, 1774, 289, 313, 96 }, { "e", 1776, 1806, 285, 317, 89 } }), symbols({ { "Y", 1754, 1774, 289, 313, 99 }, { "S", 1776, 1806, 285, 317, 95 } }), "Y" },
+        { "an axis read as a backslash", symbols({ { "\\", 1754, 1774, 288, 314, 98 } }), symbols({ { "y", 1754, 1774, 288, 314, 99 }, { "a", 1776, 1806, 285, 318, 99 } }),
+            symbols({ { "Y", 1754, 1774, 288, 314, 92 }, { "4", 1776, 1807, 285, 318, 84 } }), "Y" },
+        // Guards.
+        { "a bracket the English models read as a capital", symbols({ { "(", 164, 172, 120, 156, 95 } }), symbols({ { "C", 164, 172, 120, 156, 96 } }),
+            symbols({ { "C", 164, 172, 120, 156, 96 } }), "(" },
+        { "a count's digit the English models read as a letter", symbols({ { "8", 693, 711, 289, 313, 99 } }), symbols({ { "s", 693, 711, 289, 313, 99 } }),
+            symbols({ { "s", 693, 711, 289, 313, 96 } }), "8" },
+        { "the two English readings disagree", symbols({ { "<", 1060, 1078, 452, 476, 99 } }), symbols({ { "C", 1059, 1078, 452, 476, 100 } }),
+            symbols({ { "G", 1059, 1078, 452, 476, 95 } }), "<" },
+        { "a formula's two letters under the box of the syllable after them", symbols({ { "", 1243, 1288, 283, 316, 84 } }),
+            symbols({ { "C", 1243, 1265, 286, 312, 100 }, { "u", 1268, 1283, 295, 312, 100 }, { "s", 1284, 1302, 283, 316, 94 } }),
+            symbols({ { "C", 1243, 1265, 285, 312, 99 }, { "u", 1268, 1283, 295, 312, 100 }, { "e", 1283, 1301, 283, 316, 90 } }), "" },
+        { "a syllable's first stroke reaching past the letters' part of its box", symbols({ { "", 864, 892, 176, 208, 6 } }),
+            symbols({ { "S", 864, 894, 177, 208, 99 }, { "U", 898, 918, 178, 199, 99 } }), symbols({ { "S", 864, 894, 177, 208, 97 }, { "U", 898, 918, 178, 199, 99 } }), "" },
+        { "a syllable's first stroke as tall as the syllable", symbols({ { "", 784, 814, 339, 371, 5 } }),
+            symbols({ { "S", 784, 814, 340, 371, 98 }, { "U", 820, 838, 341, 362, 99 } }), symbols({ { "S", 784, 814, 340, 371, 97 }, { "U", 820, 838, 341, 362, 98 } }), "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Word piece;
+        piece.symbols = c.korean;
+        retext(piece);
+        Word word;
+        word.symbols = c.word;
+        retext(word);
+        loneLetterBothReadingsAgreeOn(piece, c.line, word);
+        EXPECT_EQ(piece.text, c.expected);
+    }
+}
