@@ -158,7 +158,7 @@ bool loneLetterBothReadingsAgreeOn(Word& piece, const std::vector<Symbol>& line,
     if (piece.symbols.size() != 1)
         return false;
     const Symbol& k = piece.symbols.front();
-    if (!k.text.empty() && !isSignSymbol(k))
+    if (!k.text.empty() && !isSignSymbol(k) && !isLetter(k))
         return false;
     // The letter is all the symbol's ink: the Korean model's sign is cut where the letter is, and
     // under a syllable's box the line's reading has nothing else there, and the letter ends before

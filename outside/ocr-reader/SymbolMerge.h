@@ -70,12 +70,13 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
 // as tall as it, is the letter O ("O2", "H2O"): the digit is narrower than tall in every face.
 void roundZerosAsLetters(Word& piece, const std::vector<Symbol>& english);
 
-// The one symbol before a word's syllables (`piece`), a sign or letters under a syllable's box as
-// the Korean model read it, where the line's English reading and the whole word's own crop (`word`)
-// both have one sure letter over it, the same but for case and cut at the same places: that letter
-// ("C는" read as "<는" or "(는", the "Y" of "Y축은" under the box of "축"). The stretch's own crop
-// of a lone letter is cut close to it and reads it poorly ("G", "€", "¥"). A bracket, whose ink is
-// narrow however the English models read it, stays; so does a digit. Whether it changed.
+// The one symbol before a word's syllables (`piece`), a sign, a letter or letters under a
+// syllable's box as the Korean model read it, where the line's English reading and the whole
+// word's own crop (`word`) both have one sure letter over it, the same but for case and cut at the
+// same places: that letter ("C는" read as "<는" or "(는", "D가" as "L가", the "Y" of "Y축은" under
+// the box of "축"). The stretch's own crop of a lone letter is cut close to it and reads it poorly
+// ("G", "€", "¥"). A bracket, whose ink is narrow however the English models read it, stays; so
+// does a digit. Whether it changed.
 bool loneLetterBothReadingsAgreeOn(Word& piece, const std::vector<Symbol>& line, const Word& word);
 
 // Whether the symbol's text is a digit, a point or a degree sign: part of a number and its unit.

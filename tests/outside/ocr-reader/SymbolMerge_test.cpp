@@ -1,5 +1,6 @@
 // The readings of a stretch before a word's syllables weighed symbol by symbol, by the ink's shape.
 #include "SymbolMerge.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -199,6 +200,8 @@ TEST(SymbolMerge, OnlyALoneSignOrLettersUnderASyllableBothEnglishReadingsReadAsO
             symbols({ { "y", 1754, 1774, 289, 313, 96 }, { "e", 1776, 1806, 285, 317, 89 } }), symbols({ { "Y", 1754, 1774, 289, 313, 99 }, { "S", 1776, 1806, 285, 317, 95 } }), "Y" },
         { "an axis read as a backslash", symbols({ { "\\", 1754, 1774, 288, 314, 98 } }), symbols({ { "y", 1754, 1774, 288, 314, 99 }, { "a", 1776, 1806, 285, 318, 99 } }),
             symbols({ { "Y", 1754, 1774, 288, 314, 92 }, { "4", 1776, 1807, 285, 318, 84 } }), "Y" },
+        { "a blood type's capital the Korean model read as another letter", symbols({ { "L", 1396, 1418, 449, 476, 99 } }),
+            symbols({ { "D", 1396, 1420, 449, 476, 100 }, { "7", 1423, 1439, 452, 471, 99 } }), symbols({ { "D", 1396, 1420, 449, 476, 100 }, { "7", 1423, 1439, 452, 471, 99 } }), "D" },
         // Guards.
         { "a bracket the English models read as a capital", symbols({ { "(", 164, 172, 120, 156, 95 } }), symbols({ { "C", 164, 172, 120, 156, 96 } }),
             symbols({ { "C", 164, 172, 120, 156, 96 } }), "(" },
@@ -225,4 +228,14 @@ TEST(SymbolMerge, OnlyALoneSignOrLettersUnderASyllableBothEnglishReadingsReadAsO
         loneLetterBothReadingsAgreeOn(piece, c.line, word);
         EXPECT_EQ(piece.text, c.expected);
     }
+}
+
+// The Korean model writes some Latin letters and digits it reads in their full-width forms.
+TEST(SymbolMerge, FullWidthLettersAndDigitsAreThePlainOnes)
+{
+    EXPECT_EQ(withPlainLatin("1.5\uFF2C\uC5D0"), "1.5L\uC5D0");
+    EXPECT_EQ(withPlainLatin("\uFF2E\uFF41\uFF2F\uFF28\uB294"), "NaOH\uB294");
+    EXPECT_EQ(withPlainLatin("\uFF12\uFF10\uFF12\uFF14\uB144"), "2024\uB144");
+    // Hangul, signs and full-width brackets stay as they are.
+    EXPECT_EQ(withPlainLatin("(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09"), "(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09");
 }
