@@ -490,10 +490,13 @@ std::vector<Symbol> bothEnglish(const std::vector<Symbol>& line, const std::opti
 }
 
 // The Korean reading of a stretch kept, with a unit's letters and degree signs after its numbers
-// from the English readings (`unitsAfterNumbers`); whether it changed.
-bool withUnits(Word& piece, int syllableLeft, const std::vector<Symbol>& line, const std::optional<Word>& again)
+// from the English readings (`digitsEveryEnglishReadingReadsAsALetter`, `unitsAfterNumbers`;
+// `word` the whole word's crop); whether it changed.
+bool withUnits(Word& piece, int syllableLeft, const std::vector<Symbol>& line, const std::optional<Word>& again, const std::optional<Word>& word)
 {
     const std::string before = piece.text;
+    if (again && word)
+        digitsEveryEnglishReadingReadsAsALetter(piece.symbols, syllableLeft, { line, again->symbols, word->symbols });
     unitsAfterNumbers(piece.symbols, syllableLeft, bothEnglish(line, again));
     retext(piece);
     return piece.text != before;
@@ -590,7 +593,7 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
             piece = std::move(*again);
             english_ = true;
         } else {
-            if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again))
+            if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again, unitAgain))
                 english_ = true;
         }
         if (!s.syllables && withRoundLetters(piece, line, again))

@@ -234,16 +234,12 @@ void mendFromLine(Word& again, const std::vector<Symbol>& line)
 
 void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word)
 {
-    const auto folded = [](const Symbol& s) {
-        const char32_t cp = firstCodePoint(s.text);
-        return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
-    };
     for (Symbol& c : again.symbols) {
         if (!isLetter(c) || c.confidence >= kSureLetterAlone)
             continue;
         for (const Symbol& l : line)
             for (const Symbol& w : word)
-                if (isLetter(l) && isLetter(w) && folded(l) == folded(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
+                if (isLetter(l) && isLetter(w) && foldedCase(l) == foldedCase(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
                     c.text = l.text;
                     c.confidence = std::min(l.confidence, w.confidence);
                 }
@@ -339,6 +335,35 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
         out.insert(out.end(), unit.begin(), unit.end());
     }
     stretch = std::move(out);
+}
+
+void digitsEveryEnglishReadingReadsAsALetter(std::vector<Symbol>& stretch, int end, const std::vector<std::vector<Symbol>>& english)
+{
+    for (size_t i = 1; i < stretch.size(); ++i) {
+        Symbol& k = stretch[i];
+        if (!isDigitSymbol(k) || !partOfNumber(stretch[i - 1]))
+            continue;
+        // The engine's box of a symbol before a syllable often runs on over the syllable.
+        const int reach = std::min(k.box.right, std::max(k.box.left + 1, i + 1 < stretch.size() ? stretch[i + 1].box.left : end));
+        std::vector<const Symbol*> letters;
+        for (const std::vector<Symbol>& reading : english) {
+            // The first symbol over the digit's ink: a digit there is the digit read again, a
+            // letter after it ink the Korean model drew into the digit's box besides it ("4.5로"
+            // for "4.5V로").
+            const auto over = std::find_if(reading.begin(), reading.end(), [&](const Symbol& e) { return centre(e.box) >= k.box.left && centre(e.box) < reach; });
+            if (over == reading.end() || !isLetter(*over) || over->confidence < kSureUnitLetter)
+                break;
+            letters.push_back(&*over);
+        }
+        const bool agree = !english.empty() && letters.size() == english.size() && std::all_of(letters.begin(), letters.end(), [&](const Symbol* e) {
+            return foldedCase(*e) == foldedCase(*letters.front()) && sameInk(e->box, letters.front()->box);
+        });
+        if (!agree)
+            continue;
+        const auto capital = std::find_if(letters.begin(), letters.end(), [](const Symbol* e) { return isCapital(*e); });
+        k.text = (capital != letters.end() ? *capital : letters.front())->text;
+        k.box.right = reach;
+    }
 }
 
 void roundZerosAsLetters(Word& piece, const std::vector<Symbol>& english)

@@ -66,6 +66,13 @@ void lettersForHangingDigits(std::vector<Symbol>& symbols);
 // sure of it, over the digit's ink and hanging below the number's digits ("0.50의" is "0.5g의").
 void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<Symbol>& english);
 
+// A digit of the Korean reading of a stretch before a syllable that starts at `end`, right after a
+// number, where every English reading of it (the line's, the stretch's crop and the whole word's
+// crop) has one sure letter first over its ink, the same but for case, over the same ink: that
+// letter, the unit ("4.54로" is "4.5V로", "0.84를" is "0.8A를"). The English model reads digits as
+// digits; one reading may take a digit for a letter ("8" for "s"), not all of them.
+void digitsEveryEnglishReadingReadsAsALetter(std::vector<Symbol>& stretch, int end, const std::vector<std::vector<Symbol>>& english);
+
 // A zero as wide as it is tall where an English reading has a capital O over it, or beside a capital
 // as tall as it, is the letter O ("O2", "H2O"): the digit is narrower than tall in every face.
 void roundZerosAsLetters(Word& piece, const std::vector<Symbol>& english);

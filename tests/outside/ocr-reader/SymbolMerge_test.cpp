@@ -239,3 +239,47 @@ TEST(SymbolMerge, FullWidthLettersAndDigitsAreThePlainOnes)
     // Hangul, signs and full-width brackets stay as they are.
     EXPECT_EQ(withPlainLatin("(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09"), "(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09");
 }
+
+// Stretches before a syllable at `end` as the Korean model read them, a unit's letter taken for a
+// digit, and the English readings of the line, of the stretch's crop and of the whole word's crop.
+TEST(SymbolMerge, OnlyADigitAfterANumberEveryEnglishReadingReadsAsOneLetterIsThatLetter)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> stretch;
+        int end;
+        std::vector<Symbol> line, crop, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "volts read as a four, its box running over the syllable",
+            symbols({ { "4", 144, 163, 180, 204, 99 }, { ".", 167, 171, 203, 206, 99 }, { "5", 178, 193, 180, 204, 99 }, { "4", 196, 248, 178, 204, 98 } }), 213,
+            symbols({ { "4", 144, 171, 180, 206, 99 }, { "5", 178, 193, 180, 204, 96 }, { "V", 196, 217, 180, 204, 98 }, { "2", 218, 248, 178, 203, 95 } }),
+            symbols({ { "4", 144, 171, 152, 206, 99 }, { ".", 159, 173, 152, 206, 95 }, { "5", 178, 193, 179, 204, 98 }, { "V", 195, 217, 152, 204, 98 } }),
+            symbols({ { "4", 144, 171, 152, 206, 97 }, { "5", 178, 193, 179, 204, 93 }, { "v", 195, 217, 152, 204, 98 }, { "e", 218, 248, 152, 203, 93 } }), "4.5V" },
+        { "amperes read as a four",
+            symbols({ { "0", 578, 595, 177, 203, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 177, 203, 99 }, { "4", 625, 680, 177, 207, 90 } }), 645,
+            symbols({ { "0", 578, 595, 177, 203, 95 }, { ".", 598, 603, 199, 204, 97 }, { "8", 606, 622, 177, 203, 99 }, { "A", 625, 646, 177, 203, 99 },
+                { "S", 649, 680, 177, 207, 98 } }),
+            symbols({ { "0", 578, 595, 177, 204, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 176, 203, 99 }, { "A", 624, 646, 177, 203, 99 } }),
+            symbols({ { "0", 578, 595, 177, 204, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 176, 204, 99 }, { "A", 624, 646, 177, 203, 99 },
+                { "S", 649, 680, 177, 207, 99 } }),
+            "0.8A" },
+        // Guards.
+        { "a digit whose box the Korean model drew over the unit after it as well",
+            symbols({ { "4", 259, 268, 176, 203, 99 }, { ".", 271, 275, 199, 204, 99 }, { "5", 279, 315, 178, 204, 99 } }), 322,
+            symbols({ { "4", 251, 275, 176, 204, 99 }, { "5", 279, 294, 178, 204, 98 }, { "V", 297, 320, 178, 203, 99 } }),
+            symbols({ { "4", 251, 268, 176, 203, 99 }, { ".", 270, 276, 199, 204, 96 }, { "5", 279, 294, 178, 204, 99 }, { "V", 297, 320, 178, 203, 99 } }),
+            symbols({ { "4", 251, 268, 176, 203, 99 }, { ".", 270, 276, 199, 204, 96 }, { "5", 279, 294, 178, 204, 99 }, { "V", 297, 320, 178, 203, 99 } }), "4.5" },
+        { "a count's digit that one English reading takes for a letter",
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "8", 693, 711, 289, 313, 99 } }), 715,
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "s", 693, 711, 289, 313, 99 } }), symbols({ { "1", 680, 688, 289, 313, 99 }, { "8", 693, 711, 289, 313, 98 } }),
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "s", 693, 711, 289, 313, 96 } }), "18" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Symbol> s = c.stretch;
+        digitsEveryEnglishReadingReadsAsALetter(s, c.end, { c.line, c.crop, c.word });
+        EXPECT_EQ(textOf(s), c.expected);
+    }
+}
