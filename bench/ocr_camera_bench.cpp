@@ -79,6 +79,8 @@ const Sample kSamples[] = {
     { "units_serif", "NanumMyeongjo", ocrtest::unitsPassage, true },
     { "particles_sans", "NanumGothic", ocrtest::particlesPassage, true },
     { "particles_serif", "NanumMyeongjo", ocrtest::particlesPassage, true },
+    { "tools_sans", "NanumGothic", ocrtest::toolsPassage, true },
+    { "tools_serif", "NanumMyeongjo", ocrtest::toolsPassage, true },
     { "formulas_sans", "NanumGothic", ocrtest::formulasPassage, true },
     { "formulas_serif", "NanumMyeongjo", ocrtest::formulasPassage, true },
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace reader {
 
@@ -24,10 +25,20 @@ constexpr int kWideSyllableHalves = 3;
 // One capital is what the English model makes of many a real syllable ("S" for "을"); two or more
 // side by side within one syllable's box are letters the Korean model took for one syllable.
 constexpr size_t kFewestCapitalsInSyllable = 2;
+// A syllable's box holds at least the syllable: a letter taken from it must leave this part of a
+// syllable's usual width (in halves) after it, or it is the syllable's own stroke.
+constexpr int kHalvesOfSyllableLeft = 2;
 
 bool isLower(char32_t cp)
 {
     return cp >= U'a' && cp <= U'z';
+}
+
+// The middle one of some heights or edges.
+int middleOf(std::vector<int> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 bool hasLatin(const std::string& utf8)
@@ -85,11 +96,58 @@ bool wordShaped(const Word& e)
     return !e.symbols.empty();
 }
 
+bool isCapital(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return cp >= U'A' && cp <= U'Z';
+}
+
+// Capitals standing on the line with nothing below it: their boxes are as tall as the face's
+// capitals (a Q's tail and a J's hook reach below).
+bool flatCapital(const Symbol& s)
+{
+    return isCapital(s) && s.text != "Q" && s.text != "J";
+}
+
+// A capital, or a small letter with neither ascender nor descender: never taller than a capital.
+bool noTallerThanCapital(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return isCapital(s) || (cp < 0x80 && std::string_view("acemnorsuvwxz").find(static_cast<char>(cp)) != std::string_view::npos);
+}
+
+// Where the English model read a syllable of the unit as a letter that no letter's height allows:
+// taller than the capitals it read before it. A Korean face sets its syllables taller than its Latin
+// capitals ("AR을" read whole as "ARS", the S as tall as the syllable), and a letter that is no
+// taller than a capital but stands so is the syllable's ink.
+bool syllableReadAsLetter(const Word& unit, const Word& again)
+{
+    const std::vector<Symbol>& symbols = again.symbols;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const Symbol& e = symbols[i];
+        const int middle = (e.box.left + e.box.right) / 2;
+        const bool overSyllable = std::any_of(unit.symbols.begin(), unit.symbols.end(),
+            [&](const Symbol& k) { return isSyllable(k) && k.box.left <= middle && middle < k.box.right; });
+        if (!overSyllable || !noTallerThanCapital(e))
+            continue;
+        std::vector<int> heights;
+        for (size_t j = 0; j < i; ++j)
+            if (flatCapital(symbols[j]))
+                heights.push_back(symbols[j].box.height());
+        if (heights.empty())
+            continue;
+        const int capital = middleOf(heights);
+        if (e.box.height() > capital + edgeSlack(capital))
+            return true;
+    }
+    return false;
+}
+
 // The unit read again whole by the English model is word-shaped and each of its symbols is surer
 // than the Korean model of any syllable in the unit: the syllables are what the Korean model made
 // of its letters ("stopwatch," read as "5【00\라다,"), and the unit is no word of both scripts.
-// A real syllable read by the English model gives a sign, a capital after small letters or a
-// letter it is less sure of.
+// A real syllable read by the English model gives a sign, a capital after small letters, a letter
+// it is less sure of, or one standing taller than the word's capitals.
 bool englishWordAgain(const Word& unit, const std::optional<Word>& again)
 {
     float surest = 0;
@@ -97,7 +155,8 @@ bool englishWordAgain(const Word& unit, const std::optional<Word>& again)
         if (isSyllable(k))
             surest = std::max(surest, k.confidence);
     return again && wordShaped(*again)
-        && std::all_of(again->symbols.begin(), again->symbols.end(), [&](const Symbol& s) { return s.confidence > surest; });
+        && std::all_of(again->symbols.begin(), again->symbols.end(), [&](const Symbol& s) { return s.confidence > surest; })
+        && !syllableReadAsLetter(unit, *again);
 }
 
 // A syllable the Korean model made of letters of an English word ("Teacher에게" read as
@@ -131,12 +190,6 @@ int reachOf(const std::vector<Symbol>& symbols, size_t i)
     return i + 1 < symbols.size() ? std::min(right, std::max(symbols[i].box.left + 1, symbols[i + 1].box.left)) : right;
 }
 
-bool isCapital(const Symbol& s)
-{
-    const char32_t cp = firstCodePoint(s.text);
-    return cp >= U'A' && cp <= U'Z';
-}
-
 // Where the word's capitals stand on the line.
 struct Band {
     int top, bottom;
@@ -162,9 +215,7 @@ std::optional<Band> capitalBand(const std::vector<Symbol>& symbols, const std::v
     }
     if (tops.empty())
         return std::nullopt;
-    std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2), tops.end());
-    std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2), bottoms.end());
-    return Band { tops[tops.size() / 2], bottoms[bottoms.size() / 2] };
+    return Band { middleOf(tops), middleOf(bottoms) };
 }
 
 // A syllable the Korean model made of capitals ("UNICEF의" read as "UNIC태의", "EF" as "태"):
@@ -242,10 +293,7 @@ int usualSyllableWidth(const std::vector<Word>& units)
         for (size_t i = 0; i < k.symbols.size(); ++i)
             if (isSyllable(k.symbols[i]))
                 widths.push_back(reachOf(k.symbols, i) - k.symbols[i].box.left);
-    if (widths.empty())
-        return 0;
-    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-    return widths[widths.size() / 2];
+    return widths.empty() ? 0 : middleOf(widths);
 }
 
 // The English reading has a letter it is surer of than the Korean model of the syllable, starting
@@ -480,6 +528,60 @@ void mended(Word& again, const std::vector<Symbol>& line, const std::optional<Wo
     dropTrailingSigns(again);
 }
 
+// Letters with a stroke as tall as a capital: with the capitals, they give the height of the
+// word's tallest letters.
+bool fullHeightLetter(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return flatCapital(s) || (cp < 0x80 && std::string_view("bdfhklt").find(static_cast<char>(cp)) != std::string_view::npos);
+}
+
+// Letters the stretch's own crop lost where the Korean model's box of the syllable after it took
+// them in ("Swift로" cut as "Swif" and "t로"): the English model's reading of the whole word on its
+// own crop has them, sure of them, right after the stretch's letters and reaching into the
+// syllable's box, with room for a whole syllable left in the box after them. A syllable's jamo read as a letter
+// ("O" for the "ㅇ" of "에") leaves less than that, stands taller than any letter of the word, or is
+// a capital after small letters, and stays the syllable's.
+void lettersCutOff(Word& again, const std::optional<Word>& word, const Box& syllable, int usualWidth)
+{
+    if (!word || again.symbols.empty() || !isLatinLetter(firstCodePoint(again.symbols.back().text)))
+        return;
+    // The two crops read the same letters up to where the stretch's crop was cut: the word's
+    // reading goes on after the stretch's letters, in order. Their boxes may lie apart by a letter.
+    std::string letters, wordLetters;
+    for (const Symbol& e : again.symbols)
+        if (isLatinLetter(firstCodePoint(e.text)))
+            letters += e.text;
+    const std::vector<Symbol>& symbols = word->symbols;
+    std::vector<int> heights;
+    size_t i = 0;
+    for (; i < symbols.size() && wordLetters.size() < letters.size(); ++i) {
+        if (isLatinLetter(firstCodePoint(symbols[i].text)))
+            wordLetters += symbols[i].text;
+        if (fullHeightLetter(symbols[i]))
+            heights.push_back(symbols[i].box.height());
+    }
+    if (wordLetters != letters || heights.empty())
+        return;
+    const int tallest = middleOf(heights) + edgeSlack(middleOf(heights));
+    const int slack = edgeSlack(again.symbols.back().box.height());
+    bool added = false;
+    // The last symbol of the word's reading is the syllable's, whatever it was read as.
+    for (; i + 1 < symbols.size(); ++i) {
+        const Symbol& e = symbols[i];
+        const bool inBox = e.box.right > syllable.left + slack;
+        const bool roomLeft = kHalvesOfSyllableLeft * (syllable.right - e.box.right) >= usualWidth;
+        // A capital after small letters is what the English model makes of a syllable ("O" for "이").
+        const bool capitalAfterSmall = isCapital(e) && isLower(firstCodePoint(again.symbols.back().text));
+        if (!isLatinLetter(firstCodePoint(e.text)) || e.confidence < kSureLetterAlone || e.box.height() > tallest || !inBox || !roomLeft || capitalAfterSmall)
+            break;
+        again.symbols.push_back(e);
+        added = true;
+    }
+    if (added)
+        retext(again);
+}
+
 // The symbols of the line's English reading and of the crop's reading together.
 std::vector<Symbol> bothEnglish(const std::vector<Symbol>& line, const std::optional<Word>& again)
 {
@@ -584,6 +686,9 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
             again = readAgain(stretchBox(whole, s));
         if (again) {
             mended(*again, line, unitAgain, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
+            Box syllable = whole.symbols[s.end].box;
+            syllable.right = reachOf(whole.symbols, s.end);
+            lettersCutOff(*again, unitAgain, syllable, usualWidth);
         }
         Word piece = pieceOf(whole.symbols, s.begin, s.end);
         if (s.begin == 0 && worthReadingAgain(whole.symbols, s) && unitAgain && loneLetterBothReadingsAgreeOn(piece, line, *unitAgain)) {

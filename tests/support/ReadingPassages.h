@@ -184,6 +184,24 @@ inline QStringList particlesPassage()
     };
 }
 
+// Names of tools and everyday words against their particles: camel case starting small or with a
+// capital, small-letter words and names whose last letter meets the particle's first stroke, and
+// words of two capitals alone, the particle after a vowel and after a consonant.
+inline QStringList toolsPassage()
+{
+    return {
+        QStringLiteral("정보 수업 안내: 이번 주에는 iMovie로 짧은 영상을 만들고, 완성한 파일은 iCloud에 올립니다. 과제 목록은 "
+                       "eClass에서 확인하고, 질문은 ClassDojo에 남깁니다. 발표 자료는 GoodNotes로 정리하고 안내문은 "
+                       "WordPress에 올립니다."),
+        QStringLiteral("코드는 Kotlin과 Swift로 짜 보고, 오류는 Chrome에서 확인합니다. 자료는 Gmail로 보내고 Slack에 "
+                       "알립니다. 모둠 활동은 Notion에 적고 Figma로 화면을 그립니다. 퀴즈는 Kahoot로 풀고 Minecraft를 "
+                       "켜 봅니다. password를 조심하고, 같은 login을 두 번 쓰지 않으며, 파일에는 report를 붙이고 html을 고칩니다."),
+        QStringLiteral("VR로 박물관을 둘러보고 AR을 쓰는 앱을 켭니다. 교실 PC에 설치한 프로그램을 TV로 함께 봅니다. QR을 "
+                       "찍으면 안내문이 열리고, 점수는 OX로 표시합니다. UX와 IT는 다음 주에 배웁니다."),
+        QStringLiteral("Save your work before you close the laptop."),
+    };
+}
+
 // Science words against their particles: formulas of capitals and small letters, decimals with a
 // one-letter unit, and single capitals before a syllable: axes, blood types, vitamins.
 inline QStringList formulasPassage()

@@ -501,6 +501,18 @@ ReadAgain cropReading(std::initializer_list<T> symbols)
     };
 }
 
+// The line with a word of plain syllables after it, which sets the line's usual width of a
+// syllable; the English reading of that word is capitals it is unsure of.
+Line then(Line l, bool english)
+{
+    const int left = l.box.right + 40;
+    const Line plain = english ? wordsLine({ { { "S", left, left + 28, l.box.top, l.box.bottom, 60 }, { "O", left + 30, left + 58, l.box.top, l.box.bottom, 60 } } })
+                               : wordsLine({ { { "차", left, left + 28, l.box.top, l.box.bottom, 99 }, { "이", left + 30, left + 58, l.box.top, l.box.bottom, 99 } } });
+    l.words.insert(l.words.end(), plain.words.begin(), plain.words.end());
+    l.box = unite(l.box, plain.box);
+    return l;
+}
+
 }
 
 // Readings of tuning pages of decimals with units, degrees and formulas against their particles:
@@ -509,14 +521,6 @@ ReadAgain cropReading(std::initializer_list<T> symbols)
 // the line's usual width of a syllable; the English reading of that word is capitals it is unsure of.
 TEST(WordChoice, NumbersWithUnitsAndFormulasTakeEachSymbolFromTheReadingThatSeesIt)
 {
-    const auto then = [](Line l, bool english) {
-        const int left = l.box.right + 40;
-        const Line plain = english ? wordsLine({ { { "S", left, left + 28, l.box.top, l.box.bottom, 60 }, { "O", left + 30, left + 58, l.box.top, l.box.bottom, 60 } } })
-                                   : wordsLine({ { { "차", left, left + 28, l.box.top, l.box.bottom, 99 }, { "이", left + 30, left + 58, l.box.top, l.box.bottom, 99 } } });
-        l.words.insert(l.words.end(), plain.words.begin(), plain.words.end());
-        l.box = unite(l.box, plain.box);
-        return l;
-    };
     const SymbolCase cases[] = {
         { "a litre the Korean model read as a sign, the crop less sure of the whole than the Korean model",
             then(wordsLine({ { { "2", 449, 465, 126, 150, 99 }, { ".", 471, 475, 149, 152, 99 }, { "5", 481, 497, 126, 150, 99 }, { "!", 501, 544, 122, 154, 92 },
@@ -720,6 +724,69 @@ TEST(WordChoice, CapitalsTheKoreanModelReadAsASyllableAndUnitsReadAsDigitsTakeTh
             wordsLine({ { { "s", 693, 711, 289, 313, 99 }, { "a", 715, 740, 285, 317, 93 }, { "y", 745, 772, 285, 317, 99.5f } } }),
             twoCrops({ { "s", 693, 711, 289, 313, 96 }, { "a", 715, 772, 285, 317, 93 } }, { { "8", 693, 711, 289, 313, 98 }, { "B", 715, 740, 285, 317, 94 } }, 770),
             "8명씩\n" },
+    };
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
+    }
+}
+
+// Readings of tuning pages of names against their particles where the Korean model's box of the
+// particle takes in letters: two capitals the English model read whole with the particle as a third
+// capital, standing as tall as a syllable; and a word's last letter inside the particle's box,
+// which the stretch's own crop, cut at that box, lost. Each word comes before a word of plain
+// syllables, which sets the line's usual width of a syllable.
+TEST(WordChoice, LettersInAParticlesBoxAreToldFromItsInkByTheirHeight)
+{
+    const SymbolCase cases[] = {
+        { "two capitals inside the particle's box, read whole with the particle as a capital as tall as a syllable",
+            then(wordsLine({ { { "을", 504, 580, 502, 534, 92 } } }), false),
+            then(wordsLine({ { { "A", 504, 527, 506, 530, 99 }, { "R", 531, 548, 506, 530, 99 }, { "S", 550, 580, 502, 534, 100 } } }), true),
+            twoCrops({ { "A", 504, 527, 506, 530, 100 }, { "R", 531, 548, 506, 530, 100 }, { "S", 550, 580, 502, 534, 100 } },
+                { { "A", 504, 527, 506, 530, 99 }, { "R", 531, 548, 506, 530, 99 } }, 580),
+            "AR을 차이\n" },
+        { "two capitals the Korean model read as a bracket and the particle, read whole with the particle as a small letter as tall as a syllable",
+            then(wordsLine({ { { "(", 1559, 1582, 505, 536, 94 }, { "을", 1586, 1636, 502, 535, 90 } } }), false),
+            then(wordsLine({ { { "Q", 1559, 1582, 505, 536, 99 }, { "R", 1586, 1603, 505, 531, 100 }, { "S", 1605, 1636, 502, 535, 98 } } }), true),
+            twoCrops({ { "Q", 1558, 1582, 505, 536, 99 }, { "R", 1586, 1604, 505, 531, 94 }, { "s", 1605, 1636, 502, 535, 91 } },
+                { { "Q", 1559, 1582, 505, 536, 100 }, { "R", 1586, 1603, 505, 531, 100 } }, 1636),
+            "QR을 차이\n" },
+        { "a name's last letter inside the particle's box, lost by the stretch's crop cut at the box",
+            then(wordsLine({ { { "5", 387, 399, 289, 314, 93 }, { "\\", 401, 449, 286, 313, 95 }, { "로", 451, 488, 287, 314, 89 } } }), false),
+            then(wordsLine({ { { "S", 384, 399, 289, 314, 94 }, { "w", 401, 428, 295, 313, 99 }, { "i", 432, 435, 287, 313, 99 }, { "f", 438, 449, 286, 313, 99 },
+                     { "t", 451, 462, 290, 314, 99 }, { "=", 463, 493, 287, 312, 83 } } }),
+                true),
+            twoCrops({ { "S", 384, 399, 289, 314, 99 }, { "w", 401, 428, 295, 313, 99 }, { "i", 432, 435, 287, 313, 99 }, { "f", 438, 449, 286, 313, 99 },
+                         { "t", 451, 462, 290, 314, 99 }, { "=", 463, 489, 286, 312, 99 } },
+                { { "S", 384, 399, 289, 314, 99 }, { "w", 401, 428, 295, 313, 99 }, { "i", 415, 433, 286, 314, 99 }, { "f", 432, 449, 286, 313, 99 } }, 488),
+            "Swift로 차이\n" },
+        { "a name's last letter straddling the edge of the particle's box, lost by the stretch's crop cut at the box",
+            then(wordsLine({ { { "9", 1465, 1477, 285, 312, 95 }, { "1", 1479, 1485, 285, 312, 95 }, { "8", 1488, 1518, 295, 312, 90 }, { "에", 1527, 1563, 284, 316, 96 } } }),
+                false),
+            then(wordsLine({ { { "S", 1462, 1477, 285, 312, 99 }, { "l", 1479, 1485, 285, 312, 99 }, { "a", 1488, 1502, 295, 312, 99 }, { "c", 1504, 1518, 295, 312, 99 },
+                     { "k", 1521, 1536, 285, 313, 99 }, { "o", 1538, 1553, 284, 316, 99 }, { "l", 1541, 1568, 284, 316, 91 }, { "]", 1563, 1568, 284, 316, 95 } } }),
+                true),
+            twoCrops({ { "S", 1462, 1477, 285, 312, 99 }, { "l", 1479, 1485, 285, 312, 100 }, { "a", 1488, 1502, 295, 312, 100 }, { "c", 1504, 1518, 295, 312, 100 },
+                         { "k", 1521, 1537, 285, 313, 100 }, { "]", 1541, 1563, 284, 315, 85 } },
+                { { "S", 1462, 1477, 285, 312, 99 }, { "l", 1479, 1485, 285, 312, 99 }, { "a", 1488, 1502, 295, 312, 99 }, { "c", 1504, 1518, 295, 312, 99 } }, 1563),
+            "Slack에 차이\n" },
+        // Guards: the particle's "ㅇ" read by the whole word's crop as a sure small letter after
+        // the name, as tall as the syllable; and capitals read whole with no syllable under them.
+        { "a particle whose first stroke the whole word's crop read as a sure letter",
+            then(wordsLine({ { { "7", 629, 651, 122, 150, 93 }, { "0", 651, 668, 132, 150, 99 }, { "4", 671, 687, 132, 150, 99 }, { "1", 688, 710, 122, 150, 99 },
+                     { "1", 705, 714, 121, 153, 99 }, { "4", 709, 725, 132, 150, 93 }, { "[", 724, 737, 121, 153, 91 }, { "6", 728, 790, 121, 153, 95 },
+                     { "에", 764, 787, 116, 161, 99 } } }),
+                false),
+            then(wordsLine({ { { "Y", 629, 651, 122, 150, 99 }, { "o", 651, 668, 132, 150, 100 }, { "u", 671, 687, 132, 150, 100 }, { "T", 688, 710, 122, 150, 100 },
+                     { "u", 709, 725, 132, 150, 100 }, { "b", 728, 745, 121, 150, 100 }, { "e", 747, 760, 132, 150, 100 }, { "]", 763, 790, 121, 153, 85 } } }),
+                true),
+            twoCrops({ { "Y", 629, 651, 122, 150, 99 }, { "o", 651, 668, 132, 150, 99 }, { "u", 671, 687, 132, 150, 99 }, { "T", 688, 710, 122, 150, 99 },
+                         { "u", 709, 725, 132, 150, 99 }, { "b", 728, 745, 121, 150, 99 }, { "e", 747, 760, 132, 150, 99 }, { "o", 757, 776, 121, 153, 98 },
+                         { "]", 763, 790, 121, 153, 88 }, { "]", 782, 790, 121, 153, 95 } },
+                { { "Y", 629, 652, 122, 150, 100 }, { "o", 651, 668, 132, 150, 100 }, { "u", 671, 687, 132, 150, 100 }, { "T", 688, 710, 122, 150, 100 },
+                    { "u", 709, 725, 132, 150, 100 }, { "b", 728, 745, 121, 150, 100 }, { "e", 747, 760, 132, 150, 100 } },
+                787),
+            "YouTube에 차이\n" },
     };
     for (const SymbolCase& c : cases) {
         SCOPED_TRACE(c.what);
