@@ -81,6 +81,8 @@ const Sample kSamples[] = {
     { "particles_serif", "NanumMyeongjo", ocrtest::particlesPassage, true },
     { "tools_sans", "NanumGothic", ocrtest::toolsPassage, true },
     { "tools_serif", "NanumMyeongjo", ocrtest::toolsPassage, true },
+    { "formulas_sans", "NanumGothic", ocrtest::formulasPassage, true },
+    { "formulas_serif", "NanumMyeongjo", ocrtest::formulasPassage, true },
 };
 const double kAngles[] = { 0, 1, -1, 2, -2, 3, -3 };
 

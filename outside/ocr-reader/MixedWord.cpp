@@ -592,10 +592,13 @@ std::vector<Symbol> bothEnglish(const std::vector<Symbol>& line, const std::opti
 }
 
 // The Korean reading of a stretch kept, with a unit's letters and degree signs after its numbers
-// from the English readings (`unitsAfterNumbers`); whether it changed.
-bool withUnits(Word& piece, int syllableLeft, const std::vector<Symbol>& line, const std::optional<Word>& again)
+// from the English readings (`digitsEveryEnglishReadingReadsAsALetter`, `unitsAfterNumbers`;
+// `word` the whole word's crop); whether it changed.
+bool withUnits(Word& piece, int syllableLeft, const std::vector<Symbol>& line, const std::optional<Word>& again, const std::optional<Word>& word)
 {
     const std::string before = piece.text;
+    if (again && word)
+        digitsEveryEnglishReadingReadsAsALetter(piece.symbols, syllableLeft, { line, again->symbols, word->symbols });
     unitsAfterNumbers(piece.symbols, syllableLeft, bothEnglish(line, again));
     retext(piece);
     return piece.text != before;
@@ -687,14 +690,15 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
             syllable.right = reachOf(whole.symbols, s.end);
             lettersCutOff(*again, unitAgain, syllable, usualWidth);
         }
-        Word piece;
-        if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {
+        Word piece = pieceOf(whole.symbols, s.begin, s.end);
+        if (s.begin == 0 && worthReadingAgain(whole.symbols, s) && unitAgain && loneLetterBothReadingsAgreeOn(piece, line, *unitAgain)) {
+            english_ = true;
+        } else if (again && englishReadsBetter(*again, whole.symbols, s, syllables.ofCapitals)) {
             keepMarksPassedOver(*again, whole.symbols, s);
             piece = std::move(*again);
             english_ = true;
         } else {
-            piece = pieceOf(whole.symbols, s.begin, s.end);
-            if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again))
+            if (worthReadingAgain(whole.symbols, s) && withUnits(piece, whole.symbols[s.end].box.left, line, again, unitAgain))
                 english_ = true;
         }
         if (!s.syllables && withRoundLetters(piece, line, again))

@@ -1,4 +1,5 @@
 #include "PageText.h"
+#include "Utf8.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -26,7 +27,7 @@ std::vector<Symbol> symbolsOf(const tesseract::ResultIterator& at)
             continue;
         Symbol s;
         const std::unique_ptr<char[]> text(it.GetUTF8Text(symbol));
-        s.text = text ? text.get() : "";
+        s.text = text ? withPlainLatin(text.get()) : "";
         it.BoundingBox(symbol, &s.box.left, &s.box.top, &s.box.right, &s.box.bottom);
         s.confidence = it.Confidence(symbol);
         if (!s.text.empty())
@@ -54,7 +55,7 @@ PageText pageTextOf(tesseract::TessBaseAPI& api)
         }
         Word w;
         const std::unique_ptr<char[]> text(it->GetUTF8Text(word));
-        w.text = text ? text.get() : "";
+        w.text = text ? withPlainLatin(text.get()) : "";
         it->BoundingBox(word, &w.box.left, &w.box.top, &w.box.right, &w.box.bottom);
         w.confidence = it->Confidence(word);
         w.spaceBefore = it->BlanksBeforeWord() > 0;

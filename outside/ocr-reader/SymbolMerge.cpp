@@ -29,6 +29,11 @@ constexpr int kLeastSlack = 2;
 
 const char32_t kDegree = U'\u00B0';
 
+// A bracket's ink is narrow, a fifth to a third as wide as tall; the capitals and small letters a
+// lone letter before a particle is read as (C, X, Y, D, c, x) are three quarters as wide as tall or
+// more. Less than half as wide as tall is a bracket the English models read as a letter ("(" as "C").
+constexpr int kNarrowHalves = 2;
+
 int centre(const Box& b)
 {
     return (b.left + b.right) / 2;
@@ -114,6 +119,13 @@ const Symbol* hangingLetterOver(const Symbol& k, const std::vector<Symbol>& numb
     return nullptr;
 }
 
+// Case aside, as one letter.
+char32_t foldedCase(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
+}
+
 }
 
 int edgeSlack(int height)
@@ -139,6 +151,46 @@ void retext(Word& w)
         sum += s.confidence;
     }
     w.confidence = w.symbols.empty() ? 0 : sum / static_cast<float>(w.symbols.size());
+}
+
+bool loneLetterBothReadingsAgreeOn(Word& piece, const std::vector<Symbol>& line, const Word& word)
+{
+    if (piece.symbols.size() != 1)
+        return false;
+    const Symbol& k = piece.symbols.front();
+    if (!k.text.empty() && !isSignSymbol(k) && !isLetter(k))
+        return false;
+    // The letter is all the symbol's ink: the Korean model's sign is cut where the letter is, and
+    // under a syllable's box the line's reading has nothing else there, and the letter ends before
+    // the syllable's own ink and stands shorter than the syllable, as a Korean face sets its Latin
+    // letters (a syllable's first stroke read as a letter is as tall as it: "쓰" read as "S").
+    // A sign over more letters is a word's letters the Korean model read as one ("Cu와", "Fe는").
+    const auto within = [&](const Symbol& e) { return centre(e.box) >= k.box.left && centre(e.box) < k.box.right; };
+    const bool alone = k.text.empty() ? std::count_if(line.begin(), line.end(), within) == 1 : true;
+    const auto beforeSyllable = [&](const Box& b) {
+        const int slack = edgeSlack(k.box.height());
+        return b.right <= k.box.right && (b.top - k.box.top >= slack || k.box.bottom - b.bottom >= slack);
+    };
+    for (const Symbol& l : line)
+        for (const Symbol& w : word.symbols) {
+            const bool agree = isLetter(l) && isLetter(w) && foldedCase(l) == foldedCase(w) && sameCut(l.box, w.box);
+            const bool over = k.text.empty() ? alone && within(l) && beforeSyllable(l.box) : sameCut(k.box, l.box);
+            const bool narrow = kNarrowHalves * l.box.width() < l.box.height();
+            if (!agree || !over || narrow || l.confidence < kSureUnitLetter || w.confidence < kSureUnitLetter)
+                continue;
+            // A model reading one letter alone before a particle cannot tell a capital from the
+            // small letter of the same shape; where the two differ, the capital: a lone letter
+            // before a particle names an axis, a grade, a vitamin or a blood type.
+            Symbol letter = isCapital(l) ? l : w;
+            letter.box = unite(l.box, w.box);
+            letter.confidence = std::max(l.confidence, w.confidence);
+            const bool spaceBefore = piece.spaceBefore;
+            piece.symbols = { letter };
+            retext(piece);
+            piece.spaceBefore = spaceBefore;
+            return true;
+        }
+    return false;
 }
 
 bool partOfNumber(const Symbol& s)
@@ -182,16 +234,12 @@ void mendFromLine(Word& again, const std::vector<Symbol>& line)
 
 void lettersTwoReadingsAgreeOn(Word& again, const std::vector<Symbol>& line, const std::vector<Symbol>& word)
 {
-    const auto folded = [](const Symbol& s) {
-        const char32_t cp = firstCodePoint(s.text);
-        return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
-    };
     for (Symbol& c : again.symbols) {
         if (!isLetter(c) || c.confidence >= kSureLetterAlone)
             continue;
         for (const Symbol& l : line)
             for (const Symbol& w : word)
-                if (isLetter(l) && isLetter(w) && folded(l) == folded(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
+                if (isLetter(l) && isLetter(w) && foldedCase(l) == foldedCase(w) && sameCut(c.box, l.box) && sameCut(c.box, w.box)) {
                     c.text = l.text;
                     c.confidence = std::min(l.confidence, w.confidence);
                 }
@@ -287,6 +335,35 @@ void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<
         out.insert(out.end(), unit.begin(), unit.end());
     }
     stretch = std::move(out);
+}
+
+void digitsEveryEnglishReadingReadsAsALetter(std::vector<Symbol>& stretch, int end, const std::vector<std::vector<Symbol>>& english)
+{
+    for (size_t i = 1; i < stretch.size(); ++i) {
+        Symbol& k = stretch[i];
+        if (!isDigitSymbol(k) || !partOfNumber(stretch[i - 1]))
+            continue;
+        // The engine's box of a symbol before a syllable often runs on over the syllable.
+        const int reach = std::min(k.box.right, std::max(k.box.left + 1, i + 1 < stretch.size() ? stretch[i + 1].box.left : end));
+        std::vector<const Symbol*> letters;
+        for (const std::vector<Symbol>& reading : english) {
+            // The first symbol over the digit's ink: a digit there is the digit read again, a
+            // letter after it ink the Korean model drew into the digit's box besides it ("4.5로"
+            // for "4.5V로").
+            const auto over = std::find_if(reading.begin(), reading.end(), [&](const Symbol& e) { return centre(e.box) >= k.box.left && centre(e.box) < reach; });
+            if (over == reading.end() || !isLetter(*over) || over->confidence < kSureUnitLetter)
+                break;
+            letters.push_back(&*over);
+        }
+        const bool agree = !english.empty() && letters.size() == english.size() && std::all_of(letters.begin(), letters.end(), [&](const Symbol* e) {
+            return foldedCase(*e) == foldedCase(*letters.front()) && sameInk(e->box, letters.front()->box);
+        });
+        if (!agree)
+            continue;
+        const auto capital = std::find_if(letters.begin(), letters.end(), [](const Symbol* e) { return isCapital(*e); });
+        k.text = (capital != letters.end() ? *capital : letters.front())->text;
+        k.box.right = reach;
+    }
 }
 
 void roundZerosAsLetters(Word& piece, const std::vector<Symbol>& english)

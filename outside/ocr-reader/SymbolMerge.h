@@ -66,9 +66,25 @@ void lettersForHangingDigits(std::vector<Symbol>& symbols);
 // sure of it, over the digit's ink and hanging below the number's digits ("0.50의" is "0.5g의").
 void unitsAfterNumbers(std::vector<Symbol>& stretch, int end, const std::vector<Symbol>& english);
 
+// A digit of the Korean reading of a stretch before a syllable that starts at `end`, right after a
+// number, where every English reading of it (the line's, the stretch's crop and the whole word's
+// crop) has one sure letter first over its ink, the same but for case, over the same ink: that
+// letter, the unit ("4.54로" is "4.5V로", "0.84를" is "0.8A를"). The English model reads digits as
+// digits; one reading may take a digit for a letter ("8" for "s"), not all of them.
+void digitsEveryEnglishReadingReadsAsALetter(std::vector<Symbol>& stretch, int end, const std::vector<std::vector<Symbol>>& english);
+
 // A zero as wide as it is tall where an English reading has a capital O over it, or beside a capital
 // as tall as it, is the letter O ("O2", "H2O"): the digit is narrower than tall in every face.
 void roundZerosAsLetters(Word& piece, const std::vector<Symbol>& english);
+
+// The one symbol before a word's syllables (`piece`), a sign, a letter or letters under a
+// syllable's box as the Korean model read it, where the line's English reading and the whole
+// word's own crop (`word`) both have one sure letter over it, the same but for case and cut at the
+// same places: that letter ("C는" read as "<는" or "(는", "D가" as "L가", the "Y" of "Y축은" under
+// the box of "축"). The stretch's own crop of a lone letter is cut close to it and reads it poorly
+// ("G", "€", "¥"). A bracket, whose ink is narrow however the English models read it, stays; so
+// does a digit. Whether it changed.
+bool loneLetterBothReadingsAgreeOn(Word& piece, const std::vector<Symbol>& line, const Word& word);
 
 // Whether the symbol's text is a digit, a point or a degree sign: part of a number and its unit.
 bool partOfNumber(const Symbol& s);

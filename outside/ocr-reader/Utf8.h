@@ -39,4 +39,21 @@ inline bool isDigit(char32_t cp)
     return cp >= U'0' && cp <= U'9';
 }
 
+// The text with the full-width forms of Latin letters and digits as the letters and digits: the
+// Korean model writes some of the Latin letters it reads so ("1.5Ｌ에"), the page has them plain.
+inline std::string withPlainLatin(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        const char32_t cp = nextCodePoint(utf8, i);
+        const char32_t plain = cp - (U'\uFF21' - U'A');
+        if (cp >= U'\uFF10' && cp <= U'\uFF5A' && (isLatinLetter(plain) || isDigit(plain)))
+            out += static_cast<char>(plain);
+        else
+            out.append(utf8, start, i - start);
+    }
+    return out;
+}
+
 }

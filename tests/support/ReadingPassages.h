@@ -202,4 +202,19 @@ inline QStringList toolsPassage()
     };
 }
 
+// Science words against their particles: formulas of capitals and small letters, decimals with a
+// one-letter unit, and single capitals before a syllable: axes, blood types, vitamins.
+inline QStringList formulasPassage()
+{
+    return {
+        QStringLiteral("산과 염기 실험: NaOH는 염기이고 KCl은 중성 염입니다. 묽은 염산 1.2L에 MgO를 넣고, 0.4L의 물을 더 "
+                       "붓습니다. 전압은 4.5V로 맞추고 전류가 0.8A를 넘으면 멈춥니다."),
+        QStringLiteral("CaCO3와 염산이 만나면 SO2가 아닌 기체가 나옵니다. Fe는 자석에 붙지만 Cu와 Zn은 붙지 않습니다. "
+                       "그래프의 Y축은 온도이고 X축과 나란한 선은 시간을 나타냅니다."),
+        QStringLiteral("혈액형 수업에서는 A형과 B형, O형인 학생 수를 셉니다. 비타민 C는 귤에 많고 비타민 D가 모자라면 뼈가 "
+                       "약해집니다. 추 7.2g과 실 1.8m를 준비합니다."),
+        QStringLiteral("Write each result in the table before you clean up."),
+    };
+}
+
 }

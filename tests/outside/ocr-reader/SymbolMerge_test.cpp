@@ -1,5 +1,6 @@
 // The readings of a stretch before a word's syllables weighed symbol by symbol, by the ink's shape.
 #include "SymbolMerge.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -177,5 +178,108 @@ TEST(SymbolMerge, OnlyALetterTheOtherTwoReadingsAgreeOnReplacesAnUnsureOne)
         retext(again);
         lettersTwoReadingsAgreeOn(again, c.line, c.word);
         EXPECT_EQ(again.text, c.expected);
+    }
+}
+
+// The one symbol the Korean model read before a word's syllables (a sign, or no text where it is
+// letters under a syllable's box), and the line's and the whole word's English readings over it, as
+// the reader read them on tuning pages of science words.
+TEST(SymbolMerge, OnlyALoneSignOrLettersUnderASyllableBothEnglishReadingsReadAsOneLetterBecomeIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> korean, line, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "a vitamin's capital read as a sign", symbols({ { "<", 1060, 1078, 452, 476, 99 } }), symbols({ { "C", 1059, 1078, 452, 476, 100 }, { "H", 1080, 1110, 449, 480, 94 } }),
+            symbols({ { "c", 1059, 1078, 452, 476, 99 }, { "e", 1080, 1110, 449, 480, 94 } }), "C" },
+        { "a capital as tall as a serif face's syllables, read as a bracket", symbols({ { "(", 1072, 1094, 448, 476, 99 } }),
+            symbols({ { "C", 1072, 1094, 448, 476, 99 }, { "E", 1096, 1127, 448, 478, 98 } }), symbols({ { "C", 1072, 1094, 448, 476, 97 }, { "=", 1096, 1127, 448, 478, 97 } }), "C" },
+        { "an axis under the box of the syllable after it, one reading with the small letter", symbols({ { "", 1754, 1776, 285, 317, 88 } }),
+            symbols({ { "y", 1754, 1774, 289, 313, 96 }, { "e", 1776, 1806, 285, 317, 89 } }), symbols({ { "Y", 1754, 1774, 289, 313, 99 }, { "S", 1776, 1806, 285, 317, 95 } }), "Y" },
+        { "an axis read as a backslash", symbols({ { "\\", 1754, 1774, 288, 314, 98 } }), symbols({ { "y", 1754, 1774, 288, 314, 99 }, { "a", 1776, 1806, 285, 318, 99 } }),
+            symbols({ { "Y", 1754, 1774, 288, 314, 92 }, { "4", 1776, 1807, 285, 318, 84 } }), "Y" },
+        { "a blood type's capital the Korean model read as another letter", symbols({ { "L", 1396, 1418, 449, 476, 99 } }),
+            symbols({ { "D", 1396, 1420, 449, 476, 100 }, { "7", 1423, 1439, 452, 471, 99 } }), symbols({ { "D", 1396, 1420, 449, 476, 100 }, { "7", 1423, 1439, 452, 471, 99 } }), "D" },
+        // Guards.
+        { "a bracket the English models read as a capital", symbols({ { "(", 164, 172, 120, 156, 95 } }), symbols({ { "C", 164, 172, 120, 156, 96 } }),
+            symbols({ { "C", 164, 172, 120, 156, 96 } }), "(" },
+        { "a count's digit the English models read as a letter", symbols({ { "8", 693, 711, 289, 313, 99 } }), symbols({ { "s", 693, 711, 289, 313, 99 } }),
+            symbols({ { "s", 693, 711, 289, 313, 96 } }), "8" },
+        { "the two English readings disagree", symbols({ { "<", 1060, 1078, 452, 476, 99 } }), symbols({ { "C", 1059, 1078, 452, 476, 100 } }),
+            symbols({ { "G", 1059, 1078, 452, 476, 95 } }), "<" },
+        { "a formula's two letters under the box of the syllable after them", symbols({ { "", 1243, 1288, 283, 316, 84 } }),
+            symbols({ { "C", 1243, 1265, 286, 312, 100 }, { "u", 1268, 1283, 295, 312, 100 }, { "s", 1284, 1302, 283, 316, 94 } }),
+            symbols({ { "C", 1243, 1265, 285, 312, 99 }, { "u", 1268, 1283, 295, 312, 100 }, { "e", 1283, 1301, 283, 316, 90 } }), "" },
+        { "a syllable's first stroke reaching past the letters' part of its box", symbols({ { "", 864, 892, 176, 208, 6 } }),
+            symbols({ { "S", 864, 894, 177, 208, 99 }, { "U", 898, 918, 178, 199, 99 } }), symbols({ { "S", 864, 894, 177, 208, 97 }, { "U", 898, 918, 178, 199, 99 } }), "" },
+        { "a syllable's first stroke as tall as the syllable", symbols({ { "", 784, 814, 339, 371, 5 } }),
+            symbols({ { "S", 784, 814, 340, 371, 98 }, { "U", 820, 838, 341, 362, 99 } }), symbols({ { "S", 784, 814, 340, 371, 97 }, { "U", 820, 838, 341, 362, 98 } }), "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Word piece;
+        piece.symbols = c.korean;
+        retext(piece);
+        Word word;
+        word.symbols = c.word;
+        retext(word);
+        loneLetterBothReadingsAgreeOn(piece, c.line, word);
+        EXPECT_EQ(piece.text, c.expected);
+    }
+}
+
+// The Korean model writes some Latin letters and digits it reads in their full-width forms.
+TEST(SymbolMerge, FullWidthLettersAndDigitsAreThePlainOnes)
+{
+    EXPECT_EQ(withPlainLatin("1.5\uFF2C\uC5D0"), "1.5L\uC5D0");
+    EXPECT_EQ(withPlainLatin("\uFF2E\uFF41\uFF2F\uFF28\uB294"), "NaOH\uB294");
+    EXPECT_EQ(withPlainLatin("\uFF12\uFF10\uFF12\uFF14\uB144"), "2024\uB144");
+    // Hangul, signs and full-width brackets stay as they are.
+    EXPECT_EQ(withPlainLatin("(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09"), "(4\uC6D4)\uC5D0\uB294 \uFF08\uC218\uFF09");
+}
+
+// Stretches before a syllable at `end` as the Korean model read them, a unit's letter taken for a
+// digit, and the English readings of the line, of the stretch's crop and of the whole word's crop.
+TEST(SymbolMerge, OnlyADigitAfterANumberEveryEnglishReadingReadsAsOneLetterIsThatLetter)
+{
+    struct Case {
+        const char* what;
+        std::vector<Symbol> stretch;
+        int end;
+        std::vector<Symbol> line, crop, word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "volts read as a four, its box running over the syllable",
+            symbols({ { "4", 144, 163, 180, 204, 99 }, { ".", 167, 171, 203, 206, 99 }, { "5", 178, 193, 180, 204, 99 }, { "4", 196, 248, 178, 204, 98 } }), 213,
+            symbols({ { "4", 144, 171, 180, 206, 99 }, { "5", 178, 193, 180, 204, 96 }, { "V", 196, 217, 180, 204, 98 }, { "2", 218, 248, 178, 203, 95 } }),
+            symbols({ { "4", 144, 171, 152, 206, 99 }, { ".", 159, 173, 152, 206, 95 }, { "5", 178, 193, 179, 204, 98 }, { "V", 195, 217, 152, 204, 98 } }),
+            symbols({ { "4", 144, 171, 152, 206, 97 }, { "5", 178, 193, 179, 204, 93 }, { "v", 195, 217, 152, 204, 98 }, { "e", 218, 248, 152, 203, 93 } }), "4.5V" },
+        { "amperes read as a four",
+            symbols({ { "0", 578, 595, 177, 203, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 177, 203, 99 }, { "4", 625, 680, 177, 207, 90 } }), 645,
+            symbols({ { "0", 578, 595, 177, 203, 95 }, { ".", 598, 603, 199, 204, 97 }, { "8", 606, 622, 177, 203, 99 }, { "A", 625, 646, 177, 203, 99 },
+                { "S", 649, 680, 177, 207, 98 } }),
+            symbols({ { "0", 578, 595, 177, 204, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 176, 203, 99 }, { "A", 624, 646, 177, 203, 99 } }),
+            symbols({ { "0", 578, 595, 177, 204, 99 }, { ".", 598, 603, 199, 204, 99 }, { "8", 606, 622, 176, 204, 99 }, { "A", 624, 646, 177, 203, 99 },
+                { "S", 649, 680, 177, 207, 99 } }),
+            "0.8A" },
+        // Guards.
+        { "a digit whose box the Korean model drew over the unit after it as well",
+            symbols({ { "4", 259, 268, 176, 203, 99 }, { ".", 271, 275, 199, 204, 99 }, { "5", 279, 315, 178, 204, 99 } }), 322,
+            symbols({ { "4", 251, 275, 176, 204, 99 }, { "5", 279, 294, 178, 204, 98 }, { "V", 297, 320, 178, 203, 99 } }),
+            symbols({ { "4", 251, 268, 176, 203, 99 }, { ".", 270, 276, 199, 204, 96 }, { "5", 279, 294, 178, 204, 99 }, { "V", 297, 320, 178, 203, 99 } }),
+            symbols({ { "4", 251, 268, 176, 203, 99 }, { ".", 270, 276, 199, 204, 96 }, { "5", 279, 294, 178, 204, 99 }, { "V", 297, 320, 178, 203, 99 } }), "4.5" },
+        { "a count's digit that one English reading takes for a letter",
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "8", 693, 711, 289, 313, 99 } }), 715,
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "s", 693, 711, 289, 313, 99 } }), symbols({ { "1", 680, 688, 289, 313, 99 }, { "8", 693, 711, 289, 313, 98 } }),
+            symbols({ { "1", 680, 688, 289, 313, 99 }, { "s", 693, 711, 289, 313, 96 } }), "18" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Symbol> s = c.stretch;
+        digitsEveryEnglishReadingReadsAsALetter(s, c.end, { c.line, c.crop, c.word });
+        EXPECT_EQ(textOf(s), c.expected);
     }
 }
