@@ -166,8 +166,11 @@ int RunProgram()
     TProgramWindows windows;
     // Made once the live picture is up, or as soon as anything could reach them: no one sees these
     // windows at start, nor uses the OCR clean-up library. The carrier's show (and with it the
-    // toolbar's first show) is the loop's first step, after the first frame.
+    // toolbar's first show) is the loop's first step, after the first frame. The toolbar's board
+    // window, which it makes on first use, comes first, as it did within the toolbar's set-up.
     TLateStart late([&windows] {
+        if (MainForm)
+            MainForm->CanvasForm();
         windows.create(QStringLiteral("FlashMsgBox"), FlashMsgBox);
         windows.create(QStringLiteral("TTSForm"), TTSForm);
         windows.create(QStringLiteral("FormEbook"), FormEbook);

@@ -7,7 +7,7 @@
 #include "common/unitOCRReader.h"
 #include "common/unitProcess.h"
 #include "common/unitTools.h"
-#include "platform/art/Artwork.h"
+#include "platform/art/PictureArt.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/capture/DeviceCatalogue.h"
 #include "platform/core/Application.h"
@@ -50,9 +50,7 @@ TvxImage* MakePicture(ui::Object* AParent, const QString& AName, float X, float 
     // Scaled with the toolbar, and under the live thumbnail that repaints every frame.
     img->setPaintCached(true);
     const QSize size(int(core::Round(W)), int(core::Round(H)));
-    img->setLaterBitmap([name = QStringLiteral("main/") + AName, size](gfx::Bitmap& picture) {
-        picture.setImage(art::render(name, size));
-    });
+    art::loadPicture(*img, QStringLiteral("main/") + AName, size);
     return img;
 }
 
@@ -121,6 +119,7 @@ TMainForm::TMainForm()
 TMainForm::~TMainForm()
 {
     core::Application::setMessageHook({});
+    FBoardGone = true;
     FCanvasForm.reset();
     // The settings window outlives the video window and its capture engine: unbound first, it
     // does not reach into the freed engine when it goes.
@@ -281,8 +280,6 @@ void TMainForm::CreateChildWindows()
     video.OnOCRCommand = [this](ui::Object* s) { core::guarded([this, s] { VideoOCRCommand(s); }); };
     video.OnStillRefused = [this] { ShowSeriesRunningToast(); };
     video.OnStillShotCompletionTaken = [this] { EndBoardStillWait(); };
-    FCanvasForm = ui::Form::create<TCanvasForm>();
-    FCanvasForm->hWndOwner = this;
 
     vxTrackBrightness->OnChange = [this](ui::Object*) { BrightnessChange(); };
     vxTrackContrast->OnChange = [this](ui::Object*) { ContrastChange(); };
@@ -1006,8 +1003,7 @@ void TMainForm::FormShow()
         FormEbook->SetDSVideo(FVideoForm ? FVideoForm->DSVideo() : nullptr);
         FormEbook->SetOwnerForm(this);
         FormEbook->OnMinimizeApplication = [this] { MinimizeApplication(); };
-        ui::setRestoreHandler(*FormEbook, [this] { core::guarded([this] { RestoreApplication(); }); });
-        FollowWindowManagersMinimize(*FormEbook);
+        FollowApplication(*FormEbook);
     }
     if (FVideoForm && !FVideoForm->visible())
         FVideoForm->show();

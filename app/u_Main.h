@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum TMenuType { mtNone = 0, mtVideo = 1, mtDraw = 2 };
@@ -150,7 +151,10 @@ public:
     TMenuType MenuType() const { return FMenuType; }
     void SetMenuType(TMenuType AType);
     TVideoForm* VideoForm() const { return FVideoForm.get(); }
-    TCanvasForm* CanvasForm() const { return FCanvasForm.get(); }
+    // The board window, made on first use (the live picture's first frame does not wait for it);
+    // null once the toolbar is going.
+    TCanvasForm* CanvasForm();
+    bool BoardMade() const { return FCanvasForm != nullptr; }
 
     // ---- board mode ----
     // The still requested for board mode, written or not.
@@ -307,6 +311,8 @@ private:
     void KeepSpeechWindowOver(ui::Form& APicture);
     // The window manager's minimise of AForm minimises the application.
     void FollowWindowManagersMinimize(ui::Form& AForm);
+    // Restored and minimised with the program.
+    void FollowApplication(ui::Form& AForm);
     void RequestBoardStill();
     void BoardStillTimeout();
     void BoardShotFailed();
@@ -339,6 +345,8 @@ private:
     ui::FormPtr<TSettingForm> FSettingForm;
     ui::FormPtr<TVideoForm> FVideoForm;
     ui::FormPtr<TCanvasForm> FCanvasForm;
+    bool FBoardGone = false;
+    std::optional<uint32_t> FBoardPenColor; // for the board when it is made
     std::unique_ptr<core::MessageWindow> FMessageWindow;
     TBoardMenu FPopShape;
     TBoardMenu FPopEraser;

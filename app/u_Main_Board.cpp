@@ -182,8 +182,8 @@ void TMainForm::BuildColorPopup()
 void TMainForm::ShowColorPopup()
 {
     // It opens on the pen's colour, not on whatever it showed last.
-    if (FCanvasForm) {
-        const QColor pen = QColor::fromRgba(FCanvasForm->DrawColor());
+    if (TCanvasForm* board = CanvasForm()) {
+        const QColor pen = QColor::fromRgba(board->DrawColor());
         vxColorPopupPicker->setValue(std::max(0.0f, pen.hueF()));
         vxColorPopupQuad->setColor(pen);
     }
@@ -281,7 +281,7 @@ QRectF TMainForm::LivePictureScreenRect() const
 bool TMainForm::EnterBoardWithStill(const QString& AFileName)
 {
     const QImage source = gfx::readImageFile(AFileName);
-    if (source.isNull() || !FCanvasForm)
+    if (source.isNull() || !CanvasForm())
         return false;
     TVideoForm& video = *FVideoForm;
     // The still is already turned like the live picture: it goes into the box the picture fills.
@@ -297,7 +297,7 @@ bool TMainForm::EnterBoardWithStill(const QString& AFileName)
     }
     video.PauseVideo();
     ShowBoardBar();
-    TCanvasForm& board = *FCanvasForm;
+    TCanvasForm& board = *CanvasForm();
     board.Clear();
     board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
     board.SetBackground(float(shown.x() - board.bounds().x()), float(shown.y() - board.bounds().y()), gfx::Bitmap(target));
@@ -312,14 +312,14 @@ bool TMainForm::EnterBoardWithStill(const QString& AFileName)
 void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
 {
     // Board mode stops the camera under a running series.
-    if (!FCanvasForm || AvxBitmap.isNull() || RefusedDuringSeries())
+    if (AvxBitmap.isNull() || RefusedDuringSeries() || !CanvasForm())
         return;
     FMenuType = mtDraw;
     TVideoForm& video = *FVideoForm;
     if (video.DSVideo()->IsPlaying())
         video.CloseVideo();
     ShowBoardBar();
-    TCanvasForm& board = *FCanvasForm;
+    TCanvasForm& board = *CanvasForm();
     board.Clear();
     board.SetBackgroundColor(Config ? Config->DefaultConfig.BackgroundColor : TConfig::DefaultBackgroundColor());
     board.ImportImage(gfx::Bitmap(AvxBitmap));
@@ -328,11 +328,24 @@ void TMainForm::VideoCut(TVideoForm*, const QImage& AvxBitmap)
         video.hide();
 }
 
+TCanvasForm* TMainForm::CanvasForm()
+{
+    if (!FCanvasForm && !FBoardGone) {
+        FCanvasForm = ui::Form::create<TCanvasForm>();
+        FCanvasForm->hWndOwner = this;
+        FollowApplication(*FCanvasForm);
+        if (const auto pen = std::exchange(FBoardPenColor, std::nullopt))
+            FCanvasForm->SetDrawColor(*pen);
+    }
+    return FCanvasForm.get();
+}
+
 void TMainForm::ShowBoardWindow()
 {
     // The toolbar holds the board's commands: it stays over the board.
-    FCanvasForm->showNoActivate();
-    KeepSpeechWindowOver(*FCanvasForm);
+    TCanvasForm& board = *CanvasForm();
+    board.showNoActivate();
+    KeepSpeechWindowOver(board);
     ui::raiseWithoutActivating(*this);
 }
 
@@ -353,6 +366,7 @@ void TMainForm::LeaveBoard()
     if (std::exchange(FAutoCaptureWindowInBoard, false))
         AutoCaptureWindow->setVisible(true);
     SetAreaMode(false);
+    // A board not made yet is not shown.
     if (FCanvasForm)
         FCanvasForm->hide();
 }
@@ -402,9 +416,9 @@ void TMainForm::ExecuteBoardCommand(int Tag)
     default:
         break;
     }
-    if (!FCanvasForm)
+    if (!CanvasForm())
         return;
-    TCanvasForm& board = *FCanvasForm;
+    TCanvasForm& board = *CanvasForm();
     switch (Tag) {
     case 4:
         board.LoadImage();
@@ -446,9 +460,9 @@ void TMainForm::ExecuteBoardCommand(int Tag)
 
 void TMainForm::PopupMenuClick(int Tag)
 {
-    if (!FCanvasForm)
+    if (!CanvasForm())
         return;
-    TCanvasForm& board = *FCanvasForm;
+    TCanvasForm& board = *CanvasForm();
     static constexpr float Widths[] = { 1, 3, 5, 7, 9, 11 };
     if (Tag >= 1 && Tag <= 6) {
         board.SetDrawThickness(Widths[Tag - 1]);
@@ -481,9 +495,9 @@ void TMainForm::PopupMenuClick(int Tag)
 
 void TMainForm::WMBoardZoom(const core::Message& Msg)
 {
-    if (Msg.Msg != WM_BOARDZOOM || !FCanvasForm)
+    if (Msg.Msg != WM_BOARDZOOM || !CanvasForm())
         return;
-    FCanvasForm->SetZoom(float(uint32_t(Msg.WParam)));
+    CanvasForm()->SetZoom(float(uint32_t(Msg.WParam)));
 }
 
 void TMainForm::PostMessage(uint32_t AMsg, intptr_t AWParam, intptr_t ALParam)
@@ -501,6 +515,9 @@ QString TMainForm::ColorPopupText(uint32_t AColor)
 void TMainForm::vxColorPopupQuadChange(uint32_t AColor)
 {
     vxColorPopupString->setText(ColorPopupText(AColor));
+    // The pop-up's first colour is set while the toolbar is made: a board made later takes it then.
     if (FCanvasForm)
         FCanvasForm->SetDrawColor(AColor);
+    else
+        FBoardPenColor = AColor;
 }

@@ -43,14 +43,16 @@ void TMainForm::SetupNavigation()
     // it is one on the thumbnail.
     imgNavigation->OnDblClick = [this](ui::Object*) { core::guarded([this] { imgNavigationDblClick(); }); };
     vxRectViewFinder->OnDblClick = imgNavigation->OnDblClick;
-    // Whichever of the program's windows comes back from the task bar brings the others along.
-    auto restored = [this] { core::guarded([this] { RestoreApplication(); }); };
-    ui::setRestoreHandler(*this, restored);
-    ui::setRestoreHandler(*FVideoForm, restored);
-    ui::setRestoreHandler(*FCanvasForm, restored);
-    FollowWindowManagersMinimize(*FVideoForm);
-    FollowWindowManagersMinimize(*FCanvasForm);
+    ui::setRestoreHandler(*this, [this] { core::guarded([this] { RestoreApplication(); }); });
+    FollowApplication(*FVideoForm);
     SetNavigation(true);
+}
+
+void TMainForm::FollowApplication(ui::Form& AForm)
+{
+    // Whichever of the program's windows comes back from the task bar brings the others along.
+    ui::setRestoreHandler(AForm, [this] { core::guarded([this] { RestoreApplication(); }); });
+    FollowWindowManagersMinimize(AForm);
 }
 
 void TMainForm::FollowWindowManagersMinimize(ui::Form& AForm)

@@ -3,7 +3,7 @@
 #include "common/u_Config.h"
 #include "common/u_Language.h"
 #include "draw/u_KAVRI2DDrawLayer.h"
-#include "platform/art/Artwork.h"
+#include "platform/art/PictureArt.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
 #include "platform/core/Guard.h"
@@ -21,7 +21,7 @@ TvgImage* MakePopup(ui::Object* AParent, const QString& AName, float W, float H)
     popup->setName(AName);
     popup->setSize(W, H);
     popup->setWrapMode(ui::WrapMode::Stretch);
-    popup->bitmap().setImage(art::render(QStringLiteral("canvas/") + AName, QSize(int(W), int(H))));
+    art::loadPicture(*popup, QStringLiteral("canvas/") + AName, QSize(int(W), int(H)));
     popup->setVisible(false);
     return popup;
 }
@@ -50,7 +50,7 @@ TvgRectangle* MakeToggle(ui::Object* AParent, const QString& AName, const QStrin
     picture->setPadding(ui::Bounds::all(5));
     picture->setWrapMode(ui::WrapMode::Fit);
     picture->setHitTest(false);
-    picture->bitmap().setImage(art::render(QStringLiteral("canvas/") + APicture, QSize(17, 15)));
+    art::loadPicture(*picture, QStringLiteral("canvas/") + APicture, QSize(17, 15));
     return toggle;
 }
 

@@ -1,7 +1,7 @@
 #include "video/u_video.h"
 
 #include "common/u_Language.h"
-#include "platform/art/Artwork.h"
+#include "platform/art/PictureArt.h"
 #include "platform/art/ButtonArt.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
@@ -173,7 +173,7 @@ TvxImage* MakePanel(ui::Object* AParent, const QString& AName, float AWidth, flo
     panel->setName(AName);
     panel->setSize(AWidth, AHeight);
     panel->setWrapMode(ui::WrapMode::Stretch);
-    panel->bitmap().setImage(art::render(QStringLiteral("video/") + AName, QSize(int(AWidth), int(AHeight))));
+    art::loadPicture(*panel, QStringLiteral("video/") + AName, QSize(int(AWidth), int(AHeight)));
     panel->setVisible(false);
     return panel;
 }
@@ -186,7 +186,7 @@ TvxImage* MakePick(ui::Object* AButton, const QString& AName)
     pick->setAlign(ui::Align::Contents);
     pick->setHitTest(false);
     pick->setWrapMode(ui::WrapMode::Stretch);
-    pick->bitmap().setImage(art::render(QStringLiteral("video/") + AName, QSize(int(AButton->width()), int(AButton->height()))));
+    art::loadPicture(*pick, QStringLiteral("video/") + AName, QSize(int(AButton->width()), int(AButton->height())));
     return pick;
 }
 

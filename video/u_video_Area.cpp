@@ -7,7 +7,7 @@
 #include "common/unitProcess.h"
 #include "doctools/u_tts.h"
 #include "draw/u_Canvas.h"
-#include "platform/art/Artwork.h"
+#include "platform/art/PictureArt.h"
 #include "platform/core/Guard.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
@@ -46,7 +46,7 @@ ui::Rectangle* MakeLanguageButton(ui::Object* AParent, const QString& AName, flo
     flag->setHitTest(false);
     flag->setBounds((W - 19) / 2, (H - 17) / 2, 19, 17);
     flag->setWrapMode(ui::WrapMode::Stretch);
-    flag->bitmap().setImage(art::render(QStringLiteral("video/") + AName, QSize(19, 17)));
+    art::loadPicture(*flag, QStringLiteral("video/") + AName, QSize(19, 17));
     return button;
 }
 

@@ -149,10 +149,11 @@ struct BuildsOCRFolder {
 };
 
 // Whether everything the start makes is there and shown: the late windows, the e-book window
-// wired to the camera, the OCR clean-up library (the build's own), the carrier and the toolbar.
+// wired to the camera, the OCR clean-up library (the build's own), the board window, the carrier and
+// the toolbar.
 bool WholeStartDone()
 {
-    return FlashMsgBox && TTSForm && FormEbook && FormOCRTool && FormEbookSelect && DlgWaitFor && FormDummy && FormDummy->visible()
+    return MainForm && MainForm->BoardMade() && FlashMsgBox && TTSForm && FormEbook && FormOCRTool && FormEbookSelect && DlgWaitFor && FormDummy && FormDummy->visible()
         && MainForm && MainForm->visible() && !MainForm->First() && FormEbook->DSVideo() == MainForm->VideoForm()->DSVideo() && OCRAssistMapped();
 }
 
@@ -183,7 +184,7 @@ TEST(Program, WhateverReachesTheProgramBeforeItsFirstFrameFindsTheWholeStartDone
         bool deferred = false, doneAfterReach = false;
         // The loop's first work, ahead of the camera's first frame on the screen.
         QTimer::singleShot(0, [&, reach = reach] {
-            deferred = !FormEbook && !FormDummy->visible() && !OCRAssistMapped();
+            deferred = !FormEbook && !MainForm->BoardMade() && !FormDummy->visible() && !OCRAssistMapped();
             reach();
             doneAfterReach = WholeStartDone();
             core::Application::terminate();

@@ -14,6 +14,8 @@
 #include "support/TempHome.h"
 
 #include <QImage>
+#include <QScopedValueRollback>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,38 @@ QImage Picture(int w, int h)
     return img;
 }
 
+}
+
+// The board window is made on first use: a command that acts on it makes it first; the pen colour
+// the toolbar's colour pop-up starts with (or is given) before that is the made board's.
+TEST_F(BoardModeTest, WhatReachesTheBoardBeforeItIsMadeFindsItMadeOrIsKeptForIt)
+{
+    struct Way {
+        const char* name;
+        std::function<void(TMainForm&)> reach;
+        bool makesIt;
+        std::function<bool(TCanvasForm&)> took;
+    };
+    const Way ways[] = {
+        { "the zoom message", [](TMainForm& t) { t.PostMessage(WM_BOARDZOOM, 2); pumpUntil([&] { return t.BoardMade(); }); }, true,
+            [](TCanvasForm& b) { return b.Zoom() == 2.0f; } },
+        { "a pen width from its menu", [](TMainForm& t) { t.PopupMenuClick(6); }, true,
+            [](TCanvasForm& b) { return b.DrawThickness() == 11.0f; } },
+        { "the colour pop-up", [](TMainForm& t) { t.ShowColorPopup(); t.vxPopupColor->closePopup(); }, true,
+            [](TCanvasForm& b) { return b.DrawColor() == 0xFF0000FFu; } },
+        { "nothing: the pop-up's first colour", [](TMainForm&) {}, false, [](TCanvasForm& b) { return b.DrawColor() == 0xFF0000FFu; } },
+        { "a colour picked", [](TMainForm& t) { t.vxColorPopupQuadChange(0xFF12AB34); }, false,
+            [](TCanvasForm& b) { return b.DrawColor() == 0xFF12AB34u; } },
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        auto fresh = ui::Form::create<TMainForm>();
+        const QScopedValueRollback<TMainForm*> current(MainForm, fresh.get());
+        EXPECT_FALSE(fresh->BoardMade());
+        w.reach(*fresh);
+        EXPECT_EQ(fresh->BoardMade(), w.makesIt);
+        EXPECT_TRUE(w.took(*fresh->CanvasForm()));
+    }
 }
 
 TEST_F(BoardModeTest, TheBoardWindowIsMadeHiddenOverTheWorkArea)

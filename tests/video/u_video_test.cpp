@@ -2,6 +2,7 @@
 
 #include "common/u_Config.h"
 #include "common/u_Language.h"
+#include "platform/art/Artwork.h"
 #include "platform/core/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "support/OtherCopy.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 
 // Stills and recordings of the video window when the camera's starts fail or it fails while running.
 namespace {
@@ -500,4 +502,29 @@ TEST(FramePicture, ANewFrameRepaintsTheCoveredPixelsOnly)
     EXPECT_EQ(form->scene().grab().pixelColor(100, 100), QColor(Qt::darkYellow));
 }
 
+}
+
+// The sub-tool panels are hidden when the window is made: each draws its picture, the program's
+// artwork at the panel's size, when first shown or asked for.
+TEST(VideoWindowPanels, DrawTheirPicturesWhenFirstShownOrAskedFor)
+{
+    TempHome home;
+    u_Config::Initialization();
+    u_Language::Initialization();
+    {
+        FakeCaptureLayer::State camera;
+        auto form = ui::Form::create<TVideoForm>(std::make_unique<FakeCaptureLayer>(camera));
+        const std::pair<TvxImage*, const char*> panels[] = { { form->pnlMovie, "pnlMovie" }, { form->pnlAreaAF, "pnlAreaAF" },
+            { form->pnlAreaTTS, "pnlAreaTTS" }, { form->pnlOCRSub, "pnlOCRSub" } };
+        for (const auto& [panel, name] : panels) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(panel->pictureToCome());
+            const QImage art = art::render(QStringLiteral("video/") + QLatin1String(name), QSize(int(panel->width()), int(panel->height())));
+            ASSERT_FALSE(art.isNull());
+            EXPECT_EQ(std::as_const(*panel).bitmap().image(), art);
+            EXPECT_FALSE(panel->pictureToCome());
+        }
+    }
+    u_Language::Finalization();
+    u_Config::Finalization();
 }
