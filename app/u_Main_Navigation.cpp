@@ -39,6 +39,8 @@ void TMainForm::SetupNavigation()
     vxRectViewFinder->OnMouseUp = [this](ui::Object*, ui::MouseButton, ui::ShiftState, float, float) { ViewFinderMouseUp(); };
     // Over the thumbnail, which repaints every frame, the outline would otherwise be stroked anew.
     vxRectViewFinder->setPaintCached(true);
+    // A new thumbnail every frame costs its own few pixels, not a repaint of the see-through toolbar.
+    imgNavigation->setOwnWindow(true);
     // The frame lies over the thumbnail, over all of it when little is zoomed: a double-click on
     // it is one on the thumbnail.
     imgNavigation->OnDblClick = [this](ui::Object*) { core::guarded([this] { imgNavigationDblClick(); }); };

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/detail/Inset.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -11,10 +13,12 @@ Image::Image(Object* parent)
 {
 }
 
+Image::~Image() = default;
+
 gfx::Bitmap& Image::bitmap()
 {
     drawn();
-    repaint();
+    pictureChanged();
     return m_bitmap;
 }
 
@@ -22,7 +26,34 @@ void Image::setBitmap(const gfx::Bitmap& bitmap)
 {
     m_later = nullptr;
     m_bitmap = bitmap;
+    pictureChanged();
+}
+
+void Image::pictureChanged()
+{
+    // Its own window shows the picture once control is back in the event loop; the form's
+    // pixels under it stay as they are.
+    if (m_inset && m_inset->refreshLater())
+        return;
     repaint();
+}
+
+void Image::setOwnWindow(bool on)
+{
+    if (on == bool(m_inset))
+        return;
+    if (on) {
+        m_inset = std::make_unique<detail::Inset>(*this);
+        m_inset->refreshLater();
+    } else {
+        m_inset.reset();
+        repaint();
+    }
+}
+
+bool Image::inOwnWindow() const
+{
+    return m_inset && m_inset->showing();
 }
 
 void Image::setLaterBitmap(PictureMaker draw)

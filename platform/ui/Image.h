@@ -4,8 +4,13 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <functional>
+#include <memory>
 
 namespace ui {
+
+namespace detail {
+class Inset;
+}
 
 enum class WrapMode { Original, Fit, Stretch, Tile };
 
@@ -13,6 +18,7 @@ enum class WrapMode { Original, Fit, Stretch, Tile };
 class Image : public Object {
 public:
     explicit Image(Object* parent = nullptr);
+    ~Image() override;
 
     const gfx::Bitmap& bitmap() const { return drawn(); }
     // The picture to load or draw into; the image repaints with what it holds then.
@@ -31,6 +37,13 @@ public:
     void setDisableInterpolation(bool on);
     // Where the picture lands in the object's coordinates.
     QRectF pictureRect() const;
+    // For a picture replaced at every frame (a live thumbnail) in a see-through window: shown
+    // through an opaque window of its own over the form wherever it can be, so that a new picture
+    // costs its own pixels and not a repaint of the form.
+    void setOwnWindow(bool on);
+    bool ownWindow() const { return bool(m_inset); }
+    // Whether that window shows the picture now (false before the next pass of the event loop).
+    bool inOwnWindow() const;
 
 protected:
     void paint(QPainter& painter) override;
@@ -38,10 +51,13 @@ protected:
 private:
     // The picture, drawn first if that is still to come.
     const gfx::Bitmap& drawn() const;
+    // What the image shows has changed.
+    void pictureChanged();
     mutable gfx::Bitmap m_bitmap;
     mutable PictureMaker m_later;
     WrapMode m_wrap = WrapMode::Fit;
     bool m_noInterpolation = false;
+    std::unique_ptr<detail::Inset> m_inset;
 };
 
 } // namespace ui

@@ -592,10 +592,16 @@ QImage Scene::grab() const
     const QSize size(std::max(1, static_cast<int>(width())), std::max(1, static_cast<int>(height())));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(m_transparency ? QColor(Qt::transparent) : m_fill);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    m_view->graphics().render(&painter, QRectF(QPointF(), size), QRectF(QPointF(), size));
+    grab(image, QPoint());
     return image;
+}
+
+void Scene::grab(QImage& picture, QPoint at) const
+{
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QRectF part(at, picture.size());
+    m_view->graphics().render(&painter, QRectF(QPointF(), part.size()), part);
 }
 
 QWidget* Scene::nativeWidget() const { return m_view->viewport(); }

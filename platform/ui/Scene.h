@@ -75,6 +75,9 @@ public:
 
     // The whole scene as it stands, at its size.
     QImage grab() const;
+    // The part of the scene at `at` (window pixels) painted over what the picture holds, at the
+    // picture's size.
+    void grab(QImage& picture, QPoint at) const;
 
     // For the platform layer: the widget showing the scene.
     QWidget* nativeWidget() const;

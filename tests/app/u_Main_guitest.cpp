@@ -21,6 +21,7 @@
 #include "support/FakeReader.h"
 #include "support/FakeUpdater.h"
 #include "support/Pump.h"
+#include "support/ScreenShows.h"
 #include "support/TempHome.h"
 #include "tests/video/ChipFakes.h"
 #include "video/unitACamDll.h"
@@ -393,6 +394,13 @@ protected:
     {
         const int seen = navigationFrames;
         EXPECT_TRUE(pumpUntil([&] { return navigationFrames >= seen + count; }));
+    }
+
+    // The toolbar's navigation panel on the screen as its scene paints it.
+    static bool screenShowsNavigation(TMainForm& t)
+    {
+        const QRect area = t.pnlNavigation->absoluteRect().toAlignedRect();
+        return screenShowsOpaquePixels(t.scene().grab().copy(area), QPoint(t.left(), t.top()) + area.topLeft());
     }
 
     int navigationFrames = 0;
@@ -1388,9 +1396,14 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
 
     auto finder = [&] { return exGetBounds(t->vxRectViewFinder); };
     auto thumb = [&] { return exGetBounds(t->imgNavigation); };
-    // A few frames, so that the view-finder shows the latest zoom and position.
+    // A few frames, so that the view-finder shows the latest zoom and position; the screen then
+    // shows the navigation panel as the toolbar's scene paints it, whichever window shows it.
     countNavigationFrames(video);
-    auto nextFrame = [&] { nextNavigationFrames(3); };
+    auto nextFrame = [&] {
+        nextNavigationFrames(3);
+        EXPECT_TRUE(pumpUntil([&] { return screenShowsNavigation(*t); }));
+    };
+    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->inOwnWindow(); }));
     // Small enough to be seen whole: the frame covers the panel and takes no mouse.
     video.SetZoom(0.5f);
     t->imgNavigation->OnDblClick(t->imgNavigation);
@@ -1418,6 +1431,7 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_NEAR(finder().X + finder().CX, thumb().X + thumb().CX, 0.01f);
     pumpFor(200);
     EXPECT_EQ(video.ImgFrame->position(), before);
+    EXPECT_TRUE(pumpUntil([&] { return screenShowsNavigation(*t); }));
     t->ViewFinderMouseUp();
     const TexRect panned = video.ShownImageRect();
     EXPECT_NEAR(panned.X + panned.CX, viewW, 2.0f);
@@ -1441,10 +1455,12 @@ TEST_F(ToolbarCommands, TheNavigationViewFollowsTheLivePictureAndPansOnRelease)
     EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviShow);
     EXPECT_FALSE(t->imgNavigation->visible());
     EXPECT_FALSE(t->vxRectViewFinder->visible());
+    EXPECT_TRUE(pumpUntil([&] { return !t->imgNavigation->inOwnWindow() && screenShowsNavigation(*t); }));
     t->ExecuteCommand(2);
     EXPECT_TRUE(t->Navigation());
     EXPECT_EQ(t->vxBtnToggleNavigation->text(), Language->u_MainUI().ButtonNaviHide);
     EXPECT_TRUE(t->imgNavigation->visible());
+    EXPECT_TRUE(pumpUntil([&] { return t->imgNavigation->inOwnWindow() && screenShowsNavigation(*t); }));
     TearDownToolbar(t);
 }
 

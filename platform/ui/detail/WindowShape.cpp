@@ -148,15 +148,33 @@ bool compositorActive(QWidget* window)
     return owner && owner->owner != XCB_NONE;
 }
 
+bool passPointerThrough(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !hasInputShape(c))
+        return false;
+    const QRegion none;
+    setShape(c, xcb_window_t(window->winId()), XCB_SHAPE_SK_INPUT, &none);
+    return true;
+}
+
 namespace {
 
 quint64 outlineChanges = 0;
+void (*outlineListener)() = nullptr;
 
 } // namespace
 
 quint64 outlineGeneration() { return outlineChanges; }
 
-void outlineMoved() { ++outlineChanges; }
+void outlineMoved()
+{
+    ++outlineChanges;
+    if (outlineListener)
+        outlineListener();
+}
+
+void setOutlineListener(void (*listener)()) { outlineListener = listener; }
 
 void WindowShape::collect(const QGraphicsItem* item, std::vector<Shown>& out)
 {

@@ -20,6 +20,12 @@ QRegion paintedRegion(const QImage& picture, int minAlpha);
 // without a walk over its items at every repaint.
 quint64 outlineGeneration();
 void outlineMoved();
+// Called after every such change while set (what is shown apart from the form follows it).
+void setOutlineListener(void (*listener)());
+
+// Lets the pointer pass through a native child window to its parent: clicks and moves over it
+// reach the window under it. False where the X server cannot.
+bool passPointerThrough(QWidget* window);
 
 // Whether a compositing manager draws the screen of this window (it owns _NET_WM_CM_S<screen>).
 // Without an X11 connection (offscreen) there is none.
