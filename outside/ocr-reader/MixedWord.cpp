@@ -508,6 +508,85 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
     return w;
 }
 
+// The same letter but for its case.
+char32_t caseFolded(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return isLower(cp) ? cp - U'a' + U'A' : cp;
+}
+
+// Both edges of two readings' boxes of a symbol lie within the engine's slack of each other: the
+// two readings cut it at the same places.
+bool cutAlike(const Box& a, const Box& b)
+{
+    const int slack = edgeSlack(std::max(a.height(), b.height()));
+    return std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack;
+}
+
+// The letters of `symbols` whose middles lie between `left` and `right` (excluded), in order.
+std::vector<const Symbol*> lettersWithin(const std::vector<Symbol>& symbols, int left, int right)
+{
+    std::vector<const Symbol*> out;
+    for (const Symbol& s : symbols) {
+        const int middle = (s.box.left + s.box.right) / 2;
+        if (isLatinLetter(firstCodePoint(s.text)) && left <= middle && middle < right)
+            out.push_back(&s);
+    }
+    return out;
+}
+
+// The letters the stretch's own crop read at the start of a word, letters alone, where the line's
+// reading and the whole word's crop both read other letters there and agree on them: the whole
+// word's, however sure the stretch's crop is. A crop of a few letters alone gives the English model
+// little to read them by ("PC" before a particle read on its own crop as "PG" or "Re", at 96-99, and
+// as "PC" on the line and on the word's crop); two readings of more ink agreeing on every letter
+// outweigh it. A stretch with a number is not weighed so: its crop reads a unit's letters against
+// the digits, where the other two read the unit's last letter against the syllable's ink
+// ("2.5kg까지", the "g" read as "e" on both). The letters are matched in order, not by their
+// boxes: the engine's boxes of one word in two readings may lie a letter apart. The word's crop
+// gives the case and sureness: it reads the word's letters against the word's own heights, where
+// the line's reading sets them against the syllables around.
+void lettersOutvoted(Word& again, const std::vector<Symbol>& line, const std::optional<Word>& word, const Box& unit)
+{
+    if (!word)
+        return;
+    std::vector<Symbol*> mine;
+    for (Symbol& c : again.symbols)
+        if (isLatinLetter(firstCodePoint(c.text)))
+            mine.push_back(&c);
+    if (mine.empty() || mine.size() < again.symbols.size())
+        return;
+    // The stretch's crop may find a first letter before the Korean model's box of the word.
+    const int left = std::min(unit.left, mine.front()->box.left);
+    const std::vector<const Symbol*> whole = lettersWithin(word->symbols, left, unit.right);
+    const std::vector<const Symbol*> ofLine = lettersWithin(line, left, unit.right);
+    if (whole.size() < mine.size() || ofLine.size() < mine.size())
+        return;
+    // The three readings start at the same letter, or their letters are not matched in order.
+    if (!cutAlike(whole.front()->box, mine.front()->box) || !cutAlike(ofLine.front()->box, mine.front()->box))
+        return;
+    bool differs = false;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        if (caseFolded(*whole[i]) != caseFolded(*ofLine[i]))
+            return;
+        differs = differs || caseFolded(*whole[i]) != caseFolded(*mine[i]);
+    }
+    if (!differs)
+        return;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        mine[i]->text = whole[i]->text;
+        mine[i]->confidence = whole[i]->confidence;
+    }
+    retext(again);
+}
+
+// Whether the Korean symbols of a stretch hold letters parted from a syllable's box (symbols of no
+// text): the stretch's crop is cut at the syllable's own ink there.
+bool underSyllableBox(const std::vector<Symbol>& korean)
+{
+    return std::any_of(korean.begin(), korean.end(), [](const Symbol& k) { return k.text.empty(); });
+}
+
 // The crop's reading with what the ink and the other readings tell of its symbols: one symbol where
 // it read a letter and a digit over the same ink, a digit that hangs below the others as the letter
 // it is, a narrow O as the Korean model's digit, a letter or sign the line's reading is surer of, a
@@ -521,8 +600,7 @@ void mended(Word& again, const std::vector<Symbol>& line, const std::optional<Wo
     mendFromLine(again, line);
     // Only under a syllable's box, where the stretch's crop is cut at the syllable's own ink: a crop
     // cut at a gap reads its letters better than the other two.
-    const bool underSyllable = std::any_of(korean.begin(), korean.end(), [](const Symbol& k) { return k.text.empty(); });
-    if (word && underSyllable)
+    if (word && underSyllableBox(korean))
         lettersTwoReadingsAgreeOn(again, line, word->symbols);
     scalesAfterDegrees(again, line);
     dropTrailingSigns(again);
@@ -685,9 +763,15 @@ std::optional<MixedWord> mixedWord(const Word& unit, const std::vector<Word>& un
         if (worthReadingAgain(whole.symbols, s))
             again = readAgain(stretchBox(whole, s));
         if (again) {
-            mended(*again, line, unitAgain, std::vector<Symbol>(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end)));
+            const std::vector<Symbol> stretchSymbols(whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.begin), whole.symbols.begin() + static_cast<std::ptrdiff_t>(s.end));
+            mended(*again, line, unitAgain, stretchSymbols);
             Box syllable = whole.symbols[s.end].box;
             syllable.right = reachOf(whole.symbols, s.end);
+            // The word's crop starts where the unit does: its first letters are the first stretch's.
+            // Under a syllable's box both other readings read the syllable's strokes as letters,
+            // sure of them ("봅" read as "BU" on the line and on the word's crop).
+            if (s.begin == 0 && !head && !underSyllableBox(stretchSymbols))
+                lettersOutvoted(*again, line, unitAgain, unit.box);
             lettersCutOff(*again, unitAgain, syllable, usualWidth);
         }
         Word piece = pieceOf(whole.symbols, s.begin, s.end);

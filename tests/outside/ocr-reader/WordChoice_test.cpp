@@ -793,3 +793,82 @@ TEST(WordChoice, LettersInAParticlesBoxAreToldFromItsInkByTheirHeight)
         EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
     }
 }
+
+// Readings of tuning pages of two capitals against a particle, whose stretch's own crop read the
+// capitals as other letters, sure of them, where the line's reading and the whole word's crop agree
+// on them; and words where the stretch's crop stays right. Each word comes before
+// a word of plain syllables, which sets the line's usual width of a syllable.
+TEST(WordChoice, LettersTheLineAndTheWholeWordAgreeOnOutweighTheStretchsOwnCrop)
+{
+    const SymbolCase cases[] = {
+        { "the second capital read on the stretch's crop as a sure G, in the sans face",
+            then(wordsLine({ { { "『", 929, 945, 505, 531, 98 }, { "<", 948, 998, 503, 535, 99 }, { "에", 966, 992, 496, 545, 99 } } }), false),
+            then(wordsLine({ { { "P", 929, 945, 505, 531, 99 }, { "c", 948, 967, 505, 531, 99 }, { "o", 970, 992, 504, 534, 99 }, { "|", 994, 998, 503, 535, 93 } } }),
+                true),
+            twoCrops({ { "P", 929, 945, 505, 531, 99 }, { "C", 948, 967, 505, 531, 99 }, { "O", 964, 980, 503, 535, 99 }, { "|", 970, 992, 504, 534, 95 },
+                         { "|", 994, 998, 503, 535, 97 } },
+                { { "R", 929, 945, 505, 531, 96 }, { "G", 948, 967, 505, 531, 99 } }, 998),
+            "PC에 차이\n" },
+        { "both capitals read on the stretch's crop as other letters, the line reading the second small",
+            then(wordsLine({ { { "『", 929, 945, 506, 530, 99 }, { "<", 948, 998, 502, 534, 97 }, { "에", 965, 989, 482, 555, 99 } } }), false),
+            then(wordsLine({ { { "P", 929, 945, 506, 530, 97 }, { "c", 948, 967, 506, 530, 98 }, { "o", 970, 992, 503, 533, 99 }, { "l", 985, 992, 502, 534, 95 },
+                     { "l", 994, 998, 502, 534, 89 } } }),
+                true),
+            twoCrops({ { "P", 929, 945, 506, 530, 100 }, { "C", 948, 967, 506, 530, 99 }, { "O", 963, 979, 502, 534, 99 }, { "}", 970, 998, 502, 534, 88 } },
+                { { "R", 929, 945, 506, 530, 93 }, { "e", 948, 967, 506, 530, 96 } }, 998),
+            "PC에 차이\n" },
+        { "the second capital read on the stretch's crop as a sure G, in the serif face",
+            then(wordsLine({ { { "『", 949, 965, 504, 530, 98 }, { "<", 963, 977, 501, 534, 96 }, { ":", 967, 1020, 501, 534, 88 }, { "에", 992, 1016, 496, 548, 99 } } }),
+                false),
+            then(wordsLine({ { { "P", 949, 965, 504, 530, 99 }, { "C", 967, 989, 503, 530, 99 }, { "o", 992, 1020, 501, 534, 98 }, { "]", 1007, 1020, 501, 534, 89 } } }),
+                true),
+            twoCrops({ { "P", 949, 965, 504, 530, 99 }, { "C", 967, 989, 503, 530, 99 }, { "o", 984, 1004, 501, 534, 97 }, { "}", 992, 1020, 501, 534, 93 },
+                         { "]", 1011, 1020, 501, 534, 91 } },
+                { { "P", 949, 965, 504, 530, 99 }, { "G", 967, 989, 503, 530, 98 } }, 1020),
+            "PC에 차이\n" },
+        // Guards: a number's unit, whose last letter the line's reading and the word's crop agree on
+        // as another; a name whose first letter lies before the Korean model's box of the word,
+        // where the readings' letters are matched from that letter; and a syllable's strokes,
+        // which the line's reading and the word's crop both read as the same sure letters.
+        { "a unit's last letter the stretch's crop read right after the number, the line and the word's crop as another",
+            then(wordsLine({ { { "2", 443, 458, 177, 202, 99 }, { ".", 461, 466, 199, 204, 99 }, { "5", 470, 485, 178, 204, 99 }, { "1", 488, 504, 177, 204, 87 },
+                     { "8", 507, 584, 174, 212, 92 }, { "까", 523, 559, 170, 221, 95 }, { "지", 558, 581, 170, 221, 99 } } }),
+                false),
+            then(wordsLine({ { { "2", 443, 458, 177, 202, 99 }, { ".", 461, 466, 199, 204, 98 }, { "5", 470, 485, 178, 204, 99 }, { "k", 488, 504, 177, 204, 99 },
+                     { "e", 507, 523, 187, 212, 97 }, { "7", 525, 544, 180, 200, 98 }, { "A", 544, 577, 175, 207, 88 }, { "l", 577, 584, 174, 206, 95 } } }),
+                true),
+            twoCrops({ { "2", 443, 458, 177, 202, 99 }, { ".", 461, 466, 199, 204, 98 }, { "5", 470, 485, 178, 204, 99 }, { "k", 488, 504, 177, 204, 99 },
+                         { "e", 507, 523, 187, 212, 97 }, { "7", 525, 537, 180, 200, 99 }, { "A", 545, 577, 175, 207, 92 }, { "l", 577, 584, 174, 206, 97 } },
+                { { "2", 443, 458, 177, 202, 99 }, { ".", 461, 466, 199, 204, 99 }, { "5", 470, 485, 178, 204, 99 }, { "k", 488, 504, 177, 204, 99 },
+                    { "g", 507, 523, 187, 212, 99 } },
+                584),
+            "2.5kg까지 차이\n" },
+        { "a name whose first letter the Korean model's box of the word leaves out",
+            then(wordsLine({ { { "(", 682, 702, 404, 423, 87 }, { "6", 695, 711, 390, 440, 98 }, { "0", 706, 722, 404, 428, 98 }, { "0", 725, 764, 399, 423, 99 },
+                     { "를", 770, 799, 394, 426, 95 } } }),
+                false),
+            then(wordsLine({ { { "r", 675, 685, 404, 422, 100 }, { "e", 686, 702, 404, 423, 100 }, { "p", 706, 722, 404, 428, 100 }, { "o", 725, 743, 404, 423, 100 },
+                     { "r", 742, 759, 394, 428, 100 }, { "t", 747, 769, 399, 423, 99 }, { "s", 770, 800, 394, 426, 86 } } }),
+                true),
+            twoCrops({ { "r", 675, 685, 404, 422, 100 }, { "e", 686, 702, 404, 423, 100 }, { "p", 706, 722, 404, 428, 100 }, { "o", 725, 743, 404, 423, 100 },
+                         { "r", 747, 769, 399, 423, 100 }, { "t", 762, 780, 394, 428, 99 }, { "s", 770, 800, 394, 426, 86 } },
+                { { "r", 675, 685, 404, 422, 100 }, { "e", 686, 702, 404, 423, 100 }, { "p", 706, 722, 404, 428, 100 }, { "o", 725, 743, 404, 423, 100 },
+                    { "r", 735, 755, 399, 428, 100 }, { "t", 747, 769, 399, 423, 100 } },
+                799),
+            "report를 차이\n" },
+        { "a word of syllables, the first read unsure and wide, its strokes read as capitals on the line and on the word's crop",
+            then(wordsLine({ { { "컵", 741, 797, 502, 535, 52 }, { "니", 804, 806, 502, 535, 100 }, { "다", 804, 833, 502, 535, 100 }, { ".", 837, 840, 527, 531, 99 } } }),
+                false),
+            then(wordsLine({ { { "B", 741, 765, 502, 535, 99 }, { "U", 773, 792, 504, 525, 99 }, { "C", 794, 823, 502, 534, 99 }, { "H", 824, 833, 502, 535, 91 },
+                     { ".", 837, 840, 527, 531, 97 } } }),
+                true),
+            twoCrops({ { "B", 741, 765, 502, 535, 99 }, { "U", 773, 792, 504, 525, 97 }, { "C", 794, 823, 502, 534, 98 }, { "H", 814, 823, 502, 535, 86 },
+                         { ".", 824, 840, 502, 535, 99 } },
+                { { "r", 741, 746, 502, 535, 94 }, { "s", 741, 765, 502, 535, 90 }, { ")", 757, 765, 502, 535, 90 } }, 840),
+            "컵니다. 차이\n" },
+    };
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(chooseWords({ c.korean }, { c.english }, c.again)), c.expected);
+    }
+}
