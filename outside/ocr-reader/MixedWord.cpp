@@ -34,13 +34,6 @@ bool isLower(char32_t cp)
     return cp >= U'a' && cp <= U'z';
 }
 
-// The middle one of some heights or edges.
-int middleOf(std::vector<int> values)
-{
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
 bool hasLatin(const std::string& utf8)
 {
     for (size_t i = 0; i < utf8.size();)
@@ -96,12 +89,6 @@ bool wordShaped(const Word& e)
     return !e.symbols.empty();
 }
 
-bool isCapital(const Symbol& s)
-{
-    const char32_t cp = firstCodePoint(s.text);
-    return cp >= U'A' && cp <= U'Z';
-}
-
 // Capitals standing on the line with nothing below it: their boxes are as tall as the face's
 // capitals (a Q's tail and a J's hook reach below).
 bool flatCapital(const Symbol& s)
@@ -136,7 +123,7 @@ bool syllableReadAsLetter(const Word& unit, const Word& again)
                 heights.push_back(symbols[j].box.height());
         if (heights.empty())
             continue;
-        const int capital = middleOf(heights);
+        const int capital = medianOf(heights);
         if (e.box.height() > capital + edgeSlack(capital))
             return true;
     }
@@ -215,7 +202,7 @@ std::optional<Band> capitalBand(const std::vector<Symbol>& symbols, const std::v
     }
     if (tops.empty())
         return std::nullopt;
-    return Band { middleOf(tops), middleOf(bottoms) };
+    return Band { medianOf(tops), medianOf(bottoms) };
 }
 
 // A syllable the Korean model made of capitals ("UNICEF의" read as "UNIC태의", "EF" as "태"):
@@ -293,7 +280,7 @@ int usualSyllableWidth(const std::vector<Word>& units)
         for (size_t i = 0; i < k.symbols.size(); ++i)
             if (isSyllable(k.symbols[i]))
                 widths.push_back(reachOf(k.symbols, i) - k.symbols[i].box.left);
-    return widths.empty() ? 0 : middleOf(widths);
+    return widths.empty() ? 0 : medianOf(widths);
 }
 
 // The English reading has a letter it is surer of than the Korean model of the syllable, starting
@@ -508,21 +495,6 @@ Word pieceOf(const std::vector<Symbol>& symbols, size_t begin, size_t end)
     return w;
 }
 
-// The same letter but for its case.
-char32_t caseFolded(const Symbol& s)
-{
-    const char32_t cp = firstCodePoint(s.text);
-    return isLower(cp) ? cp - U'a' + U'A' : cp;
-}
-
-// Both edges of two readings' boxes of a symbol lie within the engine's slack of each other: the
-// two readings cut it at the same places.
-bool cutAlike(const Box& a, const Box& b)
-{
-    const int slack = edgeSlack(std::max(a.height(), b.height()));
-    return std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack;
-}
-
 // The letters of `symbols` whose middles lie between `left` and `right` (excluded), in order.
 std::vector<const Symbol*> lettersWithin(const std::vector<Symbol>& symbols, int left, int right)
 {
@@ -563,13 +535,13 @@ void lettersOutvoted(Word& again, const std::vector<Symbol>& line, const std::op
     if (whole.size() < mine.size() || ofLine.size() < mine.size())
         return;
     // The three readings start at the same letter, or their letters are not matched in order.
-    if (!cutAlike(whole.front()->box, mine.front()->box) || !cutAlike(ofLine.front()->box, mine.front()->box))
+    if (!sameCut(whole.front()->box, mine.front()->box) || !sameCut(ofLine.front()->box, mine.front()->box))
         return;
     bool differs = false;
     for (size_t i = 0; i < mine.size(); ++i) {
-        if (caseFolded(*whole[i]) != caseFolded(*ofLine[i]))
+        if (foldedCase(*whole[i]) != foldedCase(*ofLine[i]))
             return;
-        differs = differs || caseFolded(*whole[i]) != caseFolded(*mine[i]);
+        differs = differs || foldedCase(*whole[i]) != foldedCase(*mine[i]);
     }
     if (!differs)
         return;
@@ -641,7 +613,7 @@ void lettersCutOff(Word& again, const std::optional<Word>& word, const Box& syll
     }
     if (wordLetters != letters || heights.empty())
         return;
-    const int tallest = middleOf(heights) + edgeSlack(middleOf(heights));
+    const int tallest = medianOf(heights) + edgeSlack(medianOf(heights));
     const int slack = edgeSlack(again.symbols.back().box.height());
     bool added = false;
     // The last symbol of the word's reading is the syllable's, whatever it was read as.

@@ -44,12 +44,6 @@ bool isLetter(const Symbol& s)
     return isLatinLetter(firstCodePoint(s.text));
 }
 
-bool isCapital(const Symbol& s)
-{
-    const char32_t cp = firstCodePoint(s.text);
-    return cp >= U'A' && cp <= U'Z';
-}
-
 bool isDigitSymbol(const Symbol& s)
 {
     return isDigit(firstCodePoint(s.text));
@@ -66,21 +60,6 @@ bool isSignSymbol(const Symbol& s)
 bool sameInk(const Box& a, const Box& b)
 {
     return a.left <= centre(b) && centre(b) < a.right && b.left <= centre(a) && centre(a) < b.right;
-}
-
-// Both edges of the two boxes lie within a tenth of the symbol's height of each other (at least
-// a pixel or two): the two readings cut the symbol at the same places, as readings of the same grey
-// page do, so they read the same ink.
-bool sameCut(const Box& a, const Box& b)
-{
-    const int slack = edgeSlack(std::max(a.height(), b.height()));
-    return std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack;
-}
-
-int medianOf(std::vector<int> v)
-{
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // Whether `box` hangs below the digits of `symbols` (`self` aside): its top and its bottom both lie
@@ -119,18 +98,37 @@ const Symbol* hangingLetterOver(const Symbol& k, const std::vector<Symbol>& numb
     return nullptr;
 }
 
-// Case aside, as one letter.
-char32_t foldedCase(const Symbol& s)
-{
-    const char32_t cp = firstCodePoint(s.text);
-    return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
-}
-
 }
 
 int edgeSlack(int height)
 {
     return std::max(kLeastSlack, height / kSlackParts);
+}
+
+// Readings of the same grey page cut a symbol at the same places, within a tenth of its height (at
+// least a pixel or two).
+bool sameCut(const Box& a, const Box& b)
+{
+    const int slack = edgeSlack(std::max(a.height(), b.height()));
+    return std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack;
+}
+
+int medianOf(std::vector<int> v)
+{
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+bool isCapital(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return cp >= U'A' && cp <= U'Z';
+}
+
+char32_t foldedCase(const Symbol& s)
+{
+    const char32_t cp = firstCodePoint(s.text);
+    return cp >= U'a' && cp <= U'z' ? cp - U'a' + U'A' : cp;
 }
 
 std::vector<Symbol> englishSymbols(const Line& english)

@@ -22,6 +22,14 @@ constexpr float kSureUnitLetter = 90.0f;
 std::vector<Symbol> englishSymbols(const Line& english);
 // How far two boxes' edges may lie apart for the same ink of a symbol this tall.
 int edgeSlack(int height);
+// Both edges of two readings' boxes of a symbol lie within the slack of each other: the two
+// readings cut the symbol at the same places, so they read the same ink.
+bool sameCut(const Box& a, const Box& b);
+// The middle one of some heights or edges.
+int medianOf(std::vector<int> v);
+bool isCapital(const Symbol& s);
+// Case aside, as one letter.
+char32_t foldedCase(const Symbol& s);
 
 // A word's text, box and confidence made again from its symbols.
 void retext(Word& w);
